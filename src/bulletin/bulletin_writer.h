@@ -1,0 +1,33 @@
+// The six bulletins: CP437 text in a colour-coded box that the host shows to
+// its callers.
+#pragma once
+
+#include <string>
+
+#include "input/settings.h"
+#include "platform/platform.h"
+#include "stats/ranking_file.h"
+#include "stats/time_histogram.h"
+
+namespace kst3x {
+
+/// The bulletin text of a ranking kind, from slots 1 to 10 of `table`.
+std::string RankingBulletinText(RankingKind kind, const RankingTable& table,
+                                const std::string& bulletinTitle, const Settings& settings);
+
+/// The path of the kind's bulletin among the settings.
+const std::string& RankingBulletinPath(RankingKind kind, const Settings& settings);
+
+/// Writes the kind's bulletin and prints "Generating " and its path.
+void WriteRankingBulletin(RankingKind kind, const RankingTable& table,
+                          const std::string& bulletinTitle, const Settings& settings,
+                          const Platform& platform);
+
+/// The call-time bulletin text.
+std::string CallTimeBulletinText(const TimeHistogram& histogram, const std::string& bulletinTitle);
+
+/// Writes the call-time bulletin to `settings.callTimesBulletin` and prints its line.
+void WriteCallTimeBulletin(const TimeHistogram& histogram, const std::string& bulletinTitle,
+                           const Settings& settings, const Platform& platform);
+
+}  // namespace kst3x

@@ -1,0 +1,26 @@
+// The lock-out list "KST3X.LST": callers who are never ranked.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kst3x {
+
+inline constexpr std::size_t kLockoutMax = 50;
+
+/// Up to 50 entries in file order, trailing spaces removed, a to z upper-cased.
+struct LockoutList {
+  std::vector<std::string> entries;
+};
+
+/// Reads `dataDir` + "KST3X.LST". A list that cannot be opened is announced
+/// on the console with tones and a pause, and gives an empty list.
+LockoutList LoadLockoutList(const std::string& dataDir, const Platform& platform);
+
+/// Whether the caller's 25-character `name` field matches an entry.
+bool IsLockedOut(std::string_view name, const LockoutList& list);
+
+}  // namespace kst3x

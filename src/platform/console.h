@@ -1,0 +1,54 @@
+// The console, speaker, pause and clock roles of the platform seam.
+// Console text is raw CP437 bytes; a line ends with "\n".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kst3x {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  /// Prints `text` and ends the line.
+  virtual void PrintLine(std::string_view text) = 0;
+  /// Prints `text` without ending the line.
+  virtual void Print(std::string_view text) = 0;
+  /// Clears the screen; does nothing when output is not a terminal.
+  virtual void ClearScreen() = 0;
+  /// Pushes everything printed so far out to the device.
+  virtual void Flush() = 0;
+  /// Prints one line on the error stream, after flushing standard output.
+  virtual void PrintErrorLine(std::string_view text) = 0;
+};
+
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  /// Sounds `hertz` for `ticks` PC timer ticks (18.2 a second), returning
+  /// once it has finished; silent and instant when output is not a terminal.
+  virtual void Tone(int hertz, double ticks) = 0;
+};
+
+class Pauser {
+ public:
+  virtual ~Pauser() = default;
+  /// Waits for `steps` counted steps (20,000 about a second); instant when
+  /// output is not a terminal.
+  virtual void Pause(long steps) = 0;
+};
+
+/// One reading of the clock: date "mm-dd-yyyy", time "hh:mm:ss" (24-hour).
+struct ClockReading {
+  std::string date;
+  std::string time;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  /// Reads the clock anew.
+  virtual ClockReading Now() = 0;
+};
+
+}  // namespace kst3x

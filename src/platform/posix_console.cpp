@@ -1,0 +1,74 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+#include "platform/posix_platform.h"
+
+namespace kst3x {
+
+PosixConsole::PosixConsole(bool isTerminal) : isTerminal_(isTerminal) {}
+
+void PosixConsole::Write(int fd, std::string_view bytes) {
+  std::FILE* stream = fd == 2 ? stderr : stdout;
+  // A failed console write never stops the run.
+  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+void PosixConsole::PrintLine(std::string_view text) {
+  Write(1, text);
+  Write(1, "\n");
+}
+
+void PosixConsole::Print(std::string_view text) { Write(1, text); }
+
+void PosixConsole::ClearScreen() {
+  if (isTerminal_) Write(1, "\x1b[2J\x1b[H");
+}
+
+void PosixConsole::Flush() { std::fflush(stdout); }
+
+void PosixConsole::PrintErrorLine(std::string_view text) {
+  Flush();
+  Write(2, text);
+  Write(2, "\n");
+  std::fflush(stderr);
+}
+
+void PosixConsole::Tone(int, double ticks) {
+  if (!isTerminal_) return;
+  Flush();
+  Write(1, "\a");
+  Flush();
+  std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(ticks * 1e6 / 18.2)));
+}
+
+void PosixConsole::Pause(long steps) {
+  if (!isTerminal_ || steps <= 0) return;
+  Flush();
+  std::this_thread::sleep_for(std::chrono::microseconds(steps * 50));
+}
+
+ClockReading PosixClock::Now() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[40];
+  char time[40];
+  std::snprintf(date, sizeof date, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday,
+                local.tm_year + 1900);
+  std::snprintf(time, sizeof time, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+  return ClockReading{date, time};
+}
+
+LockResult PosixLocker::LockDirectory(const std::string&, std::chrono::milliseconds) {
+  LockResult result;
+  result.status = LockStatus::Unavailable;
+  result.reason = "locking not built yet";
+  return result;
+}
+
+}  // namespace kst3x

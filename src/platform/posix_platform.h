@@ -1,0 +1,47 @@
+// The real platform on a POSIX system.
+#pragma once
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/lock.h"
+
+namespace kst3x {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  OpenResult OpenForReading(const std::string& path) override;
+  void ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
+  bool CreateIfAbsent(const std::string& path, std::string_view content) override;
+};
+
+/// Standard output and error. Whether standard output is a terminal decides,
+/// once, whether clearing the screen, tones and pauses do anything.
+class PosixConsole : public Console, public Speaker, public Pauser {
+ public:
+  explicit PosixConsole(bool isTerminal);
+  void PrintLine(std::string_view text) override;
+  void Print(std::string_view text) override;
+  void ClearScreen() override;
+  void Flush() override;
+  void PrintErrorLine(std::string_view text) override;
+  void Tone(int hertz, double ticks) override;
+  void Pause(long steps) override;
+
+ private:
+  void Write(int fd, std::string_view bytes);
+  bool isTerminal_;
+};
+
+class PosixClock : public Clock {
+ public:
+  ClockReading Now() override;
+};
+
+class PosixLocker : public Locker {
+ public:
+  LockResult LockDirectory(const std::string& path, std::chrono::milliseconds limit) override;
+};
+
+}  // namespace kst3x

@@ -1,0 +1,16 @@
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/posix_platform.h"
+#include "run/run.h"
+
+int main(int argc, char** argv) {
+  kst3x::PosixFileSystem fs;
+  kst3x::PosixConsole console(::isatty(STDOUT_FILENO) == 1);
+  kst3x::PosixClock clock;
+  kst3x::PosixLocker locker;
+  kst3x::Platform platform{fs, console, console, console, clock, locker};
+  return kst3x::RunAnalyzer(std::vector<std::string>(argv + 1, argv + argc), platform);
+}

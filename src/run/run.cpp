@@ -1,0 +1,120 @@
+#include "run/run.h"
+
+#include "bulletin/bulletin_writer.h"
+#include "input/drop_file.h"
+#include "run/exit_status.h"
+#include "run/failure.h"
+#include "run/run_state.h"
+#include "stats/last_ten.h"
+#include "stats/top_ten.h"
+#include "text/fields.h"
+#include "text/number.h"
+
+#ifndef KST3X_BUILD_DATE
+#define KST3X_BUILD_DATE "unknown"
+#endif
+
+namespace kst3x {
+
+namespace {
+
+const char* TitlePrefix(RankingKind kind) {
+  switch (kind) {
+    case RankingKind::Calls: return "Top 10 Callers as of ";
+    case RankingKind::Messages: return "Top 10 Message Writers as of ";
+    case RankingKind::Uploads: return "Top 10 Uploaders as of ";
+    case RankingKind::Downloads: return "Top 10 Downloaders as of ";
+    case RankingKind::LastTen: break;
+  }
+  return "Last Ten Callers as of ";
+}
+
+std::string JoinTail(const std::vector<std::string>& args) {
+  std::string tail;
+  for (const std::string& arg : args) {
+    if (!tail.empty()) tail += ' ';
+    tail += arg;
+  }
+  return tail;
+}
+
+void StartUp(RunState& state, const Platform& platform) {
+  platform.console.ClearScreen();
+  platform.console.PrintLine("TARVINE! Caller Statistics Analyzer - v2.0");
+  platform.console.PrintLine("Caller statistics and bulletins for DOS-style bulletin boards");
+  platform.console.PrintLine("Built " KST3X_BUILD_DATE);
+  state.settings = LoadSettings(platform.fs);
+  state.lockoutList = LoadLockoutList(state.settings.dataDir, platform);
+  platform.console.PrintLine(" ");
+  platform.console.PrintLine(" ");
+}
+
+void ResetRun(RunState& state, const Platform& platform) {
+  state.statsPath = state.settings.dataDir + kTimesFile;
+  ResetTimeHistogram(state.statsPath, platform);
+}
+
+void RankingCycle(RankingKind kind, RunState& state, const Platform& platform) {
+  state.seedLine = RankingSeedLine(kind);
+  state.statsPath = state.settings.dataDir + RankingFileName(kind);
+  RankingTable& table = state.table(kind);
+  {
+    // The file is closed before the save opens it anew.
+    std::unique_ptr<DosTextReader> reader =
+        OpenRankingFile(platform.fs, state.statsPath, state.seedLine);
+    if (kind == RankingKind::LastTen) {
+      UpdateLastTen(table, *reader, state.caller, platform.console);
+    } else {
+      UpdateTopTen(kind, table, *reader, state.caller, platform.clock.Now(), platform.console);
+    }
+  }
+  SaveRankingFile(platform.fs, state.statsPath, table);
+  state.bulletinTitle = BuildTitle(TitlePrefix(kind), platform.clock.Now());
+  WriteRankingBulletin(kind, table, state.bulletinTitle, state.settings, platform);
+}
+
+void NormalRun(RunState& state, const Platform& platform) {
+  std::optional<CallerRecord> caller = ReadDropFile(state.settings, platform);
+  if (!caller) return;
+  state.caller = *caller;
+
+  state.statsPath = state.settings.dataDir + kTimesFile;
+  state.histogram = UpdateTimeHistogram(state.caller, state.statsPath, state.seedLine, platform);
+  state.bulletinTitle = BuildTitle("Times of Incoming Calls ", platform.clock.Now());
+  WriteCallTimeBulletin(state.histogram, state.bulletinTitle, state.settings, platform);
+
+  if (ReadNumber(state.caller.baud) == 0) return;  // a local caller is never ranked
+  if (IsLockedOut(state.caller.name, state.lockoutList)) return;
+
+  for (RankingKind kind : kRankingKinds) RankingCycle(kind, state, platform);
+}
+
+}  // namespace
+
+bool IsResetTail(std::string_view tail) {
+  return UpperAscii(TrimLeftSpaces(tail)).starts_with("/RT");
+}
+
+std::string BuildTitle(std::string_view prefix, const ClockReading& now) {
+  std::string shortDate = now.date.substr(0, 6) + now.date.substr(now.date.size() - 2);
+  return CentreInBox(std::string(prefix) + shortDate + "  " + now.time);
+}
+
+int RunAnalyzer(const std::vector<std::string>& args, const Platform& platform) {
+  RunState state;
+  try {
+    StartUp(state, platform);
+    if (IsResetTail(JoinTail(args))) {
+      ResetRun(state, platform);
+    } else {
+      NormalRun(state, platform);
+    }
+  } catch (const Failure& failure) {
+    platform.console.PrintErrorLine(std::string("kst3x: ") + failure.what());
+    return kExitFailure;
+  }
+  platform.console.Flush();
+  return kExitOk;
+}
+
+}  // namespace kst3x

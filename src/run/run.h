@@ -1,0 +1,25 @@
+// The analyzer run: one pass from the banner to the exit status.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/platform.h"
+
+namespace kst3x {
+
+/// Runs the analyzer with the program's arguments (without its name) and
+/// returns the exit status. Failures are reported here and give kExitFailure.
+int RunAnalyzer(const std::vector<std::string>& args, const Platform& platform);
+
+/// Whether the command tail asks for the reset run: "/RT" after leading
+/// spaces, in any case.
+bool IsResetTail(std::string_view tail);
+
+/// A bulletin title: `prefix`, "mm-dd-yy", two spaces and "hh:mm:ss",
+/// centred in 75 columns.
+std::string BuildTitle(std::string_view prefix, const ClockReading& now);
+
+}  // namespace kst3x

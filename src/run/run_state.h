@@ -1,0 +1,28 @@
+// The one record of a run: everything the steps read and change.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "input/caller_record.h"
+#include "input/lockout_list.h"
+#include "input/settings.h"
+#include "stats/ranking_file.h"
+#include "stats/time_histogram.h"
+
+namespace kst3x {
+
+struct RunState {
+  Settings settings;
+  LockoutList lockoutList;
+  CallerRecord caller;
+  std::array<RankingTable, 5> tables;  // indexed by RankingKind
+  TimeHistogram histogram;
+  std::string statsPath;      // the statistics file being worked on
+  std::string seedLine;       // what a missing statistics file is filled with
+  std::string bulletinTitle;  // centred in 75 columns
+
+  RankingTable& table(RankingKind kind) { return tables[static_cast<std::size_t>(kind)]; }
+};
+
+}  // namespace kst3x

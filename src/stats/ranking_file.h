@@ -1,0 +1,58 @@
+// The five ranking files: ten 71-character lines each, in fixed columns.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+#include "text/dos_text.h"
+
+namespace kst3x {
+
+enum class RankingKind { Calls, Messages, Uploads, Downloads, LastTen };
+
+inline constexpr std::array<RankingKind, 5> kRankingKinds = {
+    RankingKind::Calls, RankingKind::Messages, RankingKind::Uploads, RankingKind::Downloads,
+    RankingKind::LastTen};
+
+inline constexpr std::size_t kRankingLineWidth = 71;
+inline constexpr int kRankingSlots = 11;  // 1 to 10 from the file, 11 scratch
+
+/// One line in fixed columns, always 71 bytes once stored in a table.
+using RankingLine = std::string;
+
+/// Slots numbered 1 to 11; slot 11 is scratch and never saved.
+struct RankingTable {
+  std::array<RankingLine, kRankingSlots> slots;
+  RankingLine& operator[](int slot) { return slots[static_cast<std::size_t>(slot - 1)]; }
+  const RankingLine& operator[](int slot) const { return slots[static_cast<std::size_t>(slot - 1)]; }
+};
+
+/// The seed lines of a missing file.
+inline constexpr const char* kCallsSeedLine =
+    "New generation.  Calculating as new calls are made.         0  00-00-00";
+inline constexpr const char* kUploadsSeedLine =
+    "New generation.  Calculating as new calls are made.          0        0";
+inline constexpr const char* kLastTenSeedLine =
+    "New generation.  Calculating as new calls are made.     00/00      None";
+
+/// The kind's file name in the data directory and its seed line.
+const char* RankingFileName(RankingKind kind);
+const char* RankingSeedLine(RankingKind kind);
+
+/// Writes `seedLine` ten times into the file at `statsPath`, creating it.
+void SeedStatsFile(FileSystem& files, const std::string& statsPath, const std::string& seedLine);
+
+/// Opens `statsPath` for reading, seeding it first with `seedLine` when it does
+/// not exist. An existing file that cannot be opened stops the run.
+std::unique_ptr<DosTextReader> OpenRankingFile(FileSystem& files, const std::string& statsPath,
+                                               const std::string& seedLine);
+
+/// The next line of the file fitted to 71 bytes; fails past the end.
+RankingLine ReadRankingLine(DosTextReader& reader);
+
+/// Writes slots 1 to 10 to `statsPath`, replacing the file.
+void SaveRankingFile(FileSystem& files, const std::string& statsPath, const RankingTable& table);
+
+}  // namespace kst3x

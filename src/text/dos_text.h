@@ -1,0 +1,92 @@
+// DOS text files. Reading accepts CR LF, a lone LF and a lone CR as line ends
+// (hosts on Linux write LF-only files) and stops at Ctrl-Z. A line is read
+// whole however long, but only as much of it as the caller asks for is kept,
+// so memory stays bounded on absurd input.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace kst3x {
+
+/// One line as the reader delivers it.
+struct TextLine {
+  std::string kept;             // the first bytes of the line, as asked for
+  std::size_t length = 0;       // the full length of the line
+  std::size_t trimmedLength = 0;  // the full length without trailing spaces
+};
+
+/// How much of a line to keep.
+struct KeepRule {
+  std::size_t maxBytes = std::numeric_limits<std::size_t>::max();
+  int stopAt = -1;  // a byte value at which keeping stops (the settings' ';'); -1 for none
+};
+
+/// How a file's lines ended, for diagnostics.
+struct LineEndCounts {
+  std::size_t crlf = 0;
+  std::size_t lf = 0;
+  std::size_t cr = 0;
+  std::size_t none = 0;  // a last line ended by the end of the file (or Ctrl-Z)
+};
+
+class DosTextReader {
+ public:
+  /// Reads from `file`; `path` names it in failures.
+  DosTextReader(InputFile& file, std::string path);
+  /// Reads from `file`, which the reader owns and closes when destroyed.
+  DosTextReader(std::unique_ptr<InputFile> file, std::string path);
+
+  /// True when no line is left: the end of the file or a Ctrl-Z.
+  bool AtEnd();
+
+  /// Reads the next line into `line`; false (leaving `line` empty) at the end.
+  bool ReadLine(TextLine& line, KeepRule keep = {});
+
+  /// Reads the next line, failing with "Input past end of file" at the end.
+  TextLine ReadLineOrFail(KeepRule keep = {});
+
+  /// Reads the next line and drops it, failing at the end.
+  void SkipLineOrFail();
+
+  const std::string& path() const { return path_; }
+  const LineEndCounts& lineEnds() const { return lineEnds_; }
+
+ private:
+  int Peek();  // next byte, or -1 at the end (Ctrl-Z counts as the end)
+  void Advance() { ++pos_; }
+  bool Fill();
+
+  std::unique_ptr<InputFile> owned_;
+  InputFile& file_;
+  std::string path_;
+  char buf_[65536];
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  bool eof_ = false;
+  LineEndCounts lineEnds_;
+};
+
+/// Opens `path` as a text file, failing with the open's reason ("File not
+/// found", "Path not found" or the OS's) naming `path`.
+std::unique_ptr<DosTextReader> OpenTextOrFail(FileReader& files, const std::string& path);
+
+/// Builds a DOS text file's content: CR LF after every line written with Line.
+class DosTextWriter {
+ public:
+  /// Appends `text` and CR LF.
+  DosTextWriter& Line(std::string_view text);
+  /// Appends `text` without a line end.
+  DosTextWriter& Text(std::string_view text);
+  const std::string& content() const { return content_; }
+
+ private:
+  std::string content_;
+};
+
+}  // namespace kst3x

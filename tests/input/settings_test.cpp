@@ -1,0 +1,87 @@
+#include "input/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fake_platform.h"
+#include "run/failure.h"
+#include "support/board.h"
+
+namespace kst3x {
+namespace {
+
+Settings LoadFrom(const std::string& content) {
+  FakeFileSystem fs;
+  fs.AddFile("kst3x.cfg", content);
+  return LoadSettings(fs);
+}
+
+// Eleven lines with `line` (1 to 11) replaced.
+std::string WithLine(int line, const std::string& value) {
+  std::vector<std::string> lines = {"YES", "DATA", "NODE1", "a", "b", "c", "d", "e", "f", "g", "h"};
+  lines[static_cast<std::size_t>(line - 1)] = value;
+  return DosLines(lines);
+}
+
+TEST(LoadSettingsTest, ValuesByPosition) {
+  Settings s = LoadFrom(BoardSettings());
+  EXPECT_EQ(s.localCallsFlag, "YES");
+  EXPECT_EQ(s.dataDir, "DATA\\");
+  EXPECT_EQ(s.dropFileDir, "NODE1\\");
+  EXPECT_EQ(s.callersBulletin, "BULL\\TOP10.BBS");
+  EXPECT_EQ(s.messageWritersBulletin, "BULL\\MSGS.BBS");
+  EXPECT_EQ(s.uploadersBulletin, "BULL\\ULS.BBS");
+  EXPECT_EQ(s.downloadersBulletin, "BULL\\DLS.BBS");
+  EXPECT_EQ(s.lastTenBulletin, "BULL\\LAST10.BBS");
+  EXPECT_EQ(s.callTimesBulletin, "BULL\\TIMES.BBS");
+  EXPECT_EQ(s.footerLine1, "Footer one");
+  EXPECT_EQ(s.footerLine2, "Footer two");
+}
+
+TEST(LoadSettingsTest, CommentsTrimmingAndSeparators) {
+  struct Case {
+    int line;
+    std::string raw;
+    std::string Settings::*member;
+    std::string want;
+  } cases[] = {
+      {1, "NO   ; do not count local calls", &Settings::localCallsFlag, "NO"},
+      {1, "no", &Settings::localCallsFlag, "no"},
+      {1, " NO", &Settings::localCallsFlag, " NO"},
+      {1, "", &Settings::localCallsFlag, ""},
+      {2, "; only a comment", &Settings::dataDir, "\\"},
+      {2, "C:\\BBS\\", &Settings::dataDir, "C:\\BBS\\\\"},
+      {2, "DATA\t; tab stays", &Settings::dataDir, "DATA\t\\"},
+      {3, "  NODE1  ", &Settings::dropFileDir, "  NODE1\\"},
+      {4, "TOP.BBS;x;y", &Settings::callersBulletin, "TOP.BBS"},
+      {10, "", &Settings::footerLine1, ""},
+      {11, std::string(80, 'f'), &Settings::footerLine2, std::string(75, 'f')},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LoadFrom(WithLine(c.line, c.raw)).*c.member, c.want) << c.line << ": " << c.raw;
+  }
+}
+
+TEST(LoadSettingsTest, AcceptsLfOnlyAndIgnoresWhatFollowsLineEleven) {
+  Settings s = LoadFrom("NO\nDATA\nNODE\na\nb\nc\nd\ne\nf\ng\nh\ntwelfth\nthirteenth");
+  EXPECT_EQ(s.localCallsFlag, "NO");
+  EXPECT_EQ(s.footerLine2, "h");
+}
+
+TEST(LoadSettingsTest, MissingOrShortFileFails) {
+  FakeFileSystem fs;
+  try {
+    LoadSettings(fs);
+    FAIL();
+  } catch (const Failure& f) {
+    EXPECT_STREQ(f.what(), "File not found: kst3x.cfg");
+  }
+  try {
+    LoadFrom(DosLines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    FAIL();
+  } catch (const Failure& f) {
+    EXPECT_STREQ(f.what(), "Input past end of file: kst3x.cfg");
+  }
+}
+
+}  // namespace
+}  // namespace kst3x

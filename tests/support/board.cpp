@@ -1,0 +1,39 @@
+#include "support/board.h"
+
+namespace kst3x {
+
+std::string DosLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+std::string BoardSettings(const std::string& localCallsFlag) {
+  return DosLines({localCallsFlag, "DATA", "NODE1", "BULL\\TOP10.BBS", "BULL\\MSGS.BBS",
+                   "BULL\\ULS.BBS", "BULL\\DLS.BBS", "BULL\\LAST10.BBS", "BULL\\TIMES.BBS",
+                   "Footer one", "Footer two"});
+}
+
+std::string DropFile(const std::map<int, std::string>& values) {
+  std::vector<std::string> lines(52);
+  for (int n = 1; n <= 52; ++n) {
+    auto it = values.find(n);
+    lines[static_cast<std::size_t>(n - 1)] = it == values.end() ? "0" : it->second;
+  }
+  return DosLines(lines);
+}
+
+std::map<int, std::string> RemoteCaller(const std::string& name) {
+  return {{1, "COM1:"}, {2, "38400"}, {10, name},  {11, "SPRINGFIELD, IL"},
+          {16, "42"},   {28, "7"},    {29, "19"},  {44, "21:30"},
+          {45, "21:30"}, {48, "350"}, {49, "1200"}, {52, "12"}};
+}
+
+void AddBoard(FakeFileSystem& fs, const std::string& localCallsFlag) {
+  fs.AddFile("kst3x.cfg", BoardSettings(localCallsFlag));
+  fs.AddDirectory("DATA");
+  fs.AddDirectory("NODE1");
+  fs.AddDirectory("BULL");
+}
+
+}  // namespace kst3x

@@ -1,0 +1,30 @@
+// A small board on the fake platform that the run tests share: a settings
+// file, its data and drop-file directories, and a drop file builder.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/fake_platform.h"
+
+namespace kst3x {
+
+/// Joins `lines` with CR LF after each.
+std::string DosLines(const std::vector<std::string>& lines);
+
+/// The settings of the test board: data in "DATA", drop file in "NODE1",
+/// bulletins in "BULL" (TOP10.BBS, MSGS.BBS, ULS.BBS, DLS.BBS, LAST10.BBS,
+/// TIMES.BBS), footers "Footer one" and "Footer two".
+std::string BoardSettings(const std::string& localCallsFlag = "YES");
+
+/// A 52-line drop file; `values` overrides lines by number (1 to 52).
+std::string DropFile(const std::map<int, std::string>& values);
+
+/// A remote caller's usual lines: name, town, counts, speed, time.
+std::map<int, std::string> RemoteCaller(const std::string& name = "JOHN SMITH");
+
+/// Sets up the board's settings and directories in `fake`.
+void AddBoard(FakeFileSystem& fs, const std::string& localCallsFlag = "YES");
+
+}  // namespace kst3x

@@ -1,0 +1,93 @@
+#include "text/dos_text.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "run/failure.h"
+#include "support/string_input.h"
+
+namespace kst3x {
+namespace {
+
+std::vector<std::string> Lines(const std::string& content) {
+  StringInput input(content);
+  DosTextReader reader(input, "t.txt");
+  std::vector<std::string> out;
+  TextLine line;
+  while (reader.ReadLine(line)) out.push_back(line.kept);
+  return out;
+}
+
+TEST(DosTextReaderTest, AcceptsEveryLineEnd) {
+  using V = std::vector<std::string>;
+  struct Case {
+    std::string content;
+    V want;
+  } cases[] = {
+      {"", V{}},
+      {"a\r\nb\r\n", V{"a", "b"}},
+      {"a\nb\n", V{"a", "b"}},
+      {"a\rb\r", V{"a", "b"}},
+      {"a\r\n\r\nb", V{"a", "", "b"}},
+      {"a\n\rb", V{"a", "", "b"}},
+      {"a\r\r\nb", V{"a", "", "b"}},
+      {"last", V{"last"}},
+      {"a\r\nb\x1a" "c\r\n", V{"a", "b"}},
+      {"\x1a" "a\r\n", V{}},
+      {"a\r\n\x1a", V{"a"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lines(c.content), c.want) << testing::PrintToString(c.content);
+}
+
+TEST(DosTextReaderTest, CountsLineEnds) {
+  StringInput input("a\r\nb\nc\rd");
+  DosTextReader reader(input, "t.txt");
+  TextLine line;
+  while (reader.ReadLine(line)) {
+  }
+  EXPECT_EQ(reader.lineEnds().crlf, 1u);
+  EXPECT_EQ(reader.lineEnds().lf, 1u);
+  EXPECT_EQ(reader.lineEnds().cr, 1u);
+  EXPECT_EQ(reader.lineEnds().none, 1u);
+}
+
+TEST(DosTextReaderTest, KeepsOnlyWhatIsAskedButMeasuresTheWholeLine) {
+  std::string huge(10 * 1024 * 1024, 'x');
+  huge += "   \r\nnext\r\n";
+  StringInput input(huge);
+  DosTextReader reader(input, "t.txt");
+  TextLine line = reader.ReadLineOrFail(KeepRule{8, -1});
+  EXPECT_EQ(line.kept, "xxxxxxxx");
+  EXPECT_EQ(line.length, 10u * 1024 * 1024 + 3);
+  EXPECT_EQ(line.trimmedLength, 10u * 1024 * 1024);
+  EXPECT_EQ(reader.ReadLineOrFail().kept, "next");
+}
+
+TEST(DosTextReaderTest, StopsKeepingAtTheStopByte) {
+  StringInput input("NO  ; local callers\r\n");
+  DosTextReader reader(input, "t.txt");
+  EXPECT_EQ(reader.ReadLineOrFail(KeepRule{std::string::npos, ';'}).kept, "NO  ");
+}
+
+TEST(DosTextReaderTest, ReadingPastTheEndFailsNamingTheFile) {
+  StringInput input("one\r\n");
+  DosTextReader reader(input, "data\\x.txt");
+  reader.SkipLineOrFail();
+  EXPECT_TRUE(reader.AtEnd());
+  try {
+    reader.ReadLineOrFail();
+    FAIL() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_STREQ(f.what(), "Input past end of file: data\\x.txt");
+  }
+}
+
+TEST(DosTextWriterTest, WritesCrLfAndCanLeaveTheLastLineOpen) {
+  DosTextWriter writer;
+  writer.Line("a").Line("").Text("b");
+  EXPECT_EQ(writer.content(), "a\r\n\r\nb");
+}
+
+}  // namespace
+}  // namespace kst3x
