@@ -1,0 +1,16 @@
+// How wide a bulletin line shows on a caller's screen: the host's colour
+// codes ("@" two upper-case hex digits "@") and "@CLS@" take no room.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace kst3x {
+
+/// True when `text` begins with a colour code such as "@1F@".
+bool StartsWithColourCode(std::string_view text);
+
+/// The columns `line` (without its line end) takes on the screen.
+std::size_t ShownWidth(std::string_view line);
+
+}  // namespace kst3x
