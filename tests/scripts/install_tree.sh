@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# `cmake --install` puts both programs, both man pages and the example board
+# where GNUInstallDirs says, and each man page renders.
+set -u
+bin=$1
+src=$2
+build=$(dirname "$bin")
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
+[ -x "$prefix/bin/kst3x" ] || fail "bin/kst3x"
+if [ -f "$src/src/view/view_main.cpp" ]; then
+  [ -x "$prefix/bin/kst3x-view" ] || fail "bin/kst3x-view"
+fi
+for page in kst3x kst3x-view; do
+  f="$prefix/share/man/man1/$page.1"
+  [ -f "$f" ] || fail "$f"
+  if command -v man >/dev/null; then
+    out=$(MANWIDTH=80 man -l "$f" 2>&1) || fail "man -l $page: $out"
+    echo "$out" | grep -q "EXIT STATUS" || fail "$page renders without EXIT STATUS"
+  fi
+done
+[ -f "$prefix/share/doc/kst3x/examples/kst3x.cfg" ] || fail "example board"
+ls "$prefix/share/doc/kst3x/examples/callers/"*.sys >/dev/null 2>&1 || fail "example drop files"
+echo ok
