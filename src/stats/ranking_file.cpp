@@ -24,7 +24,11 @@ const char* RankingSeedLine(RankingKind kind) {
   return "";
 }
 
-void SeedStatsFile(FileSystem&, const std::string&, const std::string&) {}
+void SeedStatsFile(FileSystem& files, const std::string& statsPath, const std::string& seedLine) {
+  DosTextWriter writer;
+  for (int i = 0; i < 10; ++i) writer.Line(seedLine);
+  files.CreateIfAbsent(statsPath, writer.content());
+}
 
 std::unique_ptr<DosTextReader> OpenRankingFile(FileSystem& files, const std::string& statsPath,
                                                const std::string&) {

@@ -14,18 +14,20 @@ inline constexpr const char* kTimesFile = "ksttimes.txt";
 
 struct TimeHistogram {
   std::array<float, 8> counters{};  // bands starting at 0, 4, 8, 12, 16, 18, 20, 22 o'clock
-  std::string sinceLine;
-  float total = 0;
-  std::string totalText;
+  std::string sinceLine;  // line 9, carried unchanged; only a reset writes it
+  float total = 0;  // this call plus the counters as read, summed in band order
+  std::string totalText;  // `total` as number text without blanks
 };
 
 /// Counts `caller`'s call in its hour band of `statsPath` (seeding a missing
-/// file with ten copies of `seedLine`) and returns the histogram as written.
+/// file with ten copies of `seedLine`), rewrites the file in one replacement
+/// and returns the histogram as written. Nothing is printed.
 TimeHistogram UpdateTimeHistogram(const CallerRecord& caller, const std::string& statsPath,
                                   const std::string& seedLine, const Platform& platform);
 
-/// Replaces `statsPath` with zero counters and a since-line of now, prints the
-/// two reset lines and pauses.
+/// Replaces `statsPath` in one step with zero counters and a since-line of
+/// now, then prints the two reset lines and pauses; prints nothing if the
+/// replacement fails.
 void ResetTimeHistogram(const std::string& statsPath, const Platform& platform);
 
 }  // namespace kst3x

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Twelve nodes of one board finishing calls at once: every call must be
+# counted in ksttimes.txt, none lost to another run's rewrite.
+set -u
+bin=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+new_board() {
+  rm -rf "$scratch/board" && mkdir -p "$scratch/board" && cd "$scratch/board" || exit 1
+  mkdir -p data node bull
+  printf 'YES\r\ndata\r\nnode\r\nbull/a\r\nbull/b\r\nbull/c\r\nbull/d\r\nbull/e\r\nbull/f\r\nx\r\ny\r\n' >kst3x.cfg
+  : >data/KST3X.LST
+  for n in $(seq 1 52); do
+    case $n in
+      1) v=COM1: ;; 2) v=38400 ;; 10) v="JOHN SMITH" ;; 11) v="SPRINGFIELD, IL" ;;
+      44|45) v=21:30 ;; *) v=0 ;;
+    esac
+    printf '%s\r\n' "$v"
+  done >node/DOOR.SYS
+}
+
+new_board
+"$bin" >out.txt 2>err.txt
+if [ ! -f data/ksttimes.txt ]; then
+  echo "SKIP: this kst3x does not count calls yet (no drop-file support)"
+  exit 77
+fi
+
+zero=$' 0 \r'
+for round in 1 2 3; do
+  new_board
+  pids=()
+  for node in $(seq 1 12); do
+    "$bin" >"out$node.txt" 2>"err$node.txt" &
+    pids+=($!)
+  done
+  for node in $(seq 1 12); do
+    wait "${pids[$((node - 1))]}" || fail "round $round, run $node: status $?: $(cat "err$node.txt")"
+  done
+  expected=("$zero" "$zero" "$zero" "$zero" "$zero" "$zero" $' 12 \r' "$zero" $'\r')
+  mapfile -t lines <data/ksttimes.txt
+  [ "${#lines[@]}" = 9 ] || fail "round $round: ${#lines[@]} lines in ksttimes.txt"
+  for i in $(seq 0 8); do
+    [ "${lines[$i]}" = "${expected[$i]}" ] || fail "round $round, line $((i + 1)): '${lines[$i]}'"
+  done
+done
+echo ok
