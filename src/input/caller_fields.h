@@ -22,7 +22,7 @@ inline constexpr int kSpeedLine = 2;
 inline constexpr std::size_t kBaudWidth = 8;
 /// `baud` of a caller whose speed reads as zero.
 inline constexpr std::string_view kLocalBaud = "   Local";
-/// How much of line 2 the zero test reads; a longer run of leading blanks reads as zero.
+/// How much of line 2 the zero test reads: a number that starts further in reads as zero.
 inline constexpr std::size_t kSpeedNumberWindow = 256;
 
 /// Line 45 holds the time of the call (the classic line; many hosts put this call's time on 44).

@@ -54,6 +54,8 @@ TEST(DropFileTest, EachValueIsFittedToItsField) {
       {2, "2400" + std::string(100000, ' '), &CallerRecord::baud, "    2400"},
       {2, "115200-ARQ/V42", &CallerRecord::baud, "115200-A"},
       {2, "        2400", &CallerRecord::baud, "        "},
+      // The zero test reads a bounded window of the line.
+      {2, std::string(kSpeedNumberWindow, ' ') + "2400", &CallerRecord::baud, "   Local"},
       {10, "JOHN SMITH", &CallerRecord::name, "JOHN SMITH" + Dots(15)},
       {10, "ABCDEFGHIJKLMNOPQRSTUVWXY", &CallerRecord::name, "ABCDEFGHIJKLMNOPQRSTUVWXY"},
       {10, "", &CallerRecord::name, Dots(25)},
