@@ -18,6 +18,8 @@ struct CallerRecord {
   std::string totalMessages;      // 6
   std::string baud;               // 8, or "   Local"
   std::string callTime;           // 5, right-aligned
+
+  bool operator==(const CallerRecord&) const = default;
 };
 
 }  // namespace kst3x

@@ -1,9 +1,69 @@
 #include "input/drop_file.h"
 
+#include <iterator>
+
+#include "input/caller_fields.h"
+#include "text/dos_text.h"
+#include "text/number.h"
+
 namespace kst3x {
 
-std::optional<CallerRecord> ReadDropFile(const Settings&, const Platform&) {
-  return std::nullopt;  // not read yet: every normal run ends here
+namespace {
+
+// Half a PC timer tick of 550 Hz: the warning before the invalid-input line.
+constexpr int kWarningHertz = 550;
+constexpr double kWarningTicks = 0.5;
+
+bool IsLocalCallerNotCounted(const CallerRecord& caller, const Settings& settings) {
+  return caller.baud == kLocalBaud && settings.localCallsFlag == "NO";
+}
+
+// One byte past a field's width is enough to fit a value; the full length,
+// which the reader measures anyway, decides whether it fits at all.
+KeepRule KeepOneMoreThan(std::size_t width) { return KeepRule{width + 1, -1}; }
+
+}  // namespace
+
+std::string InvalidDropFileMessage(std::size_t length) {
+  return "Invalid input from DOOR.SYS file. Only got " +
+         NumberText(static_cast<float>(length)) + " characters.";
+}
+
+std::optional<CallerRecord> ReadDropFile(const Settings& settings, const Platform& platform) {
+  std::unique_ptr<DosTextReader> reader =
+      OpenTextOrFail(platform.fs, settings.dropFileDir + kDropFileName);
+  CallerRecord caller;
+
+  reader->SkipLineOrFail();
+  TextLine speed = reader->ReadLineOrFail(KeepRule{kSpeedNumberWindow, -1});
+  caller.baud = FitBaud(speed.kept, speed.trimmedLength);
+  if (IsLocalCallerNotCounted(caller, settings)) return std::nullopt;
+
+  // The eight caller-line values are joined into one 93-character line and
+  // cut into the fields again; that equals fitting each value into its field
+  // as long as the line's length comes out right, so only the length is summed.
+  std::size_t lineLength = 0;
+  const CallerLineField* next = std::begin(kCallerLineFields);
+  for (int n = kSpeedLine + 1; n <= kDropFileLines; ++n) {
+    if (next != std::end(kCallerLineFields) && n == next->line) {
+      TextLine value = reader->ReadLineOrFail(KeepOneMoreThan(next->width));
+      lineLength += CallerLineShare(value.length, *next);
+      caller.*(next->member) = FitCallerValue(value.kept, *next);
+      ++next;
+    } else if (n == kCallTimeLine) {
+      caller.callTime = FitCallTime(reader->ReadLineOrFail(KeepOneMoreThan(kCallTimeWidth)).kept);
+    } else {
+      // Dropped unkept: the caller's password on line 14 is never held.
+      reader->SkipLineOrFail();
+    }
+  }
+
+  if (lineLength != kCallerLineWidth) {
+    platform.speaker.Tone(kWarningHertz, kWarningTicks);
+    platform.console.PrintLine(InvalidDropFileMessage(lineLength));
+    return std::nullopt;
+  }
+  return caller;
 }
 
 }  // namespace kst3x

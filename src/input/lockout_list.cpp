@@ -1,9 +1,69 @@
 #include "input/lockout_list.h"
 
+#include <memory>
+
+#include "text/dos_text.h"
+#include "text/fields.h"
+
 namespace kst3x {
 
-LockoutList LoadLockoutList(const std::string&, const Platform&) { return {}; }
+namespace {
 
-bool IsLockedOut(std::string_view, const LockoutList&) { return false; }
+constexpr std::size_t kNameWidth = 25;
+// One byte past a name tells an entry that is too long from one that fits.
+constexpr std::size_t kEntryKeep = kNameWidth + 1;
+
+constexpr int kToneHertz = 550;
+constexpr double kToneTicks = 0.5;
+constexpr long kShortPause = 2500;
+constexpr long kLongPause = 20000;
+
+// Tone, pause, tone, tone, pause, tone, tone, pause, tone; then the line ends.
+void AnnounceMissingList(const Platform& platform) {
+  platform.console.Print("Lock out list KST3X.LST not found. Pausing a few seconds.....");
+  platform.speaker.Tone(kToneHertz, kToneTicks);
+  for (int pair = 0; pair < 2; ++pair) {
+    platform.pauser.Pause(kShortPause);
+    platform.speaker.Tone(kToneHertz, kToneTicks);
+    platform.speaker.Tone(kToneHertz, kToneTicks);
+  }
+  platform.pauser.Pause(kShortPause);
+  platform.speaker.Tone(kToneHertz, kToneTicks);
+  platform.console.PrintLine("");
+  platform.pauser.Pause(kLongPause);
+}
+
+// The line without its trailing spaces, upper-cased. Of an over-long line
+// only the kept bytes remain, still longer than any name.
+std::string EntryOf(const TextLine& line) {
+  return UpperAscii(Cut(line.kept, line.trimmedLength));
+}
+
+}  // namespace
+
+LockoutList LoadLockoutList(const std::string& dataDir, const Platform& platform) {
+  LockoutList list;
+  std::string path = dataDir + kLockoutFile;
+  OpenResult opened = platform.fs.OpenForReading(path);
+  // Any failure to open, not only a missing file, is announced and ignored.
+  if (opened.status != OpenStatus::Ok) {
+    AnnounceMissingList(platform);
+    return list;
+  }
+  auto reader = std::make_unique<DosTextReader>(std::move(opened.file), path);
+  TextLine line;
+  while (list.entries.size() < kLockoutMax && reader->ReadLine(line, KeepRule{kEntryKeep, -1})) {
+    list.entries.push_back(EntryOf(line));
+  }
+  return list;
+}
+
+bool IsLockedOut(std::string_view name, const LockoutList& list) {
+  std::string nameText = UpperAscii(name.substr(0, name.find(kMiddleDot)));
+  for (const std::string& entry : list.entries) {
+    if (UpperAscii(entry) == nameText) return true;
+  }
+  return false;
+}
 
 }  // namespace kst3x

@@ -9,15 +9,20 @@
 
 namespace kst3x {
 
+/// The list's name in the data directory.
+inline constexpr const char* kLockoutFile = "KST3X.LST";
+
 inline constexpr std::size_t kLockoutMax = 50;
 
 /// Up to 50 entries in file order, trailing spaces removed, a to z upper-cased.
+/// An entry longer than a name (25) can never match and is held as its first 26 bytes.
 struct LockoutList {
   std::vector<std::string> entries;
 };
 
 /// Reads `dataDir` + "KST3X.LST". A list that cannot be opened is announced
-/// on the console with tones and a pause, and gives an empty list.
+/// on the console with tones and a pause, and gives an empty list. Throws
+/// Failure when an opened list cannot be read.
 LockoutList LoadLockoutList(const std::string& dataDir, const Platform& platform);
 
 /// Whether the caller's 25-character `name` field matches an entry.
