@@ -25,16 +25,17 @@ class Console {
 class Speaker {
  public:
   virtual ~Speaker() = default;
-  /// Sounds `hertz` for `ticks` PC timer ticks (18.2 a second), returning
-  /// once it has finished; silent and instant when output is not a terminal.
+  /// Flushes standard output, then sounds `hertz` for `ticks` PC timer ticks
+  /// (18.2 a second), returning once it has finished; silent and instant
+  /// when output is not a terminal.
   virtual void Tone(int hertz, double ticks) = 0;
 };
 
 class Pauser {
  public:
   virtual ~Pauser() = default;
-  /// Waits for `steps` counted steps (20,000 about a second); instant when
-  /// output is not a terminal.
+  /// Flushes standard output, then waits for `steps` counted steps (20,000
+  /// about a second); instant when output is not a terminal.
   virtual void Pause(long steps) = 0;
 };
 

@@ -158,11 +158,30 @@ ClockReading FakeClock::Now() {
   return reading;
 }
 
-LockResult FakeLocker::LockDirectory(const std::string& path, std::chrono::milliseconds) {
+namespace {
+
+class FakeDirectoryLock : public DirectoryLock {
+ public:
+  FakeDirectoryLock(std::vector<std::string>* log, std::string path)
+      : log_(log), path_(std::move(path)) {}
+  ~FakeDirectoryLock() override {
+    if (log_) log_->push_back("unlock " + path_);
+  }
+
+ private:
+  std::vector<std::string>* log_;
+  std::string path_;
+};
+
+}  // namespace
+
+LockResult FakeLocker::LockDirectory(const std::string& path, std::chrono::milliseconds limit) {
   locked.push_back(path);
+  limits.push_back(limit);
+  if (log) log->push_back("lock " + path);
   LockResult result;
   result.status = next;
-  if (next == LockStatus::Locked) result.lock = std::make_unique<DirectoryLock>();
+  if (next == LockStatus::Locked) result.lock = std::make_unique<FakeDirectoryLock>(log, path);
   if (next == LockStatus::Unavailable) result.reason = "No locks available";
   return result;
 }

@@ -73,11 +73,16 @@ class FakeClock : public Clock {
   int reads = 0;
 };
 
+/// Answers every request with `next`. When `log` is set, "lock PATH" goes
+/// there on each request and "unlock PATH" when a granted lock is released,
+/// so a test can place both among other events (such as the file log).
 class FakeLocker : public Locker {
  public:
   LockResult LockDirectory(const std::string& path, std::chrono::milliseconds limit) override;
   LockStatus next = LockStatus::Locked;
-  std::vector<std::string> locked;  // paths asked for
+  std::vector<std::string> locked;                // paths asked for
+  std::vector<std::chrono::milliseconds> limits;  // limits asked with
+  std::vector<std::string>* log = nullptr;
 };
 
 /// All fakes together, wired into one Platform.

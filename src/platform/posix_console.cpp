@@ -1,6 +1,5 @@
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -9,6 +8,14 @@
 #include "platform/posix_platform.h"
 
 namespace kst3x {
+
+namespace {
+
+constexpr double kTicksPerSecond = 18.2;
+// A counted step of the old busy loops, as a fixed time: 20,000 make a second.
+constexpr long kMicrosecondsPerStep = 50;
+
+}  // namespace
 
 PosixConsole::PosixConsole(bool isTerminal) : isTerminal_(isTerminal) {}
 
@@ -38,18 +45,22 @@ void PosixConsole::PrintErrorLine(std::string_view text) {
   std::fflush(stderr);
 }
 
+// Flushing first keeps the console's order in a log of both streams and shows
+// the text before the wait on a terminal.
 void PosixConsole::Tone(int, double ticks) {
-  if (!isTerminal_) return;
   Flush();
+  if (!isTerminal_ || ticks <= 0) return;
+  // No speaker to drive: the terminal's bell stands in for the tone.
   Write(1, "\a");
   Flush();
-  std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(ticks * 1e6 / 18.2)));
+  auto length = std::chrono::microseconds(static_cast<long>(ticks * 1e6 / kTicksPerSecond));
+  std::this_thread::sleep_for(length);
 }
 
 void PosixConsole::Pause(long steps) {
-  if (!isTerminal_ || steps <= 0) return;
   Flush();
-  std::this_thread::sleep_for(std::chrono::microseconds(steps * 50));
+  if (!isTerminal_ || steps <= 0) return;
+  std::this_thread::sleep_for(std::chrono::microseconds(steps) * kMicrosecondsPerStep);
 }
 
 ClockReading PosixClock::Now() {
@@ -62,13 +73,6 @@ ClockReading PosixClock::Now() {
                 local.tm_year + 1900);
   std::snprintf(time, sizeof time, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
   return ClockReading{date, time};
-}
-
-LockResult PosixLocker::LockDirectory(const std::string&, std::chrono::milliseconds) {
-  LockResult result;
-  result.status = LockStatus::Unavailable;
-  result.reason = "locking not built yet";
-  return result;
 }
 
 }  // namespace kst3x

@@ -39,6 +39,8 @@ class PosixClock : public Clock {
   ClockReading Now() override;
 };
 
+/// flock() on the directory itself, its path resolved as file paths are; a
+/// busy directory is tried again until the limit has passed.
 class PosixLocker : public Locker {
  public:
   LockResult LockDirectory(const std::string& path, std::chrono::milliseconds limit) override;

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,9 @@
 #include "run/run.h"
 
 int main(int argc, char** argv) {
+  // A reader that goes away (a pipe closed early) must not kill the run
+  // halfway through its files; failed console writes are ignored.
+  std::signal(SIGPIPE, SIG_IGN);
   kst3x::PosixFileSystem fs;
   kst3x::PosixConsole console(::isatty(STDOUT_FILENO) == 1);
   kst3x::PosixClock clock;

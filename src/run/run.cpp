@@ -38,12 +38,34 @@ std::string JoinTail(const std::vector<std::string>& args) {
   return tail;
 }
 
+// Nodes of one board run the analyzer on one data directory; an overlapping
+// run would overwrite this one's counts. A missing directory fails later,
+// where it would anyway; a lock the system cannot give is only a warning.
+void LockDataDirectory(RunState& state, const Platform& platform) {
+  const std::string& dir = state.settings.dataDir;
+  LockResult result = platform.locker.LockDirectory(dir, platform.lockLimit);
+  switch (result.status) {
+    case LockStatus::Locked:
+      state.dataDirLock = std::move(result.lock);
+      break;
+    case LockStatus::NoDirectory:
+      break;
+    case LockStatus::Busy:
+      throw Failure("data directory busy", dir);
+    case LockStatus::Unavailable:
+      platform.console.PrintErrorLine("kst3x: warning: cannot lock data directory " + dir + " (" +
+                                      result.reason + "); going on unlocked");
+      break;
+  }
+}
+
 void StartUp(RunState& state, const Platform& platform) {
   platform.console.ClearScreen();
   platform.console.PrintLine("TARVINE! Caller Statistics Analyzer - v2.0");
   platform.console.PrintLine("Caller statistics and bulletins for DOS-style bulletin boards");
   platform.console.PrintLine("Built " KST3X_BUILD_DATE);
   state.settings = LoadSettings(platform.fs);
+  LockDataDirectory(state, platform);
   state.lockoutList = LoadLockoutList(state.settings.dataDir, platform);
   platform.console.PrintLine(" ");
   platform.console.PrintLine(" ");

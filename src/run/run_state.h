@@ -2,11 +2,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "input/caller_record.h"
 #include "input/lockout_list.h"
 #include "input/settings.h"
+#include "platform/lock.h"
 #include "stats/ranking_file.h"
 #include "stats/time_histogram.h"
 
@@ -21,6 +23,7 @@ struct RunState {
   std::string statsPath;      // the statistics file being worked on
   std::string seedLine;       // what a missing statistics file is filled with
   std::string bulletinTitle;  // centred in 75 columns
+  std::unique_ptr<DirectoryLock> dataDirLock;  // held to the end of the run; may be empty
 
   RankingTable& table(RankingKind kind) { return tables[static_cast<std::size_t>(kind)]; }
 };

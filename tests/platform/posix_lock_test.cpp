@@ -1,0 +1,138 @@
+// The data-directory lock on the real file system, and the DOS-path
+// resolution it shares with file opening.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/posix_path.h"
+#include "platform/posix_platform.h"
+
+namespace kst3x {
+namespace {
+
+using std::chrono::milliseconds;
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char pattern[] = "/tmp/kst3x-lock-XXXXXX";
+    root_ = ::mkdtemp(pattern);
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(root_, ignored);
+  }
+  std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
+  void MakeDir(const std::string& relative) const {
+    std::filesystem::create_directories(Path(relative));
+  }
+
+ private:
+  std::string root_;
+};
+
+TEST(PosixPathTest, ResolvesSeparatorsAndCaseOfEachComponent) {
+  ScratchDir dir;
+  dir.MakeDir("Data/Sub");
+  dir.MakeDir("abc");
+  dir.MakeDir("ABC");
+  dir.MakeDir("\x84");  // CP437 a-umlaut: only a to z change case
+  struct Case {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {dir.Path("DATA\\SUB\\"), dir.Path("Data/Sub")},
+      {dir.Path("data/sub"), dir.Path("Data/Sub")},
+      {dir.Path("abc"), dir.Path("abc")},     // exact spelling wins
+      {dir.Path("ABC"), dir.Path("ABC")},
+      {dir.Path("Abc"), dir.Path("ABC")},     // else the first in byte order
+      {dir.Path("DATA\\NOPE\\X"), dir.Path("Data/NOPE/X")},  // the rest as spelled
+      {dir.Path("\x8E"), dir.Path("\x8E")},
+      {"\\", "/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveHostPath(c.in), c.out) << c.in;
+}
+
+TEST(PosixLockTest, TwoDescriptorsOnOneDirectoryConflict) {
+  ScratchDir dir;
+  dir.MakeDir("Data");
+  PosixLocker locker;
+  LockResult first = locker.LockDirectory(dir.Path("DATA\\"), milliseconds(0));
+  ASSERT_EQ(first.status, LockStatus::Locked) << first.reason;
+  ASSERT_NE(first.lock, nullptr);
+  EXPECT_EQ(locker.LockDirectory(dir.Path("data"), milliseconds(0)).status, LockStatus::Busy);
+
+  // Any other flock() user of the directory sees it too.
+  int fd = ::open(dir.Path("Data").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+  first.lock.reset();
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  ::close(fd);
+  EXPECT_EQ(locker.LockDirectory(dir.Path("Data"), milliseconds(0)).status, LockStatus::Locked);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path("Data"))) << "a lock file was left behind";
+}
+
+TEST(PosixLockTest, WaitsForTheHolderAndGivesUpAtTheLimit) {
+  ScratchDir dir;
+  dir.MakeDir("data");
+  PosixLocker locker;
+  LockResult held = locker.LockDirectory(dir.Path("data"), milliseconds(0));
+  ASSERT_EQ(held.status, LockStatus::Locked);
+
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(locker.LockDirectory(dir.Path("data"), milliseconds(200)).status, LockStatus::Busy);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(200)) << "gave up early";
+
+  std::thread release([&held] {
+    std::this_thread::sleep_for(milliseconds(100));
+    held.lock.reset();
+  });
+  LockResult waited = locker.LockDirectory(dir.Path("data"), milliseconds(20000));
+  release.join();
+  EXPECT_EQ(waited.status, LockStatus::Locked) << waited.reason;
+}
+
+TEST(PosixLockTest, MissingAndUnopenableDirectories) {
+  ScratchDir dir;
+  dir.MakeDir("data");
+  std::ofstream(dir.Path("file")) << "x";
+  std::filesystem::create_symlink("loop", dir.Path("loop"));
+  struct Case {
+    std::string path;
+    LockStatus status;
+  } cases[] = {
+      {dir.Path("nowhere\\"), LockStatus::NoDirectory},
+      {dir.Path("file\\"), LockStatus::NoDirectory},
+      {dir.Path("loop\\"), LockStatus::Unavailable},
+  };
+  PosixLocker locker;
+  for (const Case& c : cases) {
+    LockResult result = locker.LockDirectory(c.path, milliseconds(0));
+    EXPECT_EQ(result.status, c.status) << c.path;
+    EXPECT_EQ(result.lock, nullptr) << c.path;
+    EXPECT_EQ(result.reason.empty(), c.status != LockStatus::Unavailable) << c.path;
+  }
+}
+
+TEST(PosixLockTest, UnreadableDirectoryIsUnavailable) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  ScratchDir dir;
+  dir.MakeDir("data");
+  ::chmod(dir.Path("data").c_str(), 0300);
+  LockResult result = PosixLocker().LockDirectory(dir.Path("data"), milliseconds(0));
+  EXPECT_EQ(result.status, LockStatus::Unavailable);
+  EXPECT_FALSE(result.reason.empty());
+}
+
+}  // namespace
+}  // namespace kst3x

@@ -1,0 +1,88 @@
+// The run's lock on the data directory: taken right after the settings, held
+// to the end, and what each way of not getting it does to the run.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/posix_platform.h"
+#include "run/exit_status.h"
+#include "run/run.h"
+#include "support/board.h"
+
+namespace kst3x {
+namespace {
+
+TEST(RunLockTest, LockIsTakenAfterTheSettingsAndHeldToTheEnd) {
+  for (const char* tail : {"/RT", ""}) {
+    FakePlatform fake;
+    AddBoard(fake.fs);
+    fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller()));
+    fake.locker.log = &fake.fs.log;
+    std::vector<std::string> args;
+    if (*tail) args.push_back(tail);
+    RunAnalyzer(args, fake.platform);
+    const std::vector<std::string>& log = fake.fs.log;
+    ASSERT_GE(log.size(), 3u) << tail;
+    EXPECT_EQ(log[0], "open /board/kst3x.cfg") << tail;
+    EXPECT_EQ(log[1], "lock DATA\\") << tail;
+    EXPECT_EQ(log.back(), "unlock DATA\\") << tail;
+    EXPECT_EQ(fake.locker.limits, std::vector<std::chrono::milliseconds>{fake.platform.lockLimit});
+  }
+}
+
+TEST(RunLockTest, WhatEachLockOutcomeDoesToTheRun) {
+  struct Case {
+    LockStatus status;
+    int exit;
+    const char* err;
+    bool wentOn;  // past the lock-out list to the two one-space lines
+  } cases[] = {
+      {LockStatus::Busy, kExitFailure, "kst3x: data directory busy: DATA\\\n", false},
+      {LockStatus::Unavailable, kExitOk,
+       "kst3x: warning: cannot lock data directory DATA\\ (No locks available); going on "
+       "unlocked\n",
+       true},
+      {LockStatus::NoDirectory, kExitOk, "", true},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    AddBoard(fake.fs);
+    fake.locker.next = c.status;
+    EXPECT_EQ(RunAnalyzer({"/RT"}, fake.platform), c.exit);
+    EXPECT_EQ(fake.console.err, c.err);
+    EXPECT_EQ(fake.console.out.find(" \n \n") != std::string::npos, c.wentOn) << c.err;
+    if (!c.wentOn) {
+      EXPECT_EQ(fake.fs.log, std::vector<std::string>{"open /board/kst3x.cfg"});
+    }
+  }
+}
+
+TEST(RunLockTest, RealLockGivesUpAfterTheInjectedLimit) {
+  char pattern[] = "/tmp/kst3x-runlock-XXXXXX";
+  std::string data = ::mkdtemp(pattern);
+  struct Cleanup {
+    std::string path;
+    ~Cleanup() { std::filesystem::remove_all(path); }
+  } cleanup{data};
+  FakePlatform fake;
+  AddBoard(fake.fs);
+  fake.fs.AddFile("kst3x.cfg", DosLines({"YES", data, "NODE1", "B\\1", "B\\2", "B\\3", "B\\4",
+                                         "B\\5", "B\\6", "one", "two"}));
+  PosixLocker locker;
+  LockResult other = locker.LockDirectory(data, std::chrono::milliseconds(0));
+  ASSERT_EQ(other.status, LockStatus::Locked);
+  Platform platform{fake.fs,    fake.console, fake.console,
+                    fake.console, fake.clock,   locker, std::chrono::milliseconds(100)};
+
+  EXPECT_EQ(RunAnalyzer({"/RT"}, platform), kExitFailure);
+  EXPECT_EQ(fake.console.err, "kst3x: data directory busy: " + data + "\\\n");
+
+  other.lock.reset();
+  fake.console.err.clear();
+  EXPECT_EQ(RunAnalyzer({"/RT"}, platform), kExitOk);
+  EXPECT_EQ(fake.console.err, "");
+}
+
+}  // namespace
+}  // namespace kst3x
