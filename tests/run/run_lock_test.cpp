@@ -67,6 +67,7 @@ TEST(RunLockTest, RealLockGivesUpAfterTheInjectedLimit) {
   } cleanup{data};
   FakePlatform fake;
   AddBoard(fake.fs);
+  fake.fs.AddDirectory(data);  // the files live in the fake; only the lock is real
   fake.fs.AddFile("kst3x.cfg", DosLines({"YES", data, "NODE1", "B\\1", "B\\2", "B\\3", "B\\4",
                                          "B\\5", "B\\6", "one", "two"}));
   PosixLocker locker;
