@@ -18,5 +18,6 @@ echo "=== files written in $board"
 ls -l data bulletins
 view=$(dirname "$bin")/kst3x-view
 if [ -x "$view" ]; then
-  for b in bulletins/*.BBS; do "$view" "$b"; done
+  echo
+  "$view" bulletins/*.BBS
 fi

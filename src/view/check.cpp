@@ -1,0 +1,126 @@
+#include "view/check.h"
+
+#include "bulletin/shown_width.h"
+#include "text/fields.h"
+#include "view/cp437.h"
+#include "view/display_file.h"
+
+namespace kst3x {
+
+namespace {
+
+constexpr std::size_t kScreenWidth = 80;
+constexpr std::size_t kBulletinLines = 21;
+
+bool IsControlByte(unsigned char b) { return b < 0x20 || b == 0x7F; }
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+std::string HexByte(unsigned char b) {
+  constexpr const char* kDigits = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[b >> 4] + kDigits[b & 0x0F];
+}
+
+// The column on which the byte at `offset` shows, from 1.
+std::string ColumnAt(std::string_view line, std::size_t offset) {
+  return "column " + std::to_string(ShownWidth(line.substr(0, offset)) + 1);
+}
+
+void CheckControlBytes(std::string_view line, std::vector<std::string>& problems) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    auto b = static_cast<unsigned char>(line[i]);
+    if (IsControlByte(b)) problems.push_back("control byte " + HexByte(b) + " at " + ColumnAt(line, i));
+  }
+}
+
+// Every "@...@" with no space inside that is not a colour code or "@CLS@".
+// The closing "@" of a sequence that is no code may open the next one.
+void CheckAtSequences(std::string_view line, std::vector<std::string>& problems) {
+  std::size_t i = line.find('@');
+  while (i != std::string_view::npos) {
+    std::string_view rest = line.substr(i);
+    if (StartsWithColourCode(rest)) {
+      i = line.find('@', i + 4);
+      continue;
+    }
+    if (rest.starts_with("@CLS@")) {
+      i = line.find('@', i + 5);
+      continue;
+    }
+    std::size_t close = line.find('@', i + 1);
+    if (close == std::string_view::npos) return;
+    std::string_view inner = line.substr(i + 1, close - i - 1);
+    std::string quoted = "\"" + Cp437ToUtf8(line.substr(i, close - i + 1)) + "\"";
+    if (inner.size() == 2 && IsHexDigit(inner[0]) && IsHexDigit(inner[1])) {
+      problems.push_back("lower-case colour code " + quoted + " at " + ColumnAt(line, i) +
+                         ": most hosts show it as text");
+    } else if (inner.find(' ') == std::string_view::npos) {
+      problems.push_back(quoted + " at " + ColumnAt(line, i) +
+                         " is not a colour code: a host may obey it");
+    }
+    i = close;
+  }
+}
+
+}  // namespace
+
+std::size_t FileCheck::ProblemCount() const {
+  std::size_t count = 0;
+  for (const LineCheck& line : lines) count += line.problems.size();
+  return count;
+}
+
+bool LooksLikeBulletin(const std::vector<std::string_view>& lines) {
+  return lines.size() == kBulletinLines && lines.front().starts_with("@CLS@@1F@\xDA") &&
+         lines.back().starts_with("@08@  \xB1");
+}
+
+FileCheck CheckDisplayFile(std::string_view bytes) {
+  DisplayLines file = SplitDisplayLines(bytes);
+  FileCheck check;
+  check.isBulletin = LooksLikeBulletin(file.lines);
+  for (std::size_t n = 0; n < file.lines.size(); ++n) {
+    std::string_view text = file.lines[n];
+    LineCheck line;
+    line.number = n + 1;
+    line.width = ShownWidth(text);
+    if (line.width >= kScreenWidth) {
+      line.problems.push_back(std::to_string(kScreenWidth) +
+                              " columns or more: wraps on an 80-column screen");
+    }
+    CheckControlBytes(text, line.problems);
+    CheckAtSequences(text, line.problems);
+    std::size_t frameWidth = n == 0 ? 77 : 79;
+    if (check.isBulletin && line.width != frameWidth) {
+      line.problems.push_back("not the " + std::to_string(frameWidth) +
+                              " columns of a kst3x bulletin line");
+    }
+    check.lines.push_back(std::move(line));
+  }
+  return check;
+}
+
+std::string FormatFileCheck(const std::string& path, const FileCheck& check) {
+  std::string out = path + ": " + std::to_string(check.lines.size()) +
+                    (check.lines.size() == 1 ? " line" : " lines") +
+                    (check.isBulletin ? ", a kst3x bulletin\n" : "\n");
+  for (const LineCheck& line : check.lines) {
+    out += PadLeft(std::to_string(line.number), 4) + PadLeft(std::to_string(line.width), 5);
+    for (std::size_t p = 0; p < line.problems.size(); ++p) {
+      out += (p == 0 ? "  " : "; ") + line.problems[p];
+    }
+    out += '\n';
+  }
+  std::size_t problems = check.ProblemCount();
+  out += path + ": ";
+  if (problems == 0) {
+    out += "clean\n";
+  } else {
+    out += std::to_string(problems) + (problems == 1 ? " problem\n" : " problems\n");
+  }
+  return out;
+}
+
+}  // namespace kst3x

@@ -1,0 +1,159 @@
+#include "view/html_render.h"
+
+#include <cstdint>
+
+#include "view/cp437.h"
+#include "view/display_file.h"
+
+namespace kst3x {
+
+namespace {
+
+constexpr const char* kVgaPalette[16] = {
+    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
+    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
+};
+
+constexpr const char* kHexDigits = "0123456789ABCDEF";
+
+std::string StyleSheet() {
+  std::string css =
+      "body{background:#000;margin:1em}\n"
+      ".screen{width:80ch;margin:0 0 2em 0;padding:0;color:#aaaaaa;background:#000;"
+      "font-family:\"Perfect DOS VGA 437\",\"Lucida Console\",\"DejaVu Sans Mono\",monospace;"
+      "font-size:16px;line-height:1.0;white-space:pre-wrap;word-break:break-all}\n"
+      ".k{animation:k 1s step-end infinite}\n"
+      "@keyframes k{50%{color:transparent}}\n";
+  for (int c = 0; c < 16; ++c) {
+    css += std::string(".f") + kHexDigits[c] + "{color:" + kVgaPalette[c] + "}";
+    css += std::string(".b") + kHexDigits[c] + "{background:" + kVgaPalette[c] + "}\n";
+  }
+  return css;
+}
+
+std::string ClassesOf(std::uint8_t attribute, bool ice) {
+  int bg = attribute >> 4;
+  std::string classes = std::string("f") + kHexDigits[attribute & 0x0F] + " b";
+  classes += kHexDigits[bg >= 8 && !ice ? bg - 8 : bg];
+  if (bg >= 8 && !ice) classes += " k";
+  return classes;
+}
+
+// Builds the screens: a colour run is one <span>, opened at its first shown
+// character; a screen is one <pre>, opened at its first content.
+class HtmlWriter {
+ public:
+  HtmlWriter(std::string& out, bool ice) : out_(out), ice_(ice) {}
+
+  void StartFile() {
+    EndScreen();
+    attribute_ = kDefaultAttribute;
+    hasAttribute_ = false;
+  }
+  void Colour(std::uint8_t attribute) {
+    if (hasAttribute_ && attribute == attribute_) return;
+    CloseRun();
+    attribute_ = attribute;
+    hasAttribute_ = true;
+  }
+  void Text(std::string_view bytes) {
+    OpenScreen();
+    if (hasAttribute_ && !runOpen_) {
+      out_ += "<span class=\"" + ClassesOf(attribute_, ice_) + "\">";
+      runOpen_ = true;
+    }
+    out_ += HtmlText(bytes);
+  }
+  void LineEnd() {
+    OpenScreen();
+    out_ += '\n';
+  }
+  void EndScreen() {
+    CloseRun();
+    if (screenOpen_) out_ += "</pre>\n";
+    screenOpen_ = false;
+  }
+
+ private:
+  void OpenScreen() {
+    // A parser drops the line end right after <pre>: this one, not the file's.
+    if (!screenOpen_) out_ += "<pre class=\"screen\">\n";
+    screenOpen_ = true;
+  }
+  void CloseRun() {
+    if (runOpen_) out_ += "</span>";
+    runOpen_ = false;
+  }
+
+  std::string& out_;
+  bool ice_;
+  std::uint8_t attribute_ = kDefaultAttribute;
+  bool hasAttribute_ = false;  // before the first code the screen's own colours show
+  bool runOpen_ = false;
+  bool screenOpen_ = false;
+};
+
+void RenderFile(HtmlWriter& writer, std::string_view bytes) {
+  writer.StartFile();
+  DisplayLines file = SplitDisplayLines(bytes);
+  for (std::size_t n = 0; n < file.lines.size(); ++n) {
+    for (const DisplayPiece& piece : SplitDisplayLine(file.lines[n])) {
+      switch (piece.kind) {
+        case DisplayPiece::Text: writer.Text(piece.text); break;
+        case DisplayPiece::Colour: writer.Colour(piece.attribute); break;
+        case DisplayPiece::NewScreen: writer.EndScreen(); break;
+      }
+    }
+    if (n + 1 < file.lines.size() || file.lastLineEnded) writer.LineEnd();
+  }
+  writer.EndScreen();
+}
+
+}  // namespace
+
+std::string HtmlText(std::string_view bytes) {
+  std::string out;
+  for (char b : bytes) {
+    switch (b) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: AppendUtf8(out, Cp437CodePoint(static_cast<unsigned char>(b)));
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// A file name as the sysop typed it, with nothing in it that HTML or a
+// terminal would act on.
+std::string HtmlName(std::string_view name) {
+  std::string out;
+  for (char b : name) {
+    auto u = static_cast<unsigned char>(b);
+    if (b == '&') out += "&amp;";
+    else if (b == '<') out += "&lt;";
+    else if (b == '>') out += "&gt;";
+    else if (b == '"') out += "&quot;";
+    else out += (u < 0x20 || u == 0x7F) ? '?' : b;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string RenderHtmlPage(const std::vector<HtmlFile>& files, bool ice) {
+  std::string title;
+  for (const HtmlFile& file : files) title += (title.empty() ? "" : ", ") + file.name;
+  std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+  out += HtmlName(title);
+  out += "</title>\n<style>\n" + StyleSheet() + "</style>\n</head>\n<body>\n";
+  HtmlWriter writer(out, ice);
+  for (const HtmlFile& file : files) RenderFile(writer, file.bytes);
+  out += "</body>\n</html>\n";
+  return out;
+}
+
+}  // namespace kst3x

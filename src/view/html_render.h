@@ -1,0 +1,24 @@
+// Display files rendered as one standalone HTML page: no external assets,
+// one 80-column monospace screen per "@CLS@" screen, the VGA palette, one
+// element per colour run.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kst3x {
+
+struct HtmlFile {
+  std::string name;   // shown in the page title
+  std::string bytes;  // the display file
+};
+
+/// The page showing `files` one after another; each file starts a screen.
+/// Background 8 to F blinks the foreground, or with `ice` is bright.
+std::string RenderHtmlPage(const std::vector<HtmlFile>& files, bool ice);
+
+/// `bytes` decoded from CP437 with "&", "<", ">" and '"' escaped.
+std::string HtmlText(std::string_view bytes);
+
+}  // namespace kst3x

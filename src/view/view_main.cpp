@@ -1,0 +1,17 @@
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/posix_platform.h"
+#include "view/viewer.h"
+
+int main(int argc, char** argv) {
+  bool isTerminal = ::isatty(STDOUT_FILENO) == 1;
+  kst3x::PosixFileSystem files;
+  kst3x::PosixConsole console(isTerminal);
+  int status = kst3x::RunViewer(std::vector<std::string>(argv + 1, argv + argc), files, console,
+                                isTerminal);
+  console.Flush();
+  return status;
+}

@@ -1,0 +1,178 @@
+#include "view/viewer.h"
+
+#include "run/failure.h"
+#include "view/check.h"
+#include "view/html_render.h"
+#include "view/terminal_render.h"
+
+namespace kst3x {
+
+namespace {
+
+constexpr const char* kProgram = "kst3x-view";
+
+// The whole of a file, or the reason it could not be read.
+bool ReadWhole(FileReader& files, const std::string& path, std::string& bytes,
+               std::string& reason) {
+  OpenResult opened = files.OpenForReading(path);
+  if (opened.status != OpenStatus::Ok) {
+    reason = opened.reason;
+    return false;
+  }
+  try {
+    char buffer[8192];
+    bytes.clear();
+    while (std::size_t got = opened.file->Read(buffer, sizeof buffer)) bytes.append(buffer, got);
+  } catch (const Failure& failure) {
+    reason = failure.reason();
+    return false;
+  }
+  return true;
+}
+
+bool SetColour(std::string_view value, ViewOptions& options) {
+  if (value == "always") options.colour = ColourChoice::Always;
+  else if (value == "never") options.colour = ColourChoice::Never;
+  else if (value == "auto") options.colour = ColourChoice::Auto;
+  else return false;
+  return true;
+}
+
+bool SetMode(ViewMode mode, ViewOptions& options) {
+  if (options.mode != ViewMode::Terminal && options.mode != mode) return false;
+  options.mode = mode;
+  return true;
+}
+
+// Reads every file; reports each one that cannot be read. Returns false when
+// any could not be read.
+template <typename Use>
+bool ForEachFile(const ViewOptions& options, FileReader& files, Console& console, Use use) {
+  bool allRead = true;
+  for (const std::string& path : options.files) {
+    std::string bytes;
+    std::string reason;
+    if (ReadWhole(files, path, bytes, reason)) {
+      use(path, bytes);
+    } else {
+      console.PrintErrorLine(std::string(kProgram) + ": " + reason + ": " + path);
+      allRead = false;
+    }
+  }
+  return allRead;
+}
+
+int ShowOnTerminal(const ViewOptions& options, FileReader& files, Console& console,
+                   bool isTerminal) {
+  TerminalOptions terminal;
+  terminal.colour = options.colour == ColourChoice::Always ||
+                    (options.colour == ColourChoice::Auto && isTerminal);
+  terminal.ice = options.ice;
+  bool headings = options.files.size() > 1;
+  bool first = true;
+  bool allRead = ForEachFile(options, files, console, [&](const std::string& path,
+                                                          const std::string& bytes) {
+    if (headings) console.Print(std::string(first ? "" : "\n") + "==> " + path + " <==\n");
+    first = false;
+    console.Print(RenderForTerminal(bytes, terminal));
+  });
+  return allRead ? kViewOk : kViewTrouble;
+}
+
+int ShowAsHtml(const ViewOptions& options, FileReader& files, Console& console) {
+  std::vector<HtmlFile> pages;
+  bool allRead = ForEachFile(options, files, console,
+                             [&](const std::string& path, const std::string& bytes) {
+                               pages.push_back({path, bytes});
+                             });
+  console.Print(RenderHtmlPage(pages, options.ice));
+  return allRead ? kViewOk : kViewTrouble;
+}
+
+int CheckFiles(const ViewOptions& options, FileReader& files, Console& console) {
+  bool wanting = false;
+  bool allRead = ForEachFile(options, files, console,
+                             [&](const std::string& path, const std::string& bytes) {
+                               FileCheck check = CheckDisplayFile(bytes);
+                               if (check.ProblemCount() > 0) wanting = true;
+                               console.Print(FormatFileCheck(path, check));
+                             });
+  if (!allRead) return kViewTrouble;
+  return wanting ? kViewFoundWanting : kViewOk;
+}
+
+}  // namespace
+
+ViewOptions ParseViewArgs(const std::vector<std::string>& args) {
+  ViewOptions options;
+  bool optionsEnded = false;
+  for (const std::string& arg : args) {
+    if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
+      options.files.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--ice") {
+      options.ice = true;
+    } else if (arg == "--color") {
+      options.colour = ColourChoice::Always;
+    } else if (arg.starts_with("--color=")) {
+      if (!SetColour(std::string_view(arg).substr(8), options)) {
+        options.error = "--color takes always, never or auto, not " + arg.substr(8);
+      }
+    } else if (arg == "--html" || arg == "--check") {
+      if (!SetMode(arg == "--html" ? ViewMode::Html : ViewMode::Check, options)) {
+        options.error = "--html and --check do not go together";
+      }
+    } else {
+      options.error = "unknown option " + arg;
+    }
+    if (!options.error.empty()) return options;
+  }
+  if (options.files.empty() && !options.help) options.error = "no file given";
+  return options;
+}
+
+std::string ViewUsage() {
+  return "Usage: kst3x-view [--color=auto|always|never] [--ice] FILE...\n"
+         "       kst3x-view --html [--ice] FILE... >page.html\n"
+         "       kst3x-view --check FILE...\n"
+         "\n"
+         "Shows CP437 display files with \"@XX@\" colour codes as a caller sees them.\n"
+         "\n"
+         "  (no mode)      render to the terminal: UTF-8 text, ANSI colours, \"@CLS@\"\n"
+         "                 as a separator line\n"
+         "  --html         one standalone HTML page on standard output\n"
+         "  --check        report each line's shown width and what would break a\n"
+         "                 caller's screen\n"
+         "  --color=WHEN   colours on the terminal: auto (when standard output is a\n"
+         "                 terminal), always or never\n"
+         "  --ice          background colours 8 to F as bright backgrounds, not blink\n"
+         "  --help         this text\n"
+         "\n"
+         "Exit status: 2 if a file could not be read (or a bad command line), else 1\n"
+         "if --check found a problem, else 0.\n";
+}
+
+int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& console,
+              bool isTerminal) {
+  ViewOptions options = ParseViewArgs(args);
+  if (!options.error.empty()) {
+    console.PrintErrorLine(std::string(kProgram) + ": " + options.error);
+    console.PrintErrorLine("Try 'kst3x-view --help'.");
+    return kViewTrouble;
+  }
+  if (options.help) {
+    console.Print(ViewUsage());
+    return kViewOk;
+  }
+  switch (options.mode) {
+    case ViewMode::Html: return ShowAsHtml(options, files, console);
+    case ViewMode::Check: return CheckFiles(options, files, console);
+    case ViewMode::Terminal: break;
+  }
+  return ShowOnTerminal(options, files, console, isTerminal);
+}
+
+}  // namespace kst3x

@@ -1,0 +1,41 @@
+// kst3x-view: shows display files as callers will see them, on a terminal or
+// as an HTML page, or checks them for what would break a caller's screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/file_system.h"
+
+namespace kst3x {
+
+/// Exit statuses of the viewer.
+inline constexpr int kViewOk = 0;
+inline constexpr int kViewFoundWanting = 1;  // --check found a problem
+inline constexpr int kViewTrouble = 2;       // a file could not be read, or a bad command line
+
+enum class ViewMode { Terminal, Html, Check };
+enum class ColourChoice { Auto, Always, Never };
+
+struct ViewOptions {
+  ViewMode mode = ViewMode::Terminal;
+  ColourChoice colour = ColourChoice::Auto;
+  bool ice = false;
+  bool help = false;
+  std::vector<std::string> files;
+  std::string error;  // set when the command line is wrong
+};
+
+/// Reads the arguments (without the program's name).
+ViewOptions ParseViewArgs(const std::vector<std::string>& args);
+
+/// The text of --help.
+std::string ViewUsage();
+
+/// Runs the viewer: output and messages go to `console`; `isTerminal` says
+/// whether standard output is a terminal. Returns the exit status.
+int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& console,
+              bool isTerminal);
+
+}  // namespace kst3x

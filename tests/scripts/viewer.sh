@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The real kst3x-view: exit statuses, and the example board's bulletins
+# rendered, checked and put on a page.
+set -u
+bin=$1
+top=$2
+view=$(dirname "$bin")/kst3x-view
+[ -x "$view" ] || { echo "no kst3x-view built"; exit 77; }
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 1
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$view" --help >out.txt 2>err.txt || fail "--help: status $?"
+grep -q -- '--check' out.txt || fail "--help text"
+
+printf 'Hi @USER@\r\n' >bad.BBS
+printf '@1F@fine\r\n' >good.BBS
+"$view" --check good.BBS >out.txt 2>err.txt; rc=$?
+[ "$rc" = 0 ] || fail "clean file: status $rc"
+"$view" --check good.BBS bad.BBS >out.txt 2>err.txt; rc=$?
+[ "$rc" = 1 ] || fail "file found wanting: status $rc"
+grep -q '"@USER@"' out.txt || fail "check report: $(cat out.txt)"
+"$view" --check bad.BBS none.BBS >out.txt 2>err.txt; rc=$?
+[ "$rc" = 2 ] || fail "missing file: status $rc"
+grep -qx 'kst3x-view: File not found: none.BBS' err.txt || fail "missing file message: $(cat err.txt)"
+"$view" --color=always good.BBS | grep -q $'\x1b\\[0;97;44m' || fail "--color=always gave no colour"
+"$view" good.BBS | grep -q $'\x1b' && fail "colour sent to a captured stream"
+
+bash "$top/scripts/demo.sh" "$scratch/board" >demo.txt 2>&1
+rc=$?
+cd "$scratch/board" || exit 1
+for b in TOP10 MSGS ULS DLS LAST10 TIMES; do
+  [ -s "bulletins/$b.BBS" ] || { echo "the analyzer wrote no bulletins/$b.BBS yet"; exit 77; }
+done
+[ "$rc" = 0 ] || fail "demo: status $rc: $(tail -n 5 "$scratch/demo.txt")"
+for b in TOP10 MSGS ULS DLS LAST10 TIMES; do
+  grep -qx "==> bulletins/$b.BBS <==" "$scratch/demo.txt" || fail "demo did not show $b.BBS"
+done
+grep -q $'\x1b' "$scratch/demo.txt" && fail "demo sent colour to a captured stream"
+"$view" --check bulletins/*.BBS >check.txt 2>&1 || fail "bulletins found wanting: $(cat check.txt)"
+[ "$(grep -c ', a kst3x bulletin$' check.txt)" = 6 ] || fail "not six framed bulletins: $(cat check.txt)"
+"$view" --html bulletins/TOP10.BBS >page.html || fail "--html: status $?"
+grep -q 'Top 10 Callers' page.html || fail "page lacks the title"
+echo ok

@@ -1,0 +1,54 @@
+#include "view/html_render.h"
+
+#include <gtest/gtest.h>
+
+namespace kst3x {
+namespace {
+
+// The part of the page between <body> and </body>.
+std::string Body(const std::string& page) {
+  std::size_t start = page.find("<body>\n");
+  std::size_t end = page.find("</body>");
+  if (start == std::string::npos || end == std::string::npos) return "no body: " + page;
+  return page.substr(start + 7, end - start - 7);
+}
+
+TEST(HtmlRenderTest, TextIsEscapedAndDecoded) {
+  EXPECT_EQ(HtmlText("<&>\"a\xB3\x1b"), "&lt;&amp;&gt;&quot;a\xE2\x94\x82\xE2\x86\x90");
+  EXPECT_EQ(Body(RenderHtmlPage({{"a.bbs", "x<b>&y"}}, false)),
+            "<pre class=\"screen\">\nx&lt;b&gt;&amp;y</pre>\n");
+}
+
+TEST(HtmlRenderTest, OneElementPerColourRunOneScreenPerClearScreen) {
+  std::string file = "@CLS@@1F@\xDA\xC4\r\n\xB3@1F@ @1E@T@08@\xB1@CLS@@1F@x";
+  EXPECT_EQ(Body(RenderHtmlPage({{"a.bbs", file}}, false)),
+            "<pre class=\"screen\">\n<span class=\"fF b1\">\xE2\x94\x8C\xE2\x94\x80\n"
+            "\xE2\x94\x82 </span><span class=\"fE b1\">T</span>"
+            "<span class=\"f8 b0\">\xE2\x96\x92</span></pre>\n"
+            "<pre class=\"screen\">\n<span class=\"fF b1\">x</span></pre>\n");
+}
+
+TEST(HtmlRenderTest, BrightBackgroundsBlinkUnlessIce) {
+  EXPECT_EQ(Body(RenderHtmlPage({{"a", "@9E@x"}}, false)),
+            "<pre class=\"screen\">\n<span class=\"fE b1 k\">x</span></pre>\n");
+  EXPECT_EQ(Body(RenderHtmlPage({{"a", "@9E@x"}}, true)),
+            "<pre class=\"screen\">\n<span class=\"fE b9\">x</span></pre>\n");
+}
+
+TEST(HtmlRenderTest, PageStandsAloneWithThePaletteAndEachFileOnItsOwnScreen) {
+  std::string page = RenderHtmlPage({{"TOP<1>.BBS", "a"}, {"b.bbs", "b"}}, false);
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n")) << page;
+  EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+  EXPECT_NE(page.find("<title>TOP&lt;1&gt;.BBS, b.bbs</title>"), std::string::npos);
+  for (const char* colour : {".f6{color:#aa5500}", ".b1{background:#0000aa}",
+                             ".fF{color:#ffffff}", ".b8{background:#555555}"}) {
+    EXPECT_NE(page.find(colour), std::string::npos) << colour;
+  }
+  for (const char* external : {"<link", "<script", "src=", "url(", "http"}) {
+    EXPECT_EQ(page.find(external), std::string::npos) << external;
+  }
+  EXPECT_EQ(Body(page), "<pre class=\"screen\">\na</pre>\n<pre class=\"screen\">\nb</pre>\n");
+}
+
+}  // namespace
+}  // namespace kst3x
