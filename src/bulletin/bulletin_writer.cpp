@@ -2,28 +2,27 @@
 
 namespace kst3x {
 
-std::string RankingBulletinText(RankingKind, const RankingTable&, const std::string&,
-                                const Settings&) {
-  return {};
+namespace {
+
+// The progress line comes first, so a failure to write shows after it.
+void WriteBulletin(const std::string& path, const std::string& text, const Platform& platform) {
+  platform.console.PrintLine("Generating " + path);
+  platform.fs.ReplaceFile(path, text, FileRole::Bulletin);
 }
 
-const std::string& RankingBulletinPath(RankingKind kind, const Settings& settings) {
-  switch (kind) {
-    case RankingKind::Calls: return settings.callersBulletin;
-    case RankingKind::Messages: return settings.messageWritersBulletin;
-    case RankingKind::Uploads: return settings.uploadersBulletin;
-    case RankingKind::Downloads: return settings.downloadersBulletin;
-    case RankingKind::LastTen: break;
-  }
-  return settings.lastTenBulletin;
+}  // namespace
+
+void WriteRankingBulletin(RankingKind kind, const RankingTable& table,
+                          const std::string& bulletinTitle, const Settings& settings,
+                          const Platform& platform) {
+  WriteBulletin(RankingBulletinPath(kind, settings),
+                RankingBulletinText(kind, table, bulletinTitle, settings), platform);
 }
 
-void WriteRankingBulletin(RankingKind, const RankingTable&, const std::string&, const Settings&,
-                          const Platform&) {}
-
-std::string CallTimeBulletinText(const TimeHistogram&, const std::string&) { return {}; }
-
-void WriteCallTimeBulletin(const TimeHistogram&, const std::string&, const Settings&,
-                           const Platform&) {}
+void WriteCallTimeBulletin(const TimeHistogram& histogram, const std::string& bulletinTitle,
+                           const Settings& settings, const Platform& platform) {
+  WriteBulletin(settings.callTimesBulletin, CallTimeBulletinText(histogram, bulletinTitle),
+                platform);
+}
 
 }  // namespace kst3x

@@ -1,0 +1,62 @@
+// The Times of Incoming Calls bulletin: the shared frame around a bar chart
+// of the eight hour bands, scaled to the busiest band.
+#include "bulletin/bulletin_writer.h"
+#include "bulletin/call_time_chart.h"
+#include "bulletin/frame.h"
+#include "text/fields.h"
+
+namespace kst3x {
+
+namespace {
+
+constexpr const char* kBandStarts =
+    "          00:00   04:00   08:00   12:00   16:00   18:00   20:00   22:00";
+constexpr const char* kBandTils =
+    "           til     til     til     til     til     til     til     til ";
+constexpr const char* kBandEnds =
+    "          03:59   07:59   11:59   15:59   17:59   19:59   21:59   23:59";
+
+std::string Bar(bool filled) {
+  return filled ? std::string(3, kShade) : std::string("---");
+}
+
+std::string ChartLine(const CallTimeChart& chart, int level) {
+  std::string line = std::string(kBoxColour) + kBoxVertical + std::string(kTitleColour) +
+                     PadLeft(chart.labels[static_cast<std::size_t>(level - 1)], 6) + " Calls" +
+                     std::string(kPanelColour) + "-";
+  for (std::size_t band = 0; band < chart.heights.size(); ++band) {
+    if (band > 0) line += "-----";
+    line += Bar(chart.heights[band] >= level);
+  }
+  // The panel ends in column 75; column 76 is blue again before the border.
+  return line + "- " + std::string(kBoxColour) + " " + kBoxVertical + RightShadow();
+}
+
+std::string PercentLine(const CallTimeChart& chart) {
+  std::string line = std::string(kBoxColour) + kBoxVertical + std::string(kTitleColour) +
+                     " % Calls->" + PadLeft(chart.figures[0], 5) + "% ";
+  for (std::size_t band = 1; band < 7; ++band) line += PadLeft(chart.figures[band], 6) + "% ";
+  return line + PadLeft(chart.figures[7], 6) + "%   " + std::string(kBoxColour) + kBoxVertical +
+         RightShadow();
+}
+
+}  // namespace
+
+std::string CallTimeBulletinText(const TimeHistogram& histogram,
+                                 const std::string& bulletinTitle) {
+  CallTimeChart chart = ChartOf(histogram);
+  std::vector<std::string> lines = FrameHead(bulletinTitle);
+  for (const char* heading : {kBandStarts, kBandTils, kBandEnds}) {
+    lines.push_back(IndentedLine(kFooterColour, heading));
+  }
+  for (int level = 8; level >= 1; --level) lines.push_back(ChartLine(chart, level));
+  lines.push_back(PercentLine(chart));
+  lines.push_back(RuleLine());
+  // Both lines are cut to the box when a hand-edited since-line is too long.
+  lines.push_back(CentredLine("Information compiled since " + histogram.sinceLine + "."));
+  lines.push_back(CentredLine("Statistics based on a total of " + histogram.totalText + " calls."));
+  for (std::string& line : FrameFoot()) lines.push_back(std::move(line));
+  return JoinBulletinLines(lines);
+}
+
+}  // namespace kst3x

@@ -1,0 +1,73 @@
+#include "bulletin/call_time_chart.h"
+
+#include <cmath>
+
+#include "text/number.h"
+
+namespace kst3x {
+
+namespace {
+
+constexpr std::size_t kLabelWidth = 6;
+constexpr std::size_t kFigureWidth = 5;  // the narrowest figure place, band 1's
+constexpr int kLevels = 8;
+
+float BusiestCount(const TimeHistogram& histogram) {
+  float busiest = histogram.counters[0];
+  for (float count : histogram.counters) {
+    if (count > busiest) busiest = count;
+  }
+  return busiest;
+}
+
+int BarHeight(float count, float busiest) {
+  if (busiest <= 0) return 0;
+  double height = FloorOfQuotient(static_cast<double>(count) * kLevels, busiest);
+  if (!(height > 0)) return 0;
+  return height > kLevels ? kLevels : static_cast<int>(height);
+}
+
+std::string Figure(float count, float busiest) {
+  if (busiest <= 0) return count < 0 ? "<0" : "0";  // no share of nothing
+  return FitWhole(FloorOfQuotient(static_cast<double>(count) * 100, busiest), kFigureWidth);
+}
+
+}  // namespace
+
+double FloorOfQuotient(double numerator, double denominator) {
+  double q = std::floor(numerator / denominator);
+  // The division rounds; a quotient just below a whole number can land on it.
+  if (q * denominator > numerator) {
+    q -= 1;
+  } else if ((q + 1) * denominator <= numerator) {
+    q += 1;
+  }
+  return q;
+}
+
+std::string FitWhole(double whole, std::size_t width) {
+  double largest = std::pow(10.0, static_cast<double>(width)) - 1;
+  double smallest = -(std::pow(10.0, static_cast<double>(width - 1)) - 1);
+  if (whole > largest) return ">" + std::string(width - 1, '9');
+  if (whole < smallest) return "<-" + std::string(width - 2, '9');
+  return BareNumberText(static_cast<float>(whole));
+}
+
+CallTimeChart ChartOf(const TimeHistogram& histogram) {
+  CallTimeChart chart;
+  chart.busiestCount = BusiestCount(histogram);
+  double busiest = chart.busiestCount;
+  for (int level = 1; level <= kLevels; ++level) {
+    // busiest × level is exact in double and ÷ 8 is exact: no correction needed.
+    chart.labels[static_cast<std::size_t>(level - 1)] =
+        FitWhole(std::floor(busiest * level / kLevels), kLabelWidth);
+  }
+  for (std::size_t band = 0; band < chart.heights.size(); ++band) {
+    float count = histogram.counters[band];
+    chart.heights[band] = BarHeight(count, chart.busiestCount);
+    chart.figures[band] = Figure(count, chart.busiestCount);
+  }
+  return chart;
+}
+
+}  // namespace kst3x

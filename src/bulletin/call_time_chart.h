@@ -1,0 +1,34 @@
+// The figures of the Times of Incoming Calls chart, scaled to the busiest
+// hour band. Every figure is true or visibly capped and fits its place, so
+// the chart never breaks its box, whatever a hand-edited file holds.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "stats/time_histogram.h"
+
+namespace kst3x {
+
+struct CallTimeChart {
+  float busiestCount = 0;
+  std::array<std::string, 8> labels;  // scale labels of levels 1 to 8, at most 6 characters
+  std::array<int, 8> heights{};       // bar heights of bands 1 to 8, 0 to 8
+  std::array<std::string, 8> figures; // percent of the busiest band, at most 5 characters
+};
+
+/// The whole part of `numerator` / `denominator` (> 0), rounded down. Exact
+/// when both are single-precision values times small whole factors and the
+/// result is below 2^29 in size: the rounded quotient is checked by products.
+double FloorOfQuotient(double numerator, double denominator);
+
+/// `whole` as number text when it fits in `width`, otherwise the bound it
+/// passes: ">" and nines, or "<-" and nines.
+std::string FitWhole(double whole, std::size_t width);
+
+/// Labels, bar heights and figures of `histogram`. A busiest count of 0 or
+/// less measures nothing: bars stay empty and figures read "0" (or "<0" for
+/// a negative count).
+CallTimeChart ChartOf(const TimeHistogram& histogram);
+
+}  // namespace kst3x

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "bulletin/bulletin_fixture.h"
+#include "bulletin/bulletin_writer.h"
+#include "bulletin/shown_width.h"
+
+namespace kst3x {
+namespace {
+
+constexpr const char* kCallsSeed =
+    "New generation.  Calculating as new calls are made.         0  00-00-00";
+constexpr const char* kUploadsSeed =
+    "New generation.  Calculating as new calls are made.          0        0";
+constexpr const char* kLastTenSeed =
+    "New generation.  Calculating as new calls are made.     00/00      None";
+
+Settings BoardSettings() {
+  Settings settings;
+  settings.callersBulletin = "BULL\\TOP10.BBS";
+  settings.messageWritersBulletin = "BULL\\MSGS.BBS";
+  settings.uploadersBulletin = "BULL\\ULS.BBS";
+  settings.downloadersBulletin = "BULL\\DLS.BBS";
+  settings.lastTenBulletin = "BULL\\LAST10.BBS";
+  settings.callTimesBulletin = "BULL\\TIMES.BBS";
+  settings.footerLine1 = "The Example Board";
+  settings.footerLine2 = "Call again soon!";
+  return settings;
+}
+
+RankingTable TableOf(const std::string& first, const std::string& rest) {
+  RankingTable table;
+  table[1] = first;
+  for (int slot = 2; slot <= 11; ++slot) table[slot] = rest;
+  table[11] = std::string(71, 'X');  // scratch: never shown
+  return table;
+}
+
+void ExpectBoxed(const std::string& text) {
+  std::vector<std::string> lines = BulletinLines(text);
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(ShownWidth(lines[0]), 77u);
+  for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(ShownWidth(lines[i]), 79u) << i;
+  EXPECT_EQ(text.back(), '\xB1');
+}
+
+TEST(RankingBulletinTest, FreshBoardsFirstCallMatchesTheExpectedBulletins) {
+  const std::string name = Cp437("JOHN SMITH···············");
+  const std::string town = Cp437("···············SPRINGFIELD, IL");
+  struct Case {
+    RankingKind kind;
+    const char* fixture;
+    std::string title;
+    std::string first;
+    const char* seed;
+  } cases[] = {
+      {RankingKind::Calls, "callers.bbs.txt",
+       std::string(18, ' ') + "Top 10 Callers as of 01-02-25  13:45:07" + std::string(18, ' '),
+       name + town + "    42  01-02-25", kCallsSeed},
+      {RankingKind::Messages, "message_writers.bbs.txt",
+       std::string(14, ' ') + "Top 10 Message Writers as of 01-02-25  13:45:07" +
+           std::string(14, ' '),
+       name + town + "    12  01-02-25", kCallsSeed},
+      {RankingKind::Uploads, "uploaders.bbs.txt",
+       std::string(17, ' ') + "Top 10 Uploaders as of 01-02-25  13:45:07" + std::string(17, ' '),
+       name + town + "      7     350k", kUploadsSeed},
+      {RankingKind::Downloads, "downloaders.bbs.txt",
+       std::string(16, ' ') + "Top 10 Downloaders as of 01-02-25  13:45:07" + std::string(16, ' '),
+       name + town + "     19    1200k", kUploadsSeed},
+      {RankingKind::LastTen, "last_ten.bbs.txt",
+       std::string(17, ' ') + "Last Ten Callers as of 01-02-25  13:45:07" + std::string(17, ' '),
+       name + town + " 21:30     38400", kLastTenSeed},
+  };
+  for (const Case& c : cases) {
+    std::string text =
+        RankingBulletinText(c.kind, TableOf(c.first, c.seed), c.title, BoardSettings());
+    EXPECT_EQ(text, ReadBulletinFixture(c.fixture)) << c.fixture;
+    EXPECT_EQ(text.size(), 1978u) << c.fixture;
+    ExpectBoxed(text);
+  }
+}
+
+TEST(RankingBulletinTest, FootersAreCentredInTheBox) {
+  const std::string seventyFive(75, 'F');
+  struct Case {
+    std::string footer;
+    std::string shown;  // the 75 columns between the borders
+  } cases[] = {
+      {"", std::string(75, ' ')},
+      {"Twenty characters!!!", std::string(27, ' ') + "Twenty characters!!!" + std::string(28, ' ')},
+      {seventyFive, seventyFive},
+      {seventyFive + "CUT85", seventyFive},
+      {"   Leading", std::string(32, ' ') + "   Leading" + std::string(33, ' ')},
+      {"@1E@Sysop's own @colours@", std::string(25, ' ') + "@1E@Sysop's own @colours@" +
+                                        std::string(25, ' ')},
+  };
+  for (const Case& c : cases) {
+    Settings settings = BoardSettings();
+    settings.footerLine1 = c.footer;
+    settings.footerLine2 = c.footer;
+    std::string text = RankingBulletinText(RankingKind::Calls, TableOf(kCallsSeed, kCallsSeed),
+                                           std::string(75, 'T'), settings);
+    std::vector<std::string> lines = BulletinLines(text);
+    std::string expected = "@1F@\xB3@1B@" + c.shown + "@1F@\xB3@08@\xB1\xB1";
+    EXPECT_EQ(lines.at(17), expected) << c.footer;
+    EXPECT_EQ(lines.at(18), expected) << c.footer;
+    if (c.footer.find('@') == std::string::npos) {
+      EXPECT_EQ(text.size(), 1978u) << c.footer;
+      ExpectBoxed(text);
+    }
+  }
+}
+
+TEST(RankingBulletinTest, CallerTextInTheRowsIsMadeInert) {
+  const std::string original = std::string("@1F@EVE @CLS@ @A@B@\x1B[2J") + Cp437("··") +
+                               Cp437("···················") + "AT bob@home" + "     3  01-02-25";
+  ASSERT_EQ(original.size(), 71u);
+  RankingTable table = TableOf(original, kCallsSeed);
+  const RankingTable before = table;
+  std::string text = RankingBulletinText(RankingKind::Calls, table, std::string(75, ' '),
+                                         BoardSettings());
+
+  const std::string shown = std::string("?1F@EVE ?CLS@ ?A?B@?[2J") + Cp437("··") +
+                            Cp437("···················") + "AT bob@home" + "     3  01-02-25";
+  std::vector<std::string> lines = BulletinLines(text);
+  EXPECT_EQ(lines.at(6), "@1F@\xB3  @1A@" + shown + "  @1F@\xB3@08@\xB1\xB1");
+  EXPECT_EQ(text.size(), 1978u);
+  ExpectBoxed(text);
+  for (int slot = 1; slot <= 11; ++slot) EXPECT_EQ(table[slot], before[slot]) << slot;
+}
+
+}  // namespace
+}  // namespace kst3x
