@@ -25,7 +25,9 @@ enum class FaultError { NotFound, AccessDenied, DiskFull, IoError };
 
 /// Fails the `nth` operation of kind `op` (counted from 1 over the fake's
 /// life, see FakeFileSystem::OperationCount) with `error`; a persistent fault
-/// also fails every later operation of that kind.
+/// also fails every later operation of that kind. A fail-at-N sweep runs once
+/// without faults, reads OperationCount for each kind, then runs again with
+/// each n of each kind failing in turn.
 struct Fault {
   FsOp op = FsOp::Open;
   int nth = 1;
@@ -62,7 +64,7 @@ class FakeFileSystem : public FileSystem {
   std::string cwd = "/board";
   std::map<std::string, std::string> files;  // key -> content
   std::set<std::string> directories;         // keys; "/" always present
-  std::vector<std::string> log;              // "open KEY", "replace KEY", "create KEY"
+  std::vector<std::string> log;  // "open KEY", "replace KEY", "create KEY"; KEY as resolved
 
   /// Keys of files that cannot be written and of directories that take no new file.
   std::set<std::string> readOnly;
@@ -70,7 +72,7 @@ class FakeFileSystem : public FileSystem {
   std::vector<Fault> faults;
   int faultsFired = 0;
   /// Called before each counted operation with its kind and the key it works
-  /// on (the temporary for Create, Write and Flush); lets a test change the
+  /// on (the temporary, except in an in-place rewrite); lets a test change the
   /// files mid-operation, such as a file appearing while it is seeded.
   std::function<void(FsOp, const std::string&)> beforeOperation;
 
