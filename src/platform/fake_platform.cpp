@@ -1,9 +1,11 @@
 #include "platform/fake_platform.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "run/failure.h"
+#include "text/fields.h"
 
 namespace kst3x {
 
@@ -29,7 +31,49 @@ std::string ParentOf(const std::string& key) {
   return slash == 0 ? "/" : key.substr(0, slash);
 }
 
+std::string NameOf(const std::string& key) { return key.substr(key.rfind('/') + 1); }
+
+std::string Child(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+std::vector<std::string> Components(const std::string& key) {
+  std::vector<std::string> parts;
+  std::size_t start = 1;
+  while (start < key.size()) {
+    std::size_t end = key.find('/', start);
+    if (end == std::string::npos) end = key.size();
+    parts.push_back(key.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+int ErrnoOf(FaultError error) {
+  switch (error) {
+    case FaultError::NotFound: return ENOENT;
+    case FaultError::AccessDenied: return EACCES;
+    case FaultError::DiskFull: return ENOSPC;
+    case FaultError::IoError: return EIO;
+  }
+  return EIO;
+}
+
+std::string Reason(int err) { return std::strerror(err); }
+
+// As on the real system: a temporary whose directory vanished is a path not found.
+std::string CreateReason(int err) { return err == ENOENT ? kPathNotFound : Reason(err); }
+
+const char* kIsADirectory = "Is a directory";
+
 }  // namespace
+
+struct FakeFileSystem::Resolution {
+  enum Kind { Found, FileMissing, PathMissing, Unusable };
+  Kind kind = Found;
+  std::string key;  // Found: as stored; FileMissing: where a new file would go
+  std::string reason;
+};
 
 FakeFileSystem::FakeFileSystem() {
   directories.insert("/");
@@ -58,8 +102,45 @@ std::string FakeFileSystem::Key(const std::string& path) const {
   return key.empty() ? "/" : key;
 }
 
-bool FakeFileSystem::ParentExists(const std::string& key) const {
-  return directories.count(ParentOf(key)) > 0;
+FakeFileSystem::Resolution FakeFileSystem::Resolve(const std::string& path) const {
+  Resolution r;
+  if (HasDriveLetter(path)) {
+    r.kind = Resolution::Unusable;
+    r.reason = kDriveLetterReason;
+    return r;
+  }
+  std::vector<std::string> parts = Components(Key(path));
+  std::string dir = "/";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (files.count(dir)) {
+      r.kind = Resolution::PathMissing;  // a regular file on the way
+      return r;
+    }
+    std::string exact = Child(dir, parts[i]);
+    if (files.count(exact) || directories.count(exact)) {
+      dir = exact;
+      continue;
+    }
+    std::string wanted = UpperAscii(parts[i]);
+    std::string best;
+    auto consider = [&](const std::string& key) {
+      if (key != "/" && ParentOf(key) == dir && UpperAscii(NameOf(key)) == wanted &&
+          (best.empty() || key < best)) {
+        best = key;
+      }
+    };
+    for (const auto& [key, content] : files) consider(key);
+    for (const std::string& key : directories) consider(key);
+    if (!best.empty()) {
+      dir = best;
+      continue;
+    }
+    r.kind = i + 1 == parts.size() ? Resolution::FileMissing : Resolution::PathMissing;
+    r.key = exact;
+    return r;
+  }
+  r.key = dir;
+  return r;
 }
 
 void FakeFileSystem::AddDirectory(const std::string& path) {
@@ -76,47 +157,123 @@ void FakeFileSystem::AddFile(const std::string& path, std::string content) {
   files[key] = std::move(content);
 }
 
-bool FakeFileSystem::Exists(const std::string& path) const { return files.count(Key(path)) > 0; }
+bool FakeFileSystem::Exists(const std::string& path) const {
+  Resolution r = Resolve(path);
+  return r.kind == Resolution::Found && files.count(r.key) > 0;
+}
 
 std::string FakeFileSystem::Content(const std::string& path) const {
-  auto it = files.find(Key(path));
-  return it == files.end() ? std::string() : it->second;
+  Resolution r = Resolve(path);
+  auto it = files.find(r.key);
+  return r.kind != Resolution::Found || it == files.end() ? std::string() : it->second;
+}
+
+int FakeFileSystem::OperationCount(FsOp op) const {
+  auto it = operations_.find(op);
+  return it == operations_.end() ? 0 : it->second;
+}
+
+int FakeFileSystem::Step(FsOp op, const std::string& key) {
+  if (beforeOperation) beforeOperation(op, key);
+  int count = ++operations_[op];
+  for (const Fault& fault : faults) {
+    if (fault.op == op && (count == fault.nth || (fault.persistent && count > fault.nth))) {
+      ++faultsFired;
+      return ErrnoOf(fault.error);
+    }
+  }
+  return 0;
+}
+
+int FakeFileSystem::WriteStep(const std::string& key, std::string_view content) {
+  int err = Step(FsOp::Write, key);
+  if (err == ENOSPC) {
+    files[key].append(content.substr(0, content.size() / 2));
+  } else if (err == 0) {
+    files[key].append(content);
+  }
+  return err;
+}
+
+void FakeFileSystem::RewriteInPlace(const std::string& key, std::string_view content,
+                                    const std::string& path) {
+  int err = Step(FsOp::Open, key);
+  if (err != 0) throw Failure(err == ENOENT ? kFileNotFound : Reason(err), path);
+  files[key].clear();
+  err = WriteStep(key, content);
+  if (err != 0) throw Failure(Reason(err), path);
 }
 
 OpenResult FakeFileSystem::OpenForReading(const std::string& path) {
-  std::string key = Key(path);
-  log.push_back("open " + key);
+  Resolution r = Resolve(path);
+  log.push_back("open " + (r.key.empty() ? Key(path) : r.key));
   OpenResult result;
-  auto it = files.find(key);
-  if (it != files.end()) {
-    result.status = OpenStatus::Ok;
-    result.file = std::make_unique<StringInputFile>(it->second);
-  } else if (directories.count(key)) {
-    result.status = OpenStatus::Error;
-    result.reason = "Permission denied";
-  } else {
+  result.status = OpenStatus::Error;
+  int err = Step(FsOp::Open, r.key);
+  if (r.kind == Resolution::Unusable) {
+    result.reason = r.reason;
+  } else if (r.kind != Resolution::Found) {
     result.status = OpenStatus::NotFound;
-    result.reason = ParentExists(key) ? kFileNotFound : kPathNotFound;
+    result.reason = r.kind == Resolution::FileMissing ? kFileNotFound : kPathNotFound;
+  } else if (err == ENOENT) {
+    result.status = OpenStatus::NotFound;
+    result.reason = kFileNotFound;
+  } else if (err != 0) {
+    result.reason = Reason(err);
+  } else if (directories.count(r.key)) {
+    result.reason = kIsADirectory;
+  } else {
+    result.status = OpenStatus::Ok;
+    result.file = std::make_unique<StringInputFile>(files[r.key]);
   }
   return result;
 }
 
-void FakeFileSystem::ReplaceFile(const std::string& path, std::string_view content, FileRole) {
-  std::string key = Key(path);
-  log.push_back("replace " + key);
-  if (!ParentExists(key)) throw Failure(kPathNotFound, path);
-  if (directories.count(key)) throw Failure("Permission denied", path);
-  files[key] = std::string(content);
+void FakeFileSystem::ReplaceFile(const std::string& path, std::string_view content,
+                                 FileRole role) {
+  Resolution r = Resolve(path);
+  log.push_back("replace " + (r.key.empty() ? Key(path) : r.key));
+  if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
+  if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
+  if (directories.count(r.key)) throw Failure(kIsADirectory, path);
+  bool existed = r.kind == Resolution::Found;
+  std::string temp = r.key + kTemporarySuffix;
+  int err = Step(FsOp::Create, temp);
+  if (err == 0 && readOnly.count(ParentOf(r.key))) err = EACCES;
+  if (err == EACCES) {
+    if (role == FileRole::Statistics) throw Failure(Reason(err) + kDirectoryMustBeWritable, path);
+    if (existed && !readOnly.count(r.key)) return RewriteInPlace(r.key, content, path);
+  }
+  if (err != 0) throw Failure(CreateReason(err), path);
+  files[temp].clear();
+  err = WriteStep(temp, content);
+  if (err == 0 && role == FileRole::Statistics) err = Step(FsOp::Flush, temp);
+  if (err == 0) err = Step(FsOp::Rename, r.key);
+  if (err == 0) files[r.key] = files[temp];
+  files.erase(temp);
+  if (err != 0) throw Failure(Reason(err), path);
 }
 
 bool FakeFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {
-  std::string key = Key(path);
-  log.push_back("create " + key);
-  if (files.count(key)) return false;
-  if (!ParentExists(key)) throw Failure(kPathNotFound, path);
-  if (directories.count(key)) throw Failure("Permission denied", path);
-  files[key] = std::string(content);
-  return true;
+  Resolution r = Resolve(path);
+  log.push_back("create " + (r.key.empty() ? Key(path) : r.key));
+  if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
+  if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
+  if (r.kind == Resolution::Found) return false;
+  std::string temp = r.key + kTemporarySuffix;
+  int err = Step(FsOp::Create, temp);
+  if (err == 0 && readOnly.count(ParentOf(r.key))) err = EACCES;
+  if (err != 0) throw Failure(CreateReason(err), path);
+  files[temp].clear();
+  err = WriteStep(temp, content);
+  if (err == 0) err = Step(FsOp::Flush, temp);
+  if (err == 0) err = Step(FsOp::Link, r.key);
+  // A file that appeared meanwhile wins, as an exclusive link leaves it alone.
+  bool placed = err == 0 && !files.count(r.key) && !directories.count(r.key);
+  if (placed) files[r.key] = files[temp];
+  files.erase(temp);
+  if (err != 0) throw Failure(Reason(err), path);
+  return placed;
 }
 
 void FakeConsole::PrintLine(std::string_view text) {

@@ -3,6 +3,7 @@
 // and paused. Its state is public so tests can set it up and inspect it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +13,31 @@
 
 namespace kst3x {
 
+/// The steps the fake file system counts and can fail. ReplaceFile is Create
+/// (the temporary), Write, Flush (statistics only) and Rename; CreateIfAbsent
+/// is Create, Write, Flush and Link; OpenForReading is Open, and so is the
+/// opening of a bulletin rewritten in place (followed by Write).
+enum class FsOp { Open, Create, Write, Flush, Rename, Link };
+
+/// The errors a fault can give: ENOENT, EACCES, ENOSPC (a write first stores
+/// half of its bytes) and EIO, with the host's texts as reasons.
+enum class FaultError { NotFound, AccessDenied, DiskFull, IoError };
+
+/// Fails the `nth` operation of kind `op` (counted from 1 over the fake's
+/// life, see FakeFileSystem::OperationCount) with `error`; a persistent fault
+/// also fails every later operation of that kind. A fail-at-N sweep runs once
+/// without faults, reads OperationCount for each kind, then runs again with
+/// each n of each kind failing in turn.
+struct Fault {
+  FsOp op = FsOp::Open;
+  int nth = 1;
+  bool persistent = false;
+  FaultError error = FaultError::IoError;
+};
+
+/// Files and directories in maps, keyed by absolute "/"-separated paths. Names
+/// resolve as on the real system: each component exactly, else ignoring ASCII
+/// case (the smallest in byte order if several).
 class FakeFileSystem : public FileSystem {
  public:
   FakeFileSystem();
@@ -20,22 +46,43 @@ class FakeFileSystem : public FileSystem {
   void ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
 
-  /// Turns a program path into the fake's key: absolute, "/"-separated.
+  /// Turns a program path into the fake's key: absolute, "/"-separated, with
+  /// the program's spelling (no case resolution).
   std::string Key(const std::string& path) const;
 
-  /// Test helpers; paths as the program would spell them.
+  /// Test helpers; paths as the program would spell them. AddDirectory and
+  /// AddFile use the spelling given; Exists and Content resolve case as the
+  /// program's opens do.
   void AddDirectory(const std::string& path);
   void AddFile(const std::string& path, std::string content);
   bool Exists(const std::string& path) const;
   std::string Content(const std::string& path) const;  // empty when missing
 
+  /// How many operations of kind `op` have been attempted, faulted ones included.
+  int OperationCount(FsOp op) const;
+
   std::string cwd = "/board";
   std::map<std::string, std::string> files;  // key -> content
   std::set<std::string> directories;         // keys; "/" always present
-  std::vector<std::string> log;              // "open KEY", "replace KEY", "create KEY"
+  std::vector<std::string> log;  // "open KEY", "replace KEY", "create KEY"; KEY as resolved
+
+  /// Keys of files that cannot be written and of directories that take no new file.
+  std::set<std::string> readOnly;
+  /// Faults to inject, and how many of them have fired.
+  std::vector<Fault> faults;
+  int faultsFired = 0;
+  /// Called before each counted operation with its kind and the key it works
+  /// on (the temporary, except in an in-place rewrite); lets a test change the
+  /// files mid-operation, such as a file appearing while it is seeded.
+  std::function<void(FsOp, const std::string&)> beforeOperation;
 
  private:
-  bool ParentExists(const std::string& key) const;
+  struct Resolution;
+  Resolution Resolve(const std::string& path) const;
+  int Step(FsOp op, const std::string& key);  // 0, or the errno of a fired fault
+  int WriteStep(const std::string& key, std::string_view content);
+  void RewriteInPlace(const std::string& key, std::string_view content, const std::string& path);
+  std::map<FsOp, int> operations_;
 };
 
 /// One entry of the console record, in order.

@@ -1,6 +1,12 @@
 // The file-system role of the platform seam. Paths are spelled as the program
-// and its settings spell them (DOS style, "\" or "/" as separators); each
-// implementation decides how such a path maps onto its storage.
+// and its settings spell them (DOS style, "\" or "/" as separators, doubled
+// separators harmless); each implementation maps such a path onto its storage.
+//
+// Names match as on DOS: each component of a path is looked up by its exact
+// name first, else by the entry of that directory whose name is equal ignoring
+// ASCII case (the smallest in byte order if several). A file that is replaced
+// keeps the name it has on disk; a new file gets the name as the program
+// spells it. A path beginning with a drive letter and a colon cannot be used.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +15,25 @@
 #include <string_view>
 
 namespace kst3x {
+
+/// The reason given for a path that begins with a drive letter.
+inline constexpr const char* kDriveLetterReason = "Drive letters have no meaning on this system";
+
+/// The end of a replacement's reason when a statistics file could not be
+/// replaced because its directory takes no new file.
+inline constexpr const char* kDirectoryMustBeWritable =
+    " (the directory must be writable to replace the file safely)";
+
+/// The suffix appended to a file's name for the temporary that replaces it.
+/// A leftover of a killed run is simply overwritten by the next one.
+inline constexpr const char* kTemporarySuffix = ".kst3x-new";
+
+/// True when `path` begins with an ASCII letter and a colon ("C:\BBS").
+inline bool HasDriveLetter(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':') return false;
+  char c = path[0];
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 /// A file opened for reading: a stream of bytes.
 class InputFile {
@@ -20,7 +45,9 @@ class InputFile {
 };
 
 /// What opening a file for reading gave. NotFound means the file, or a
-/// directory on its way, does not exist; Error is every other failure.
+/// directory on its way, does not exist (a path through a regular file counts
+/// as such); Error is every other failure, a directory opened as a file and a
+/// drive-letter path included.
 enum class OpenStatus { Ok, NotFound, Error };
 
 struct OpenResult {
@@ -37,22 +64,27 @@ class FileReader {
   virtual OpenResult OpenForReading(const std::string& path) = 0;
 };
 
-/// Statistics files are flushed to disk and may never be rewritten in place;
+/// Statistics files are flushed to disk and are never rewritten in place;
 /// bulletins are rewritten every call, are not flushed, and fall back to an
 /// in-place rewrite when their directory takes no new file.
 enum class FileRole { Statistics, Bulletin };
 
 class FileSystem : public FileReader {
  public:
-  /// Replaces the whole content of `path` (creating it if absent) so that the
-  /// file holds either its old content or all of `content`, never a mix.
-  /// Throws Failure naming `path` on any failure; the old file is then intact.
+  /// Replaces the whole content of `path` (creating it if absent) by writing a
+  /// temporary beside the file (beside a symbolic link's target) and renaming
+  /// it over the file, which keeps its permission bits, owner and group. The
+  /// file then holds either its old content or all of `content`, never a mix,
+  /// except for a bulletin rewritten in place. Throws Failure naming `path` on
+  /// any failure; the old file is then intact and the temporary removed.
   virtual void ReplaceFile(const std::string& path, std::string_view content,
                            FileRole role) = 0;
 
-  /// Creates `path` holding `content` only if no file of that name exists.
-  /// Returns false, touching nothing, when one exists. Never leaves a partial
-  /// file behind. Throws Failure naming `path` on any other failure.
+  /// Creates `path` holding `content` only if no file of that name exists,
+  /// by writing and flushing a temporary and linking it into place. Returns
+  /// false, touching nothing, when one exists (also when one appears while
+  /// this runs). Never leaves a partial file behind. Throws Failure naming
+  /// `path` on any other failure.
   virtual bool CreateIfAbsent(const std::string& path, std::string_view content) = 0;
 };
 

@@ -1,27 +1,234 @@
+// DOS paths on a POSIX file system: "\" separates directories, names match
+// without regard to ASCII case, and files are replaced through a temporary
+// in the same directory so that a crash or a full disk never leaves a mix of
+// old and new content.
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/posix_platform.h"
 #include "run/failure.h"
+#include "text/fields.h"
 
 namespace kst3x {
 
 namespace {
 
-// DOS paths use "\"; here it is "/".
-std::string HostPath(const std::string& path) {
-  std::string out = path;
-  for (char& c : out) {
-    if (c == '\\') c = '/';
-  }
-  return out;
+std::string Reason(int err) { return std::strerror(err); }
+
+// A file whose directory vanished is, to DOS, a path that is not found.
+std::string CreateReason(int err) {
+  return err == ENOENT || err == ENOTDIR ? kPathNotFound : Reason(err);
 }
 
-std::string Reason(int err) { return std::strerror(err); }
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : path) {
+    if (!IsSeparator(c)) {
+      part += c;
+    } else if (!part.empty()) {
+      parts.push_back(part);
+      part.clear();
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+// `dir` is "" for the current directory, or ends in "/" only when it is "/".
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string Listable(const std::string& dir) { return dir.empty() ? "." : dir; }
+
+// The entry of `dir` equal to `name` ignoring ASCII case, the smallest in
+// byte order if several; "" when none. Nullopt when `dir` is no directory.
+std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::string& name) {
+  DIR* listing = ::opendir(Listable(dir).c_str());
+  if (listing == nullptr) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    return std::string();  // unlistable: only the exact name could have matched
+  }
+  std::string wanted = UpperAscii(name);
+  std::string best;
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string candidate = entry->d_name;
+    if (UpperAscii(candidate) != wanted) continue;
+    if (best.empty() || candidate < best) best = candidate;
+  }
+  ::closedir(listing);
+  return best;
+}
+
+// Where a program path leads on this system.
+struct Resolution {
+  enum Kind { Found, FileMissing, PathMissing, Unusable };
+  Kind kind = Found;
+  std::string hostPath;  // Found: as on disk; FileMissing: where a new file would go
+  std::string reason;    // Unusable: why
+};
+
+Resolution Resolve(const std::string& path) {
+  Resolution r;
+  if (HasDriveLetter(path)) {
+    r.kind = Resolution::Unusable;
+    r.reason = kDriveLetterReason;
+    return r;
+  }
+  std::vector<std::string> parts = Components(path);
+  std::string dir = !path.empty() && IsSeparator(path[0]) ? "/" : "";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    bool last = i + 1 == parts.size();
+    std::string exact = Join(dir, parts[i]);
+    struct stat info {};
+    if (::lstat(exact.c_str(), &info) == 0) {
+      dir = exact;
+      continue;
+    }
+    if (errno == ENOTDIR) {
+      r.kind = Resolution::PathMissing;  // a regular file on the way
+      return r;
+    }
+    if (errno != ENOENT) {
+      r.kind = Resolution::Unusable;
+      r.reason = Reason(errno);
+      return r;
+    }
+    std::optional<std::string> match = FindIgnoringCase(dir, parts[i]);
+    if (match && !match->empty()) {
+      dir = Join(dir, *match);
+      continue;
+    }
+    r.kind = last && match ? Resolution::FileMissing : Resolution::PathMissing;
+    r.hostPath = exact;
+    return r;
+  }
+  r.hostPath = dir.empty() ? "." : dir;
+  return r;
+}
+
+// The file a write to `path` lands in: resolved, with symbolic links followed
+// so that a linked file stays linked. Throws when there is none.
+std::string WriteTarget(const std::string& path) {
+  Resolution r = Resolve(path);
+  if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
+  if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
+  std::string target = r.hostPath;
+  for (int hops = 0;; ++hops) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+    if (hops == 40) throw Failure(Reason(ELOOP), path);
+    std::vector<char> buf(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+    ssize_t len = ::readlink(target.c_str(), buf.data(), buf.size());
+    if (len < 0) throw Failure(Reason(errno), path);
+    std::string link(buf.data(), static_cast<std::size_t>(len));
+    target = link[0] == '/' ? link : Join(DirectoryOf(target), link);
+  }
+}
+
+void WriteAll(int fd, std::string_view content, const std::string& path) {
+  while (!content.empty()) {
+    ssize_t put = ::write(fd, content.data(), content.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      throw Failure(Reason(errno), path);
+    }
+    content.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+// Flushes a directory so that a rename or link in it survives a crash. The
+// change itself has happened by then, so a failure here is not reported: the
+// file's own content was flushed, and filesystems that cannot flush a
+// directory answer EINVAL.
+void SyncDirectory(const std::string& dir) {
+  int fd = ::open(Listable(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// A temporary beside its target. Removed when it goes out of scope unless it
+// was renamed into place, so no failure leaves it behind.
+class TemporaryFile {
+ public:
+  TemporaryFile(int fd, std::string hostPath) : fd_(fd), hostPath_(std::move(hostPath)) {}
+  ~TemporaryFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!hostPath_.empty()) ::unlink(hostPath_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  int fd() const { return fd_; }
+  const std::string& hostPath() const { return hostPath_; }
+  /// Closes the file; throws Failure naming `path` when the close reports an error.
+  void Close(const std::string& path) {
+    int rc = ::close(fd_);
+    fd_ = -1;
+    if (rc != 0 && errno != EINTR) throw Failure(Reason(errno), path);
+  }
+  /// The temporary has become the target; nothing is left to remove.
+  void Placed() { hostPath_.clear(); }
+
+ private:
+  int fd_;
+  std::string hostPath_;
+};
+
+// Creates a fresh temporary for `target`; a leftover of a killed run is removed first.
+int CreateTemporary(const std::string& temp, mode_t mode) {
+  ::unlink(temp.c_str());
+  return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+}
+
+void RewriteInPlace(const std::string& target, std::string_view content, const std::string& path) {
+  int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) throw Failure(Reason(errno), path);
+  try {
+    WriteAll(fd, content, path);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  if (::close(fd) != 0 && errno != EINTR) throw Failure(Reason(errno), path);
+}
+
+bool DirectoryRefusesNewFile(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
+// Puts `temp` in place as `target` unless a file of that name exists: false then.
+bool LinkIfAbsent(const std::string& temp, const std::string& target, const std::string& path) {
+  if (::link(temp.c_str(), target.c_str()) == 0) return true;
+  int err = errno;
+  if (err == EEXIST) return false;
+  // Some filesystems have no hard links; an exclusive rename does the same.
+  if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      return true;
+    }
+    if (errno == EEXIST) return false;
+    err = errno;
+  }
+  throw Failure(Reason(err), path);
+}
 
 class PosixInputFile : public InputFile {
  public:
@@ -40,70 +247,101 @@ class PosixInputFile : public InputFile {
   std::string path_;
 };
 
-void WriteAll(int fd, std::string_view content, const std::string& path) {
-  while (!content.empty()) {
-    ssize_t put = ::write(fd, content.data(), content.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      throw Failure(Reason(errno), path);
-    }
-    content.remove_prefix(static_cast<std::size_t>(put));
-  }
+OpenResult Missing(const char* reason) {
+  OpenResult result;
+  result.status = OpenStatus::NotFound;
+  result.reason = reason;
+  return result;
+}
+
+OpenResult Unopenable(std::string reason) {
+  OpenResult result;
+  result.status = OpenStatus::Error;
+  result.reason = std::move(reason);
+  return result;
 }
 
 }  // namespace
 
 OpenResult PosixFileSystem::OpenForReading(const std::string& path) {
-  OpenResult result;
-  int fd = ::open(HostPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  Resolution r = Resolve(path);
+  if (r.kind == Resolution::Unusable) return Unopenable(r.reason);
+  if (r.kind == Resolution::PathMissing) return Missing(kPathNotFound);
+  if (r.kind == Resolution::FileMissing) return Missing(kFileNotFound);
+  int fd = ::open(r.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    result.status = (errno == ENOENT || errno == ENOTDIR) ? OpenStatus::NotFound : OpenStatus::Error;
-    result.reason = result.status == OpenStatus::NotFound ? kFileNotFound : Reason(errno);
-    return result;
+    if (errno == ENOENT) return Missing(kFileNotFound);
+    if (errno == ENOTDIR) return Missing(kPathNotFound);
+    return Unopenable(Reason(errno));
   }
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     // Opening a directory succeeds on POSIX; on DOS it is an access error.
     ::close(fd);
-    result.status = OpenStatus::Error;
-    result.reason = Reason(EISDIR);
-    return result;
+    return Unopenable(Reason(EISDIR));
   }
+  OpenResult result;
   result.status = OpenStatus::Ok;
   result.file = std::make_unique<PosixInputFile>(fd, path);
   return result;
 }
 
-void PosixFileSystem::ReplaceFile(const std::string& path, std::string_view content, FileRole) {
-  std::string target = HostPath(path);
-  std::string temp = target + ".kst3x-new";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw Failure(Reason(errno), path);
-  try {
-    WriteAll(fd, content, path);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw;
+void PosixFileSystem::ReplaceFile(const std::string& path, std::string_view content,
+                                  FileRole role) {
+  std::string target = WriteTarget(path);
+  struct stat old {};
+  bool existed = ::stat(target.c_str(), &old) == 0;
+  if (existed && S_ISDIR(old.st_mode)) throw Failure(Reason(EISDIR), path);
+  if (existed && !S_ISREG(old.st_mode)) {
+    // A device or pipe is written to, never renamed over.
+    RewriteInPlace(target, content, path);
+    return;
   }
-  ::close(fd);
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
+  std::string temp = target + kTemporarySuffix;
+  int fd = CreateTemporary(temp, existed ? 0600 : 0666);
+  if (fd < 0) {
     int err = errno;
-    ::unlink(temp.c_str());
-    throw Failure(Reason(err), path);
+    if (DirectoryRefusesNewFile(err)) {
+      if (role == FileRole::Statistics) throw Failure(Reason(err) + kDirectoryMustBeWritable, path);
+      if (existed && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) {
+        RewriteInPlace(target, content, path);
+        return;
+      }
+    }
+    throw Failure(CreateReason(err), path);
   }
+  TemporaryFile file(fd, temp);
+  if (existed) {
+    // Owner first: changing it may clear set-id bits that the mode then restores.
+    // Only the superuser may give a file away; others keep their own ownership.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+      static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+    if (::fchmod(fd, old.st_mode & 07777) != 0) throw Failure(Reason(errno), path);
+  }
+  WriteAll(fd, content, path);
+  if (role == FileRole::Statistics && ::fsync(fd) != 0) throw Failure(Reason(errno), path);
+  file.Close(path);
+  if (::rename(temp.c_str(), target.c_str()) != 0) throw Failure(Reason(errno), path);
+  file.Placed();
+  if (role == FileRole::Statistics) SyncDirectory(DirectoryOf(target));
 }
 
 bool PosixFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {
-  std::string target = HostPath(path);
-  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (errno == EEXIST) return false;
-    throw Failure(Reason(errno), path);
-  }
+  Resolution r = Resolve(path);
+  if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
+  if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
+  if (r.kind == Resolution::Found) return false;
+  std::string temp = r.hostPath + kTemporarySuffix;
+  int fd = CreateTemporary(temp, 0666);
+  if (fd < 0) throw Failure(CreateReason(errno), path);
+  TemporaryFile file(fd, temp);
   WriteAll(fd, content, path);
-  ::close(fd);
-  return true;
+  if (::fsync(fd) != 0) throw Failure(Reason(errno), path);
+  file.Close(path);
+  // The temporary's name is removed either way; a linked file keeps its content.
+  bool placed = LinkIfAbsent(temp, r.hostPath, path);
+  if (placed) SyncDirectory(DirectoryOf(r.hostPath));
+  return placed;
 }
 
 }  // namespace kst3x

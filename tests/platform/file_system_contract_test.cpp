@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "platform/fake_platform.h"
 #include "platform/posix_platform.h"
@@ -30,6 +32,14 @@ class PosixWorld {
   void AddFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
   }
+  /// The names in directory `path`, spelled as stored.
+  std::set<std::string> Entries(const std::string& path) const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
 
  private:
   std::string root_;
@@ -42,6 +52,18 @@ class FakeWorld {
   std::string Root() const { return "/board"; }
   void AddDirectory(const std::string& path) { fs_.AddDirectory(path); }
   void AddFile(const std::string& path, const std::string& content) { fs_.AddFile(path, content); }
+  std::set<std::string> Entries(const std::string& path) const {
+    std::string dir = fs_.Key(path);
+    std::set<std::string> names;
+    auto add = [&](const std::string& key) {
+      std::size_t slash = key.rfind('/');
+      if (key != "/" && key.substr(0, slash == 0 ? 1 : slash) == dir)
+        names.insert(key.substr(slash + 1));
+    };
+    for (const auto& [key, content] : fs_.files) add(key);
+    for (const std::string& key : fs_.directories) add(key);
+    return names;
+  }
 
  private:
   FakeFileSystem fs_;
@@ -70,6 +92,7 @@ TYPED_TEST(FileSystemContractTest, MissingFileAndMissingDirectoryAreNotFound) {
   EXPECT_EQ(file.reason, kFileNotFound);
   OpenResult dir = this->world.fs().OpenForReading(root + "/nodir/absent.txt");
   EXPECT_EQ(dir.status, OpenStatus::NotFound);
+  EXPECT_EQ(dir.reason, kPathNotFound);
 }
 
 TYPED_TEST(FileSystemContractTest, DirectoryOpenedAsAFileIsAnErrorNotMissing) {
@@ -102,6 +125,7 @@ TYPED_TEST(FileSystemContractTest, ReplaceInAMissingDirectoryFailsNamingThePath)
     FAIL();
   } catch (const Failure& f) {
     EXPECT_EQ(f.path(), path);
+    EXPECT_EQ(f.reason(), kPathNotFound);
   }
 }
 
@@ -110,6 +134,100 @@ TYPED_TEST(FileSystemContractTest, CreateIfAbsentNeverTouchesAnExistingFile) {
   EXPECT_TRUE(this->world.fs().CreateIfAbsent(path, "first\r\n"));
   EXPECT_FALSE(this->world.fs().CreateIfAbsent(path, "second\r\n"));
   EXPECT_EQ(this->ReadAll(path), "first|");
+}
+
+TYPED_TEST(FileSystemContractTest, ComponentsMatchIgnoringCase) {
+  std::string root = this->world.Root();
+  this->world.AddDirectory(root + "/data");
+  this->world.AddFile(root + "/data/kstcalls.txt", "calls\r\n");
+  this->world.AddFile(root + "/Door.Sys", "drop\r\n");
+  struct Case {
+    const char* path;
+    const char* lines;
+  } cases[] = {
+      {"\\DATA\\KSTCALLS.TXT", "calls|"},
+      {"/Data//KstCalls.Txt", "calls|"},
+      {"\\data\\\\kstcalls.txt", "calls|"},
+      {"/DOOR.SYS", "drop|"},
+      {"\\door.sys", "drop|"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(this->ReadAll(root + c.path), c.lines) << c.path;
+}
+
+TYPED_TEST(FileSystemContractTest, ExactNameFirstElseTheSmallestInByteOrder) {
+  std::string root = this->world.Root();
+  this->world.AddFile(root + "/door.sys", "lower\r\n");
+  this->world.AddFile(root + "/DOOR.SYS", "upper\r\n");
+  this->world.AddFile(root + "/Door.Sys", "mixed\r\n");
+  struct Case {
+    const char* name;
+    const char* lines;
+  } cases[] = {
+      {"/door.sys", "lower|"},
+      {"/Door.Sys", "mixed|"},
+      {"/DOOR.SYS", "upper|"},
+      {"/dOOR.sYS", "upper|"},  // "DOOR.SYS" < "Door.Sys" < "door.sys"
+  };
+  for (const Case& c : cases) EXPECT_EQ(this->ReadAll(root + c.name), c.lines) << c.name;
+}
+
+TYPED_TEST(FileSystemContractTest, PathThroughARegularFileIsNotFound) {
+  std::string root = this->world.Root();
+  this->world.AddFile(root + "/plain.txt", "x\r\n");
+  OpenResult result = this->world.fs().OpenForReading(root + "\\plain.txt\\inner.txt");
+  EXPECT_EQ(result.status, OpenStatus::NotFound);
+  EXPECT_EQ(result.reason, kPathNotFound);
+}
+
+TYPED_TEST(FileSystemContractTest, DriveLetterPathsFailNamingThePath) {
+  for (std::string path : {"C:\\BBS\\DATA\\kstcalls.txt", "d:bull.bbs", "Z:/x.txt"}) {
+    OpenResult opened = this->world.fs().OpenForReading(path);
+    EXPECT_EQ(opened.status, OpenStatus::Error) << path;
+    EXPECT_EQ(opened.reason, kDriveLetterReason) << path;
+    for (int step = 0; step < 2; ++step) {
+      try {
+        if (step == 0) this->world.fs().ReplaceFile(path, "x", FileRole::Bulletin);
+        if (step == 1) this->world.fs().CreateIfAbsent(path, "x");
+        ADD_FAILURE() << path << " step " << step;
+      } catch (const Failure& f) {
+        EXPECT_EQ(f.reason(), kDriveLetterReason);
+        EXPECT_EQ(f.path(), path);
+      }
+    }
+  }
+}
+
+TYPED_TEST(FileSystemContractTest, ReplacedFileKeepsItsNameNewFileGetsTheProgramsSpelling) {
+  std::string root = this->world.Root();
+  this->world.AddDirectory(root + "/Bull");
+  this->world.AddFile(root + "/Bull/Top10.bbs", "old\r\n");
+  this->world.fs().ReplaceFile(root + "\\BULL\\TOP10.BBS", "new\r\n", FileRole::Bulletin);
+  this->world.fs().ReplaceFile(root + "\\bull\\Last10.BBS", "last\r\n", FileRole::Statistics);
+  EXPECT_EQ(this->world.Entries(root), std::set<std::string>{"Bull"});
+  EXPECT_EQ(this->world.Entries(root + "/Bull"),
+            (std::set<std::string>{"Last10.BBS", "Top10.bbs"}));
+  EXPECT_EQ(this->ReadAll(root + "/Bull/Top10.bbs"), "new|");
+  EXPECT_EQ(this->ReadAll(root + "/Bull/Last10.BBS"), "last|");
+}
+
+TYPED_TEST(FileSystemContractTest, SeedingFindsAFileInAnotherCaseAndLeavesNoTemporary) {
+  std::string root = this->world.Root();
+  this->world.AddDirectory(root + "/DATA");
+  this->world.AddFile(root + "/DATA/KSTCALLS.TXT", "real\r\n");
+  EXPECT_FALSE(this->world.fs().CreateIfAbsent(root + "\\data\\kstcalls.txt", "seed\r\n"));
+  EXPECT_TRUE(this->world.fs().CreateIfAbsent(root + "\\data\\kstmsgs.txt", "seed\r\n"));
+  EXPECT_EQ(this->world.Entries(root + "/DATA"),
+            (std::set<std::string>{"KSTCALLS.TXT", "kstmsgs.txt"}));
+  EXPECT_EQ(this->ReadAll(root + "/DATA/KSTCALLS.TXT"), "real|");
+  EXPECT_EQ(this->ReadAll(root + "/DATA/kstmsgs.txt"), "seed|");
+}
+
+TYPED_TEST(FileSystemContractTest, DirectoryInTheWayOfAWrite) {
+  std::string root = this->world.Root();
+  this->world.AddDirectory(root + "/sub");
+  EXPECT_FALSE(this->world.fs().CreateIfAbsent(root + "/SUB", "seed\r\n"));
+  EXPECT_THROW(this->world.fs().ReplaceFile(root + "/sub", "x", FileRole::Bulletin), Failure);
+  EXPECT_EQ(this->world.Entries(root), std::set<std::string>{"sub"});
 }
 
 }  // namespace

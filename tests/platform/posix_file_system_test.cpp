@@ -1,0 +1,262 @@
+// What only the real file system can show: links, permission bits, owners,
+// directories that refuse new files, and real write failures.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/posix_platform.h"
+#include "run/failure.h"
+
+namespace kst3x {
+namespace {
+
+namespace fsys = std::filesystem;
+
+constexpr uid_t kOrdinaryUser = 65534;
+
+class Scratch {
+ public:
+  Scratch() {
+    char pattern[] = "/tmp/kst3x-posix-XXXXXX";
+    root_ = ::mkdtemp(pattern);
+    ::chmod(root_.c_str(), 0755);  // reachable by the ordinary user too
+  }
+  ~Scratch() {
+    for (const auto& entry : fsys::recursive_directory_iterator(root_)) {
+      if (entry.is_directory() && !entry.is_symlink()) ::chmod(entry.path().c_str(), 0755);
+    }
+    fsys::remove_all(root_);
+  }
+  std::string operator/(const std::string& name) const { return root_ + "/" + name; }
+  void Dir(const std::string& name) const { fsys::create_directories(*this / name); }
+  void File(const std::string& name, const std::string& content) const {
+    std::ofstream(*this / name, std::ios::binary) << content;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(*this / name, std::ios::binary);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  std::set<std::string> Entries(const std::string& name) const {
+    std::set<std::string> names;
+    for (const auto& entry : fsys::directory_iterator(*this / name)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+ private:
+  std::string root_;
+};
+
+// Runs `action` as an ordinary user, since the superuser ignores permission
+// bits: in a child process when this test runs as root. Gives "OK" or the
+// reason of the Failure thrown.
+std::string AsOrdinaryUser(const std::function<void()>& action) {
+  auto run = [&]() -> std::string {
+    try {
+      action();
+      return "OK";
+    } catch (const Failure& f) {
+      return f.reason();
+    }
+  };
+  if (::geteuid() != 0) return run();
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return "no pipe";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    std::string out =
+        ::setgid(kOrdinaryUser) == 0 && ::setuid(kOrdinaryUser) == 0 ? run() : "no setuid";
+    ssize_t put = ::write(pipeFds[1], out.data(), out.size());
+    ::_exit(put == static_cast<ssize_t>(out.size()) ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  std::string out;
+  char buf[256];
+  for (ssize_t got; (got = ::read(pipeFds[0], buf, sizeof buf)) > 0;) {
+    out.append(buf, static_cast<std::size_t>(got));
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return out;
+}
+
+void GiveToOrdinaryUser(const std::string& path) {
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(path.c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+  }
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+TEST(PosixFileSystemTest, SymlinkedFileStaysLinkedAndItsTargetIsReplaced) {
+  for (FileRole role : {FileRole::Bulletin, FileRole::Statistics}) {
+    Scratch s;
+    s.Dir("store");
+    s.Dir("bull");
+    s.File("store/top.bbs", "old\r\n");
+    fsys::create_symlink("../store/top.bbs", s / "bull/TOP.BBS");
+    PosixFileSystem fs;
+    fs.ReplaceFile(s / "bull\\top.bbs", "new\r\n", role);
+    EXPECT_TRUE(fsys::is_symlink(s / "bull/TOP.BBS"));
+    EXPECT_EQ(fsys::read_symlink(s / "bull/TOP.BBS"), "../store/top.bbs");
+    EXPECT_EQ(s.Read("bull/TOP.BBS"), "new\r\n");
+    EXPECT_EQ(s.Entries("store"), std::set<std::string>{"top.bbs"});
+    EXPECT_EQ(s.Entries("bull"), std::set<std::string>{"TOP.BBS"});
+  }
+}
+
+TEST(PosixFileSystemTest, ReplacementKeepsPermissionBitsOwnerAndGroup) {
+  struct Case {
+    FileRole role;
+    mode_t mode;
+  } cases[] = {
+      {FileRole::Statistics, 0640}, {FileRole::Bulletin, 0604}, {FileRole::Bulletin, 02664}};
+  bool root = ::geteuid() == 0;
+  for (const Case& c : cases) {
+    Scratch s;
+    s.File("f.txt", "old\r\n");
+    if (root) {
+      ASSERT_EQ(::chown((s / "f.txt").c_str(), 4242, 4343), 0);
+    }
+    ASSERT_EQ(::chmod((s / "f.txt").c_str(), c.mode), 0);
+    struct stat before = StatOf(s / "f.txt");
+    PosixFileSystem fs;
+    fs.ReplaceFile(s / "F.TXT", "new\r\n", c.role);
+    struct stat after = StatOf(s / "f.txt");
+    EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not rewritten
+    EXPECT_EQ(after.st_mode & 07777, c.mode) << std::oct << c.mode;
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(s.Read("f.txt"), "new\r\n");
+  }
+}
+
+TEST(PosixFileSystemTest, LeftoverTemporaryIsReplacedNeverWrittenThrough) {
+  for (bool seeding : {false, true}) {
+    Scratch s;
+    s.Dir("data");
+    s.File("outside.txt", "precious");
+    if (!seeding) s.File("data/kstcalls.txt", "old\r\n");
+    std::string leftover = std::string("data/kstcalls.txt") + kTemporarySuffix;
+    fsys::create_symlink("../outside.txt", s / leftover);
+    PosixFileSystem fs;
+    if (seeding) {
+      EXPECT_TRUE(fs.CreateIfAbsent(s / "data\\kstcalls.txt", "seed\r\n"));
+    } else {
+      fs.ReplaceFile(s / "data\\kstcalls.txt", "new\r\n", FileRole::Statistics);
+    }
+    EXPECT_EQ(s.Read("data/kstcalls.txt"), seeding ? "seed\r\n" : "new\r\n");
+    EXPECT_EQ(s.Read("outside.txt"), "precious");
+    EXPECT_EQ(s.Entries("data"), std::set<std::string>{"kstcalls.txt"});
+  }
+}
+
+TEST(PosixFileSystemTest, DirectoryThatTakesNoNewFile) {
+  struct Case {
+    FileRole role;
+    const char* result;
+  } cases[] = {
+      {FileRole::Bulletin, "OK"},  // rewritten in place
+      {FileRole::Statistics,
+       "Permission denied (the directory must be writable to replace the file safely)"},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    s.Dir("bull");
+    s.File("bull/top.bbs", "old\r\n");
+    GiveToOrdinaryUser(s / "bull");
+    GiveToOrdinaryUser(s / "bull/top.bbs");
+    ASSERT_EQ(::chmod((s / "bull").c_str(), 0555), 0);
+    ino_t before = StatOf(s / "bull/top.bbs").st_ino;
+    PosixFileSystem fs;
+    EXPECT_EQ(AsOrdinaryUser([&] { fs.ReplaceFile(s / "BULL\\TOP.BBS", "new\r\n", c.role); }),
+              c.result);
+    bool replaced = std::string(c.result) == "OK";
+    EXPECT_EQ(s.Read("bull/top.bbs"), replaced ? "new\r\n" : "old\r\n");
+    EXPECT_EQ(StatOf(s / "bull/top.bbs").st_ino, before);
+    EXPECT_EQ(s.Entries("bull"), std::set<std::string>{"top.bbs"});
+  }
+}
+
+// A file-size limit makes a real write fail after part of the bytes.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldHandler_;
+};
+
+TEST(PosixFileSystemTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
+  const std::string big(4000, 'x');
+  for (int step = 0; step < 3; ++step) {
+    Scratch s;
+    s.Dir("data");
+    s.File("data/old.txt", "old\r\n");
+    PosixFileSystem fs;
+    std::string path = s / (step == 2 ? "data\\new.txt" : "data\\old.txt");
+    try {
+      FileSizeLimit limit(64);
+      if (step == 0) fs.ReplaceFile(path, big, FileRole::Statistics);
+      if (step == 1) fs.ReplaceFile(path, big, FileRole::Bulletin);
+      if (step == 2) fs.CreateIfAbsent(path, big);
+      ADD_FAILURE() << "no failure in step " << step;
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.reason(), std::strerror(EFBIG));
+      EXPECT_EQ(f.path(), path);
+    }
+    EXPECT_EQ(s.Read("data/old.txt"), "old\r\n");
+    EXPECT_EQ(s.Entries("data"), std::set<std::string>{"old.txt"}) << "step " << step;
+  }
+}
+
+TEST(PosixFileSystemTest, PipeIsWrittenToNotRenamedOver) {
+  Scratch s;
+  ASSERT_EQ(::mkfifo((s / "pipe.bbs").c_str(), 0644), 0);
+  int reader = ::open((s / "pipe.bbs").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  PosixFileSystem fs;
+  fs.ReplaceFile(s / "PIPE.BBS", "hello\r\n", FileRole::Bulletin);
+  char buf[16] = {};
+  EXPECT_EQ(::read(reader, buf, sizeof buf), 7);
+  EXPECT_STREQ(buf, "hello\r\n");
+  ::close(reader);
+  EXPECT_TRUE(S_ISFIFO(StatOf(s / "pipe.bbs").st_mode));
+  EXPECT_EQ(s.Entries(""), std::set<std::string>{"pipe.bbs"});
+}
+
+}  // namespace
+}  // namespace kst3x
