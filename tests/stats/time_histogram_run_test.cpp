@@ -37,7 +37,7 @@ TEST(TimeHistogramRunTest, AFailedResetStopsWithStatus255AndNoResetLines) {
 
   EXPECT_EQ(RunAnalyzer({"/RT"}, fake.platform), kExitFailure);
 
-  EXPECT_EQ(fake.console.err, "kst3x: Permission denied: DATA\\ksttimes.txt\n");
+  EXPECT_EQ(fake.console.err, "kst3x: Is a directory: DATA\\ksttimes.txt\n");
   EXPECT_EQ(fake.console.out.find("Reset totals"), std::string::npos);
   EXPECT_EQ(fake.console.out.find("set beginning time"), std::string::npos);
 }

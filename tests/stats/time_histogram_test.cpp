@@ -161,7 +161,7 @@ TEST(TimeHistogramTest, AFileThatCannotBeOpenedStopsTheRunUntouched) {
     board.Call("14:32");
     FAIL() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.reason(), "Permission denied");
+    EXPECT_EQ(failure.reason(), "Is a directory");
     EXPECT_EQ(failure.path(), kPath);
   }
   EXPECT_EQ(board.fake.fs.log, std::vector<std::string>{"open /board/DATA/ksttimes.txt"})
