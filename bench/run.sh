@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# The benchmark, in one command from a clean clone:
+#
+#   bench/run.sh
+#
+# Builds a Release tree with the benchmark programs in build-bench/, lays out
+# a populated board in a temporary directory, times the analyzer and the I/O
+# floor (bench/floor.cpp) beside it, and writes bench/RESULTS.md.
+# BENCH_RUNS (default 200) sets the runs of the normal and reset calls;
+# BENCH_NOTE adds a paragraph under the title of the results;
+# TMPDIR chooses where the board and the large input files go (about 400 MB
+# at peak). Nothing large is written inside the source tree.
+set -euo pipefail
+export LC_ALL=C
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+runs=${BENCH_RUNS:-200}
+cd "$source_dir"
+cmake --preset bench >/dev/null
+cmake --build --preset bench >/dev/null
+analyzer=$source_dir/build-bench/kst3x
+floor=$source_dir/build-bench/bench/kst3x_floor
+measure=$source_dir/build-bench/bench/kst3x_measure
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kst3x-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# --- the board ---------------------------------------------------------------
+
+names=("JOHN SMITH" "MARY JONES" "RAY OLSEN" "ANNA BERG" "PETE KOWALSKI" "LUCY CHEN"
+       "OMAR HADDAD" "SARA LINDQVIST" "TOM REILLY" "NINA PETROVA" "IVAN DRAGO" "EVE MOORE")
+towns=("SPRINGFIELD, IL" "PORTLAND, OR" "DULUTH, MN" "TROY, NY" "GARY, IN" "RENO, NV"
+       "AKRON, OH" "FARGO, ND" "BANGOR, ME" "TULSA, OK" "EUGENE, OR" "OGDEN, UT")
+dot=$'\xfa'
+
+# fill TEXT WIDTH left|right: TEXT padded with the middle dot to WIDTH.
+fill() {
+  local pad=""
+  for ((i = ${#1}; i < $2; i++)); do pad+=$dot; done
+  if [[ $3 == right ]]; then printf '%s%s' "$1" "$pad"; else printf '%s%s' "$pad" "$1"; fi
+}
+
+# settings DATA NODE BULLETINS [line1]: a kst3x.cfg on standard output.
+settings() {
+  printf '%s\r\n' "${4:-YES}" "$1" "$2" "$3\\TOP10.BBS" "$3\\MSGS.BBS" "$3\\ULS.BBS" \
+    "$3\\DLS.BBS" "$3\\LAST10.BBS" "$3\\TIMES.BBS" "The Benchmark Board" "Call again soon!"
+}
+
+# drop_file N [NAME]: caller N's 52-line DOOR.SYS on standard output.
+drop_file() {
+  local n=$1 name=${2:-${names[$(($1 % 12))]}}
+  local lines=()
+  for ((l = 1; l <= 52; l++)); do lines+=("0"); done
+  lines[0]="COM1:"; lines[1]=$((9600 * (1 + n % 6))); lines[9]=$name
+  lines[10]=${towns[$((n % 12))]}; lines[13]="********"; lines[15]=$((10 + n * 7 % 500))
+  lines[27]=$((n % 40)); lines[28]=$((n * 3 % 90))
+  lines[43]=$(printf '%02d:%02d' $((n * 5 % 24)) $((n * 7 % 60))); lines[44]=${lines[43]}
+  lines[47]=$((n * 13 % 9000)); lines[48]=$((n * 17 % 20000)); lines[51]=$((n * 11 % 300))
+  printf '%s\r\n' "${lines[@]}"
+}
+
+# make_board DIR: settings, lock-out list, drop file, ten real lines in every
+# ranking file and a call-time file.
+make_board() {
+  local dir=$1
+  mkdir -p "$dir/data" "$dir/node" "$dir/bulletins"
+  settings data node bulletins >"$dir/kst3x.cfg"
+  printf '%s\r\n' SYSOP "CO SYSOP" "TEST USER" >"$dir/data/KST3X.LST"
+  drop_file 1 >"$dir/node/DOOR.SYS"
+  : >"$dir/data/kstcalls.txt"; : >"$dir/data/kstmsgs.txt"; : >"$dir/data/kstuls.txt"
+  : >"$dir/data/kstdls.txt"; : >"$dir/data/kstlst10.txt"
+  for i in $(seq 0 9); do
+    local n t
+    n=$(fill "${names[$i]}" 25 right); t=$(fill "${towns[$i]}" 30 left)
+    printf '%s%s%6d  %s\r\n' "$n" "$t" $((500 - i * 37)) "12-2$i-25" >>"$dir/data/kstcalls.txt"
+    printf '%s%s%6d  %s\r\n' "$n" "$t" $((300 - i * 29)) "11-1$i-25" >>"$dir/data/kstmsgs.txt"
+    printf '%s%s %6d %7dk\r\n' "$n" "$t" $((90 - i * 7)) $((9000 - i * 611)) >>"$dir/data/kstuls.txt"
+    printf '%s%s %6d %7dk\r\n' "$n" "$t" $((190 - i * 17)) $((19000 - i * 1611)) >>"$dir/data/kstdls.txt"
+    printf '%s%s %5s  %8s\r\n' "$n" "$t" "2$((i % 4)):1$i" 38400 >>"$dir/data/kstlst10.txt"
+  done
+  printf ' %s \r\n' 120 31 402 777 512 660 903 381 >"$dir/data/ksttimes.txt"
+  printf '01-02-2025 at 13:45:07\r\n' >>"$dir/data/ksttimes.txt"
+}
+
+# big_line BYTES: that many "A"s, no line end.
+big_line() { head -c "$1" /dev/zero | tr '\0' 'A'; }
+
+# --- measuring -----------------------------------------------------------------
+
+field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p; s/^$1=\([^ ]*\).*/\1/p" <<<"$2" | head -n 1; }
+mb() { awk -v kb="$1" 'BEGIN { printf "%.1f", kb / 1024 }'; }
+rows=()
+row() { rows+=("| $1 | $(field median_ms "$2") ms | $(mb "$(field max_rss_kb "$2")") MB | $(field runs "$2") | $(field failed "$2") |"); }
+
+echo "normal call, analyzer and floor ($runs runs each)"
+make_board "$work/board"
+normal=$("$measure" -n "$runs" -C "$work/board" -- "$analyzer")
+normal_floor=$("$measure" -n "$runs" -C "$work/board" -- "$floor")
+echo "reset run, analyzer and floor"
+reset=$("$measure" -n "$runs" -C "$work/board" -- "$analyzer" /RT)
+reset_floor=$("$measure" -n "$runs" -C "$work/board" -- "$floor" /RT)
+row "normal call: kst3x" "$normal"; row "normal call: floor" "$normal_floor"
+row "reset run: kst3x /RT" "$reset"; row "reset run: floor /RT" "$reset_floor"
+ratio=$(awk -v a="$(field median_ms "$normal")" -v f="$(field median_ms "$normal_floor")" \
+  'BEGIN { printf "%.2f", a / f }')
+reset_ratio=$(awk -v a="$(field median_ms "$reset")" -v f="$(field median_ms "$reset_floor")" \
+  'BEGIN { printf "%.2f", a / f }')
+
+# scale NAME FILE-IN-BOARD RUNS: the analyzer with FILE replaced before each
+# run by the one file in $work/big (the run may rewrite it).
+scale() {
+  rm -rf "$work/scale"; make_board "$work/scale"
+  echo "scaling: $1"
+  row "$1" "$("$measure" -n "$3" -w 1 -C "$work/scale" -s "$work/big:$work/scale/$2" -- "$analyzer")"
+  rm -rf "$work/big"
+}
+drop_file 1 >"$work/drop.sys"
+for size in 1 10 100; do
+  mkdir -p "$work/big"
+  { head -n 9 "$work/drop.sys"; big_line $((size * 1000000)); printf '\r\n'; tail -n 42 "$work/drop.sys"; } \
+    >"$work/big/DOOR.SYS"
+  scale "drop file, one ${size} MB line" node/DOOR.SYS 5
+done
+mkdir -p "$work/big"
+{ big_line 100000000; printf '\r\n'; tail -n 9 "$work/board/data/kstcalls.txt"; } >"$work/big/kstcalls.txt"
+scale "ranking file, one 100 MB line" data/kstcalls.txt 3
+mkdir -p "$work/big"
+{ big_line 100000000; printf '\r\nSYSOP\r\n'; } >"$work/big/KST3X.LST"
+scale "lock-out list, one 100 MB line" data/KST3X.LST 3
+mkdir -p "$work/big"
+settings data node bulletins >"$work/settings.cfg"
+{ printf 'YES ;'; big_line 100000000; printf '\r\n'; tail -n 10 "$work/settings.cfg"; } >"$work/big/kst3x.cfg"
+scale "settings, one 100 MB comment" kst3x.cfg 3
+
+echo "busy day: 1,000 successive calls"
+mkdir -p "$work/callers"
+for n in $(seq 1 40); do drop_file "$n" >"$work/callers/$(printf '%02d' "$n").sys"; done
+rm -rf "$work/day"; make_board "$work/day"
+day=$("$measure" -n 1000 -w 0 -C "$work/day" -s "$work/callers:$work/day/node/DOOR.SYS" -- "$analyzer")
+rm -rf "$work/day"; make_board "$work/day"
+day_floor=$("$measure" -n 1000 -w 0 -C "$work/day" -s "$work/callers:$work/day/node/DOOR.SYS" -- "$floor")
+
+echo "8 nodes at once on one board"
+rm -rf "$work/nodes"; make_board "$work/nodes"
+node_dirs=()
+for n in $(seq 1 8); do
+  mkdir -p "$work/nodes/node$n/node"
+  settings ../data node "..\\bulletins" >"$work/nodes/node$n/kst3x.cfg"
+  drop_file "$n" >"$work/nodes/node$n/node/DOOR.SYS"
+  node_dirs+=("$work/nodes/node$n")
+done
+joined=$(IFS=:; echo "${node_dirs[*]}")
+nodes=$("$measure" -n 50 -j "$joined" -- "$analyzer")
+nodes_floor=$("$measure" -n 50 -j "$joined" -- "$floor")
+
+# --- the report ----------------------------------------------------------------
+
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+{
+  echo "# Benchmark results"
+  echo
+  if [[ -n ${BENCH_NOTE:-} ]]; then echo "$BENCH_NOTE"; echo; fi
+  echo "Written by \`bench/run.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC') at commit" \
+    "$(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknown)."
+  echo
+  echo "- machine: ${cpu:-unknown CPU}, $(nproc) logical CPUs, $(uname -sr) $(uname -m)"
+  echo "- file system of the board: $(df -T "$work" | awk 'NR == 2 { print $2 }')"
+  echo "- command: \`bench/run.sh\` (BENCH_RUNS=$runs)"
+  echo "- each figure is measured by \`kst3x_measure\` (fork, exec, wait4): median wall time"
+  echo "  and the largest peak resident set of the runs; standard output is /dev/null."
+  echo
+  echo "| case | median wall | peak RSS | runs | failed |"
+  echo "|---|---|---|---|---|"
+  printf '%s\n' "${rows[@]}"
+  echo
+  echo "Analyzer ÷ floor, normal call: **$ratio** (goal: at most 1.5). Reset run: $reset_ratio."
+  echo
+  echo "| load | total wall | peak RSS | failed runs |"
+  echo "|---|---|---|---|"
+  echo "| busy day: 1,000 successive calls, kst3x | $(field total_ms "$day") ms | $(mb "$(field max_rss_kb "$day")") MB | $(field failed "$day") |"
+  echo "| busy day: 1,000 successive calls, floor | $(field total_ms "$day_floor") ms | $(mb "$(field max_rss_kb "$day_floor")") MB | $(field failed "$day_floor") |"
+  echo "| 8 nodes at once, kst3x (median of 50 batches) | $(field median_ms "$nodes") ms | $(mb "$(field max_rss_kb "$nodes")") MB | $(field failed "$nodes") |"
+  echo "| 8 nodes at once, floor (median of 50 batches) | $(field median_ms "$nodes_floor") ms | $(mb "$(field max_rss_kb "$nodes_floor")") MB | $(field failed "$nodes_floor") |"
+  echo
+  echo "Goals: peak memory under 4 MB for a normal call and under 8 MB with 100 MB lines;"
+  echo "time growing linearly with the bytes read."
+} >"$source_dir/bench/RESULTS.md"
+echo "wrote bench/RESULTS.md"

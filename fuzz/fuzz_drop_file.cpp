@@ -1,0 +1,44 @@
+// The drop-file reader on any DOOR.SYS, with local calls counted and not.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "fuzz_support.h"
+#include "input/drop_file.h"
+#include "run/failure.h"
+
+using namespace kst3x;
+
+namespace {
+
+void RequireFieldWidths(const CallerRecord& caller) {
+  fuzz::Require(caller.name.size() == 25, "name is 25 bytes");
+  fuzz::Require(caller.city.size() == 30, "city is 30 bytes");
+  fuzz::Require(caller.totalCalls.size() == 6, "total calls is 6 bytes");
+  fuzz::Require(caller.totalUploads.size() == 6, "total uploads is 6 bytes");
+  fuzz::Require(caller.totalDownloads.size() == 6, "total downloads is 6 bytes");
+  fuzz::Require(caller.uploadKilobytes.size() == 7, "upload kilobytes is 7 bytes");
+  fuzz::Require(caller.downloadKilobytes.size() == 7, "download kilobytes is 7 bytes");
+  fuzz::Require(caller.totalMessages.size() == 6, "total messages is 6 bytes");
+  fuzz::Require(caller.baud.size() == 8, "baud is 8 bytes");
+  fuzz::Require(caller.callTime.size() == 5, "call time is 5 bytes");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string content(reinterpret_cast<const char*>(data), size);
+  for (const char* flag : {"YES", "NO"}) {
+    FakePlatform fake;
+    fuzz::AddBoardDirectories(fake.fs);
+    fuzz::AddDropFile(fake.fs, content);
+    try {
+      std::optional<CallerRecord> caller = ReadDropFile(fuzz::BoardSettings(flag), fake.platform);
+      if (caller) RequireFieldWidths(*caller);
+    } catch (const Failure&) {
+      // A short drop file stops the run: a planned outcome.
+    }
+    fuzz::Require(!fuzz::WroteAnyFile(fake.fs), "reading the drop file writes nothing");
+  }
+  return 0;
+}

@@ -1,0 +1,23 @@
+// The settings reader on any "kst3x.cfg".
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_support.h"
+#include "run/failure.h"
+
+using namespace kst3x;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FakeFileSystem fs;
+  fs.AddFile(kSettingsFile, std::string(reinterpret_cast<const char*>(data), size));
+  try {
+    Settings settings = LoadSettings(fs);
+    fuzz::Require(settings.dataDir.ends_with('\\'), "the data directory ends in a backslash");
+    fuzz::Require(settings.dropFileDir.ends_with('\\'), "the drop-file directory ends in a backslash");
+    fuzz::Require(settings.footerLine1.size() <= 75, "footer line 1 fits the box");
+    fuzz::Require(settings.footerLine2.size() <= 75, "footer line 2 fits the box");
+  } catch (const Failure&) {
+    // A short or unreadable settings file stops the run: a planned outcome.
+  }
+  return 0;
+}

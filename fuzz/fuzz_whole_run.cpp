@@ -1,0 +1,108 @@
+// A whole run on the fake platform. The input holds every file of a board,
+// separated by kFileSeparator, in this order: kst3x.cfg, DOOR.SYS, KST3X.LST,
+// kstcalls.txt, kstmsgs.txt, kstuls.txt, kstdls.txt, kstlst10.txt,
+// ksttimes.txt, and last the command tail. A part that is kMissingFile, or
+// is left out, is a file that does not exist. The data, drop-file and
+// bulletin directories always exist.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "run/exit_status.h"
+#include "run/failure.h"
+#include "run/run.h"
+#include "stats/ranking_file.h"
+#include "stats/time_histogram.h"
+
+using namespace kst3x;
+
+namespace {
+
+const std::array<std::string, 5> kRankingPaths = {
+    "data\\kstcalls.txt", "data\\kstmsgs.txt", "data\\kstuls.txt", "data\\kstdls.txt",
+    "data\\kstlst10.txt"};
+const std::string kTimesPath = "data\\ksttimes.txt";
+
+bool Present(const std::vector<std::string_view>& parts, std::size_t index) {
+  return index < parts.size() && parts[index] != fuzz::kMissingFile;
+}
+
+// The keys of the six bulletins the settings name; none when the settings
+// cannot be read.
+std::set<std::string> BulletinKeys(FakeFileSystem& fs) {
+  std::set<std::string> keys;
+  try {
+    Settings s = LoadSettings(fs);
+    for (const std::string* path : {&s.callersBulletin, &s.messageWritersBulletin,
+                                    &s.uploadersBulletin, &s.downloadersBulletin,
+                                    &s.lastTenBulletin, &s.callTimesBulletin}) {
+      keys.insert(fs.Key(*path));
+    }
+  } catch (const Failure&) {
+  }
+  return keys;
+}
+
+void RequireOnlyOwnFilesWritten(const FakeFileSystem& fs, const std::set<std::string>& allowed) {
+  for (const std::string& entry : fs.log) {
+    std::size_t space = entry.find(' ');
+    std::string verb = entry.substr(0, space);
+    if (verb != "replace" && verb != "create") continue;
+    fuzz::Require(allowed.count(entry.substr(space + 1)) > 0,
+                  "the run writes only its statistics files and bulletins");
+  }
+}
+
+// A statistics file that a bulletin path also names may legitimately hold a
+// bulletin; only files the run owns alone are checked for shape.
+void RequireStatisticsShapes(const FakeFileSystem& fs, const std::set<std::string>& bulletins) {
+  for (std::size_t i = 0; i < kRankingPaths.size(); ++i) {
+    const std::string& path = kRankingPaths[i];
+    if (bulletins.count(fs.Key(path))) continue;
+    if (fuzz::WasReplaced(fs, path) || fuzz::WasCreated(fs, path)) {
+      fuzz::RequireRankingFileShape(fs.Content(path), RankingFileName(kRankingKinds[i]));
+    }
+  }
+  if (!bulletins.count(fs.Key(kTimesPath)) && fuzz::WasReplaced(fs, kTimesPath)) {
+    fuzz::RequireCallTimeFileShape(fs.Content(kTimesPath));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string_view> parts = fuzz::SplitParts(data, size);
+  FakePlatform fake;
+  FakeFileSystem& fs = fake.fs;
+  fuzz::AddBoardDirectories(fs);
+
+  if (Present(parts, 0)) fs.AddFile(kSettingsFile, std::string(parts[0]));
+  if (Present(parts, 1)) fuzz::AddDropFile(fs, std::string(parts[1]));
+  if (Present(parts, 2)) fs.AddFile("data\\KST3X.LST", std::string(parts[2]));
+  for (std::size_t i = 0; i < kRankingPaths.size(); ++i) {
+    if (Present(parts, 3 + i)) fs.AddFile(kRankingPaths[i], std::string(parts[3 + i]));
+  }
+  if (Present(parts, 8)) fs.AddFile(kTimesPath, std::string(parts[8]));
+  std::vector<std::string> args;
+  if (Present(parts, 9)) args.emplace_back(parts[9]);
+
+  const std::set<std::string> bulletins = BulletinKeys(fs);
+  std::set<std::string> allowed = bulletins;
+  for (const std::string& path : kRankingPaths) allowed.insert(fs.Key(path));
+  allowed.insert(fs.Key(kTimesPath));
+  fs.log.clear();
+
+  int status = RunAnalyzer(args, fake.platform);
+
+  fuzz::Require(status == kExitOk || status == kExitFailure, "the exit status is 0 or 255");
+  if (status == kExitFailure) {
+    fuzz::Require(fake.console.err.starts_with("kst3x: "), "a failure is reported on stderr");
+  }
+  RequireOnlyOwnFilesWritten(fs, allowed);
+  RequireStatisticsShapes(fs, bulletins);
+  return 0;
+}
