@@ -48,8 +48,8 @@ double FloorOfQuotient(double numerator, double denominator) {
 std::string FitWhole(double whole, std::size_t width) {
   double largest = std::pow(10.0, static_cast<double>(width)) - 1;
   double smallest = -(std::pow(10.0, static_cast<double>(width - 1)) - 1);
-  if (whole > largest) return ">" + std::string(width - 1, '9');
-  if (whole < smallest) return "<-" + std::string(width - 2, '9');
+  if (whole > largest) return std::string(">").append(width - 1, '9');
+  if (whole < smallest) return std::string("<-").append(width - 2, '9');
   return BareNumberText(static_cast<float>(whole));
 }
 

@@ -117,22 +117,23 @@ std::string BareNumberText(float value) {
   digits.resize(last + 1);  // the first digit is never 0
 
   std::string out = negative ? "-" : "";
+  std::string_view d = digits;
   if (exponent >= 7 || exponent < -2) {
-    out += digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    out += d[0];
+    if (d.size() > 1) out.append(".").append(d.substr(1));
     out += exponent < 0 ? "E-" : "E+";
     int e = std::abs(exponent);
     if (e < 10) out += '0';
     out += std::to_string(e);
   } else if (exponent >= 0) {
     std::size_t intLen = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() <= intLen) {
-      out += digits + std::string(intLen - digits.size(), '0');
+    if (d.size() <= intLen) {
+      out.append(d).append(intLen - d.size(), '0');
     } else {
-      out += digits.substr(0, intLen) + "." + digits.substr(intLen);
+      out.append(d.substr(0, intLen)).append(".").append(d.substr(intLen));
     }
   } else {
-    out += "." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    out.append(".").append(static_cast<std::size_t>(-exponent - 1), '0').append(d);
   }
   return out;
 }
