@@ -134,7 +134,9 @@ TEST(RankingCyclesTest, RankingFilesOfOtherShapes) {
       EXPECT_EQ(failure.path(), kFiles[c.kind]);
     }
     EXPECT_EQ(board.fake.fs.Content(kFiles[c.kind]), c.content);
-    for (int later = c.kind + 1; later < 5; ++later) EXPECT_FALSE(board.fake.fs.Exists(kFiles[later]));
+    for (int later = c.kind + 1; later < 5; ++later) {
+      EXPECT_FALSE(board.fake.fs.Exists(kFiles[later])) << kFiles[later];
+    }
   }
 }
 

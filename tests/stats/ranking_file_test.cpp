@@ -104,7 +104,9 @@ TEST(RankingFileTest, AFileThatAppearsBeforeTheSeedingIsReadNotOverwritten) {
 TEST(RankingFileTest, SaveWritesSlotsOneToTenAt71Bytes) {
   FakeFileSystem fs;
   RankingTable table;
-  for (int slot = 1; slot <= 11; ++slot) table[slot] = FitRankingLine("slot " + std::to_string(slot));
+  for (int slot = 1; slot <= 11; ++slot) {
+    table[slot] = FitRankingLine("slot " + std::to_string(slot));
+  }
   table[2] = std::string(80, 'x');  // the save cuts what a slot should never hold
   SaveRankingFile(fs, "kstcalls.txt", table);
   std::vector<std::string> lines;

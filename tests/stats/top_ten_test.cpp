@@ -53,7 +53,7 @@ CallerRecord Townless(const std::string& name, const std::string& count) {
 }
 
 TEST(TopTenTest, ProgressLineAndTheCallersLineInEachLayout) {
-  const std::string john = "JOHN SMITH" + std::string(15, kMiddleDot) + std::string(15, kMiddleDot) +
+  const std::string john = "JOHN SMITH" + std::string(30, kMiddleDot) +
                            "SPRINGFIELD, IL";
   struct Case {
     RankingKind kind;
@@ -92,8 +92,8 @@ TEST(TopTenTest, ReplacesOrPlacesTheCallerAndOrdersByCount) {
     std::vector<std::string> expected;   // slots 1 to 10
     std::optional<std::string> scratch;  // slot 11 when a newcomer was tried
   } cases[] = {
-      {"a newcomer equal to the tenth stays out", RankingKind::Calls, falling, Townless("NEW", "10"),
-       falling, A("NEW", "10")},
+      {"a newcomer equal to the tenth stays out", RankingKind::Calls, falling,
+       Townless("NEW", "10"), falling, A("NEW", "10")},
       {"a newcomer one above the tenth enters below the last greater line", RankingKind::Calls,
        falling, Townless("NEW", "11"),
        {A("L1", "90"), A("L2", "80"), A("L3", "70"), A("L4", "60"), A("L5", "50"), A("L6", "40"),
