@@ -4,9 +4,8 @@
 #include "input/drop_file.h"
 #include "run/exit_status.h"
 #include "run/failure.h"
+#include "run/ranking_cycles.h"
 #include "run/run_state.h"
-#include "stats/last_ten.h"
-#include "stats/top_ten.h"
 #include "text/fields.h"
 #include "text/number.h"
 
@@ -17,17 +16,6 @@
 namespace kst3x {
 
 namespace {
-
-const char* TitlePrefix(RankingKind kind) {
-  switch (kind) {
-    case RankingKind::Calls: return "Top 10 Callers as of ";
-    case RankingKind::Messages: return "Top 10 Message Writers as of ";
-    case RankingKind::Uploads: return "Top 10 Uploaders as of ";
-    case RankingKind::Downloads: return "Top 10 Downloaders as of ";
-    case RankingKind::LastTen: break;
-  }
-  return "Last Ten Callers as of ";
-}
 
 std::string JoinTail(const std::vector<std::string>& args) {
   std::string tail;
@@ -76,25 +64,6 @@ void ResetRun(RunState& state, const Platform& platform) {
   ResetTimeHistogram(state.statsPath, platform);
 }
 
-void RankingCycle(RankingKind kind, RunState& state, const Platform& platform) {
-  state.seedLine = RankingSeedLine(kind);
-  state.statsPath = state.settings.dataDir + RankingFileName(kind);
-  RankingTable& table = state.table(kind);
-  {
-    // The file is closed before the save opens it anew.
-    std::unique_ptr<DosTextReader> reader =
-        OpenRankingFile(platform.fs, state.statsPath, state.seedLine);
-    if (kind == RankingKind::LastTen) {
-      UpdateLastTen(table, *reader, state.caller, platform.console);
-    } else {
-      UpdateTopTen(kind, table, *reader, state.caller, platform.clock.Now(), platform.console);
-    }
-  }
-  SaveRankingFile(platform.fs, state.statsPath, table);
-  state.bulletinTitle = BuildTitle(TitlePrefix(kind), platform.clock.Now());
-  WriteRankingBulletin(kind, table, state.bulletinTitle, state.settings, platform);
-}
-
 void NormalRun(RunState& state, const Platform& platform) {
   std::optional<CallerRecord> caller = ReadDropFile(state.settings, platform);
   if (!caller) return;
@@ -108,7 +77,7 @@ void NormalRun(RunState& state, const Platform& platform) {
   if (ReadNumber(state.caller.baud) == 0) return;  // a local caller is never ranked
   if (IsLockedOut(state.caller.name, state.lockoutList)) return;
 
-  for (RankingKind kind : kRankingKinds) RankingCycle(kind, state, platform);
+  RunRankingCycles(state, platform);
 }
 
 }  // namespace

@@ -2,6 +2,12 @@
 
 namespace kst3x {
 
-void UpdateLastTen(RankingTable&, DosTextReader&, const CallerRecord&, Console&) {}
+void UpdateLastTen(RankingTable& table, DosTextReader& reader, const CallerRecord& caller,
+                   Console& console) {
+  console.PrintLine("Adding Caller to Last Ten.....");
+  // The file's tenth line is never read: it is the one that drops off.
+  for (int slot = 2; slot <= kRankingFileLines; ++slot) table[slot] = ReadRankingLine(reader);
+  table[1] = FitRankingLine(caller.name + caller.city + " " + caller.callTime + "  " + caller.baud);
+}
 
 }  // namespace kst3x

@@ -1,5 +1,8 @@
 #include "stats/ranking_file.h"
 
+#include "run/failure.h"
+#include "text/fields.h"
+
 namespace kst3x {
 
 const char* RankingFileName(RankingKind kind) {
@@ -24,19 +27,36 @@ const char* RankingSeedLine(RankingKind kind) {
   return "";
 }
 
+RankingLine FitRankingLine(std::string_view text) { return FitLeft(text, kRankingLineWidth); }
+
 void SeedStatsFile(FileSystem& files, const std::string& statsPath, const std::string& seedLine) {
-  DosTextWriter writer;
-  for (int i = 0; i < 10; ++i) writer.Line(seedLine);
-  files.CreateIfAbsent(statsPath, writer.content());
+  DosTextWriter seeded;
+  for (int line = 1; line <= kRankingFileLines; ++line) seeded.Line(seedLine);
+  // False means another run created the file first; it is then read as it is.
+  files.CreateIfAbsent(statsPath, seeded.content());
 }
 
 std::unique_ptr<DosTextReader> OpenRankingFile(FileSystem& files, const std::string& statsPath,
-                                               const std::string&) {
+                                               const std::string& seedLine) {
+  OpenResult opened = files.OpenForReading(statsPath);
+  if (opened.status == OpenStatus::Ok) {
+    return std::make_unique<DosTextReader>(std::move(opened.file), statsPath);
+  }
+  // Only absence is seeded: a file that exists but will not open keeps its
+  // rankings, and the run stops.
+  if (opened.status != OpenStatus::NotFound) throw Failure(opened.reason, statsPath);
+  SeedStatsFile(files, statsPath, seedLine);
   return OpenTextOrFail(files, statsPath);
 }
 
-RankingLine ReadRankingLine(DosTextReader& reader) { return reader.ReadLineOrFail().kept; }
+RankingLine ReadRankingLine(DosTextReader& reader) {
+  return FitRankingLine(reader.ReadLineOrFail(KeepRule{kRankingLineWidth}).kept);
+}
 
-void SaveRankingFile(FileSystem&, const std::string&, const RankingTable&) {}
+void SaveRankingFile(FileSystem& files, const std::string& statsPath, const RankingTable& table) {
+  DosTextWriter saved;
+  for (int slot = 1; slot <= kRankingFileLines; ++slot) saved.Line(FitRankingLine(table[slot]));
+  files.ReplaceFile(statsPath, saved.content(), FileRole::Statistics);
+}
 
 }  // namespace kst3x

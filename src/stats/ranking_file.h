@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 #include "text/dos_text.h"
@@ -17,7 +18,8 @@ inline constexpr std::array<RankingKind, 5> kRankingKinds = {
     RankingKind::LastTen};
 
 inline constexpr std::size_t kRankingLineWidth = 71;
-inline constexpr int kRankingSlots = 11;  // 1 to 10 from the file, 11 scratch
+inline constexpr int kRankingSlots = 11;      // 1 to 10 from the file, 11 scratch
+inline constexpr int kRankingFileLines = 10;  // slots a file fills and a save writes
 
 /// One line in fixed columns, always 71 bytes once stored in a table.
 using RankingLine = std::string;
@@ -41,18 +43,23 @@ inline constexpr const char* kLastTenSeedLine =
 const char* RankingFileName(RankingKind kind);
 const char* RankingSeedLine(RankingKind kind);
 
-/// Writes `seedLine` ten times into the file at `statsPath`, creating it.
+/// `text` as a slot holds it: filled with spaces on the right or cut to 71 bytes.
+RankingLine FitRankingLine(std::string_view text);
+
+/// Creates `statsPath` holding `seedLine` and CR LF ten times (ten empty lines
+/// for an empty `seedLine`). A file that exists by then is left as it is.
 void SeedStatsFile(FileSystem& files, const std::string& statsPath, const std::string& seedLine);
 
 /// Opens `statsPath` for reading, seeding it first with `seedLine` when it does
-/// not exist. An existing file that cannot be opened stops the run.
+/// not exist. An existing file that cannot be opened throws Failure, unseeded.
 std::unique_ptr<DosTextReader> OpenRankingFile(FileSystem& files, const std::string& statsPath,
                                                const std::string& seedLine);
 
-/// The next line of the file fitted to 71 bytes; fails past the end.
+/// The next line fitted to 71 bytes (the rest of a longer line is skipped);
+/// throws Failure "Input past end of file" when no line is left.
 RankingLine ReadRankingLine(DosTextReader& reader);
 
-/// Writes slots 1 to 10 to `statsPath`, replacing the file.
+/// Replaces `statsPath` with slots 1 to 10, each 71 bytes and CR LF: 730 bytes.
 void SaveRankingFile(FileSystem& files, const std::string& statsPath, const RankingTable& table);
 
 }  // namespace kst3x
