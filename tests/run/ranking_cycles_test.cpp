@@ -148,7 +148,7 @@ TEST(RankingCyclesTest, AFileThatWillNotOpenStopsTheCyclesAfterTheKindsBefore) {
     RunRankingCycles(board.state, board.fake.platform);
     ADD_FAILURE() << "went on";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.reason(), "Permission denied");
+    EXPECT_EQ(failure.reason(), "Is a directory");
     EXPECT_EQ(failure.path(), kFiles[1]);
   }
   EXPECT_EQ(board.fake.fs.Content(kFiles[0]).substr(0, 10), "JOHN SMITH");

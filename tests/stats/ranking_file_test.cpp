@@ -63,7 +63,7 @@ TEST(RankingFileTest, FilesThatCannotBeOpenedOrCreatedStopTheRun) {
   struct Case {
     bool dataDirectory;
     const char* reason;
-  } cases[] = {{true, "Permission denied"}, {false, "Path not found"}};
+  } cases[] = {{true, "Is a directory"}, {false, "Path not found"}};
   for (const Case& c : cases) {
     FakeFileSystem fs;
     if (c.dataDirectory) fs.AddDirectory("DATA\\kstuls.txt");  // stands where the file should
