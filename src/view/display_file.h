@@ -32,6 +32,24 @@ struct DisplayPiece {
 /// or "@CLS@" is text.
 std::vector<DisplayPiece> SplitDisplayLine(std::string_view line);
 
+/// Feeds every piece of `bytes`, line by line, to `writer`, which has
+/// Text(bytes), Colour(attribute), NewScreen() and LineEnd(). The last line
+/// gets a LineEnd only when the file ends with one.
+template <typename Writer>
+void WalkDisplayFile(std::string_view bytes, Writer& writer) {
+  DisplayLines file = SplitDisplayLines(bytes);
+  for (std::size_t n = 0; n < file.lines.size(); ++n) {
+    for (const DisplayPiece& piece : SplitDisplayLine(file.lines[n])) {
+      switch (piece.kind) {
+        case DisplayPiece::Text: writer.Text(piece.text); break;
+        case DisplayPiece::Colour: writer.Colour(piece.attribute); break;
+        case DisplayPiece::NewScreen: writer.NewScreen(); break;
+      }
+    }
+    if (n + 1 < file.lines.size() || file.lastLineEnded) writer.LineEnd();
+  }
+}
+
 /// The PC text attribute before any colour code: light grey on black.
 inline constexpr std::uint8_t kDefaultAttribute = 0x07;
 

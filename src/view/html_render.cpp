@@ -68,6 +68,8 @@ class HtmlWriter {
     OpenScreen();
     out_ += '\n';
   }
+  // "@CLS@" ends the screen; the next content opens a new one.
+  void NewScreen() { EndScreen(); }
   void EndScreen() {
     CloseRun();
     if (screenOpen_) out_ += "</pre>\n";
@@ -95,17 +97,7 @@ class HtmlWriter {
 
 void RenderFile(HtmlWriter& writer, std::string_view bytes) {
   writer.StartFile();
-  DisplayLines file = SplitDisplayLines(bytes);
-  for (std::size_t n = 0; n < file.lines.size(); ++n) {
-    for (const DisplayPiece& piece : SplitDisplayLine(file.lines[n])) {
-      switch (piece.kind) {
-        case DisplayPiece::Text: writer.Text(piece.text); break;
-        case DisplayPiece::Colour: writer.Colour(piece.attribute); break;
-        case DisplayPiece::NewScreen: writer.EndScreen(); break;
-      }
-    }
-    if (n + 1 < file.lines.size() || file.lastLineEnded) writer.LineEnd();
-  }
+  WalkDisplayFile(bytes, writer);
   writer.EndScreen();
 }
 

@@ -88,17 +88,7 @@ std::string NewScreenSeparator() {
 std::string RenderForTerminal(std::string_view bytes, const TerminalOptions& options) {
   std::string out;
   TerminalWriter writer(out, options);
-  DisplayLines file = SplitDisplayLines(bytes);
-  for (std::size_t n = 0; n < file.lines.size(); ++n) {
-    for (const DisplayPiece& piece : SplitDisplayLine(file.lines[n])) {
-      switch (piece.kind) {
-        case DisplayPiece::Text: writer.Text(piece.text); break;
-        case DisplayPiece::Colour: writer.Colour(piece.attribute); break;
-        case DisplayPiece::NewScreen: writer.NewScreen(); break;
-      }
-    }
-    if (n + 1 < file.lines.size() || file.lastLineEnded) writer.LineEnd();
-  }
+  WalkDisplayFile(bytes, writer);
   writer.Finish();
   return out;
 }
