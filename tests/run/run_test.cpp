@@ -68,7 +68,9 @@ TEST(RunTest, ANormalRunOnAFreshBoardWritesEveryFileInOrder) {
   EXPECT_EQ(fake.console.err, "");
   const std::string& out = fake.console.out;
   ASSERT_TRUE(out.starts_with("TARVINE! Caller Statistics Analyzer - v2.0\n")) << out;
-  std::size_t afterBanner = out.find('\n', out.find('\n', out.find('\n') + 1) + 1) + 1;
+  // The banner's credit and build-date lines are free text; everything after them is fixed.
+  std::size_t afterBanner = 0;
+  for (int line = 0; line < 3; ++line) afterBanner = out.find('\n', afterBanner) + 1;
   EXPECT_EQ(out.substr(afterBanner),
             " \n"
             " \n"
