@@ -4,6 +4,7 @@
 
 #include "run/exit_status.h"
 #include "support/board.h"
+#include "text/fields.h"
 
 namespace kst3x {
 namespace {
@@ -52,6 +53,64 @@ TEST(RunTest, SettingsFailuresStopTheRunWithStatus255) {
     EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitFailure);
     EXPECT_EQ(fake.console.err, c.message);
     EXPECT_EQ(fake.console.out.find(" \n \n"), std::string::npos) << "went on past the settings";
+  }
+}
+
+TEST(RunTest, ANormalRunOnAFreshBoardWritesEveryFileInOrder) {
+  FakePlatform fake;
+  AddBoard(fake.fs);
+  fake.fs.AddFile("DATA\\KST3X.LST", "");
+  fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller()));
+  fake.clock.reading = {"07-04-2026", "14:32:10"};
+
+  EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitOk);
+
+  EXPECT_EQ(fake.console.err, "");
+  const std::string& out = fake.console.out;
+  ASSERT_TRUE(out.starts_with("TARVINE! Caller Statistics Analyzer - v2.0\n")) << out;
+  // The banner's credit and build-date lines are free text; everything after them is fixed.
+  std::size_t afterBanner = 0;
+  for (int line = 0; line < 3; ++line) afterBanner = out.find('\n', afterBanner) + 1;
+  EXPECT_EQ(out.substr(afterBanner),
+            " \n"
+            " \n"
+            "Generating BULL\\TIMES.BBS\n"
+            "Sorting calls.....\n"
+            "Generating BULL\\TOP10.BBS\n"
+            "Sorting messages....\n"
+            "Generating BULL\\MSGS.BBS\n"
+            "Sorting uploads.....\n"
+            "Generating BULL\\ULS.BBS\n"
+            "Sorting downloads.....\n"
+            "Generating BULL\\DLS.BBS\n"
+            "Adding Caller to Last Ten.....\n"
+            "Generating BULL\\LAST10.BBS\n");
+
+  // The call at 21:30 falls in the band from 20:00; no reset has set a since-line.
+  EXPECT_EQ(fake.fs.Content("DATA\\ksttimes.txt"),
+            " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n 0 \r\n\r\n");
+
+  const std::string john =
+      "JOHN SMITH" + std::string(15, kMiddleDot) + std::string(15, kMiddleDot) + "SPRINGFIELD, IL";
+  const std::string calls =
+      "New generation.  Calculating as new calls are made.         0  00-00-00\r\n";
+  const std::string uploads =
+      "New generation.  Calculating as new calls are made.          0        0\r\n";
+  const std::string lastTen =
+      "New generation.  Calculating as new calls are made.     00/00      None\r\n";
+  auto nine = [](const std::string& seed) {
+    std::string lines;
+    for (int i = 0; i < 9; ++i) lines += seed;
+    return lines;
+  };
+  EXPECT_EQ(fake.fs.Content("DATA\\kstcalls.txt"), john + "    42  07-04-26\r\n" + nine(calls));
+  EXPECT_EQ(fake.fs.Content("DATA\\kstmsgs.txt"), john + "    12  07-04-26\r\n" + nine(calls));
+  EXPECT_EQ(fake.fs.Content("DATA\\kstuls.txt"), john + "      7     350k\r\n" + nine(uploads));
+  EXPECT_EQ(fake.fs.Content("DATA\\kstdls.txt"), john + "     19    1200k\r\n" + nine(uploads));
+  EXPECT_EQ(fake.fs.Content("DATA\\kstlst10.txt"), john + " 21:30     38400\r\n" + nine(lastTen));
+  for (const char* bulletin : {"BULL\\TIMES.BBS", "BULL\\TOP10.BBS", "BULL\\MSGS.BBS",
+                               "BULL\\ULS.BBS", "BULL\\DLS.BBS", "BULL\\LAST10.BBS"}) {
+    EXPECT_TRUE(fake.fs.Exists(bulletin)) << bulletin;
   }
 }
 
