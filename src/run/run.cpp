@@ -1,5 +1,7 @@
 #include "run/run.h"
 
+#include <new>
+
 #include "bulletin/bulletin_writer.h"
 #include "input/drop_file.h"
 #include "run/exit_status.h"
@@ -102,6 +104,10 @@ int RunAnalyzer(const std::vector<std::string>& args, const Platform& platform) 
     }
   } catch (const Failure& failure) {
     platform.console.PrintErrorLine(std::string("kst3x: ") + failure.what());
+    return kExitFailure;
+  } catch (const std::bad_alloc&) {
+    // Only an absurd hand-edited file can get here; stop like any failure.
+    platform.console.PrintErrorLine("kst3x: Out of memory");
     return kExitFailure;
   }
   platform.console.Flush();
