@@ -1,5 +1,6 @@
 #include "view/drop_doctor.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -171,6 +172,7 @@ void AddRow(const DropScan& scan, int n, const char* field, std::string& out) {
   }
   const TextLine& line = scan.lines.at(n);
   std::string fitted;
+  std::size_t fittedLength = 0;  // more than is shown when a long value stays whole
   std::string note;
   if (n == kSpeedLine) {
     fitted = FitBaud(line.kept, line.trimmedLength);
@@ -179,14 +181,15 @@ void AddRow(const DropScan& scan, int n, const char* field, std::string& out) {
   } else {
     for (const CallerLineField& f : kCallerLineFields) {
       if (f.line != n) continue;
-      fitted = FitCallerValue(Cut(line.kept, f.width + 1), f);
+      fitted = FitCallerValue(line.kept, f);  // a longer value stays whole
+      fittedLength = std::max(fitted.size(), line.length);
       if (line.length > f.width) {
         note = "  (" + Count(line.length) + " characters, longer than its " + Count(f.width) + ")";
       }
     }
   }
-  out += label + Shown(line.kept, line.length) + " -> " + Shown(fitted, fitted.size()) + note +
-         "\n";
+  out += label + Shown(line.kept, line.length) + " -> " +
+         Shown(fitted, std::max(fitted.size(), fittedLength)) + note + "\n";
 }
 
 void AddTable(const DropScan& scan, std::string& out) {
