@@ -22,6 +22,8 @@ inline constexpr int kSpeedLine = 2;
 inline constexpr std::size_t kBaudWidth = 8;
 /// `baud` of a caller whose speed reads as zero.
 inline constexpr std::string_view kLocalBaud = "   Local";
+/// The settings' first line when local callers are not counted at all (exactly so).
+inline constexpr std::string_view kLocalCallsOff = "NO";
 /// How much of line 2 the zero test reads: a number that starts further in reads as zero.
 inline constexpr std::size_t kSpeedNumberWindow = 256;
 
@@ -43,18 +45,19 @@ struct CallerLineField {
   std::size_t width;
   FieldFill fill;
   std::string CallerRecord::*member;
+  const char* fieldName;  // the member's name, for explanations
 };
 
 /// The caller line's fields in their order, which is also their order in the file.
 inline constexpr CallerLineField kCallerLineFields[] = {
-    {10, 25, FieldFill::DotsAfter, &CallerRecord::name},
-    {11, 30, FieldFill::DotsBefore, &CallerRecord::city},
-    {16, 6, FieldFill::SpacesBefore, &CallerRecord::totalCalls},
-    {28, 6, FieldFill::SpacesBefore, &CallerRecord::totalUploads},
-    {29, 6, FieldFill::SpacesBefore, &CallerRecord::totalDownloads},
-    {48, 7, FieldFill::SpacesBefore, &CallerRecord::uploadKilobytes},
-    {49, 7, FieldFill::SpacesBefore, &CallerRecord::downloadKilobytes},
-    {52, 6, FieldFill::SpacesBefore, &CallerRecord::totalMessages},
+    {10, 25, FieldFill::DotsAfter, &CallerRecord::name, "name"},
+    {11, 30, FieldFill::DotsBefore, &CallerRecord::city, "city"},
+    {16, 6, FieldFill::SpacesBefore, &CallerRecord::totalCalls, "totalCalls"},
+    {28, 6, FieldFill::SpacesBefore, &CallerRecord::totalUploads, "totalUploads"},
+    {29, 6, FieldFill::SpacesBefore, &CallerRecord::totalDownloads, "totalDownloads"},
+    {48, 7, FieldFill::SpacesBefore, &CallerRecord::uploadKilobytes, "uploadKilobytes"},
+    {49, 7, FieldFill::SpacesBefore, &CallerRecord::downloadKilobytes, "downloadKilobytes"},
+    {52, 6, FieldFill::SpacesBefore, &CallerRecord::totalMessages, "totalMessages"},
 };
 
 /// The caller line's length when every value fits its field.
@@ -70,6 +73,10 @@ std::size_t CallerLineShare(std::size_t length, const CallerLineField& field);
 /// Whether line 2 describes a local caller: its number (after leading blanks) is zero,
 /// and a line that does not begin with a number reads as zero.
 bool IsLocalSpeed(std::string_view speedLine);
+
+/// Whether the run ends after line 2: a local caller (`baud` is kLocalBaud)
+/// while the settings' first line is exactly "NO".
+bool IsLocalCallerNotCounted(std::string_view baud, std::string_view localCallsFlag);
 
 /// `baud` from line 2: kLocalBaud for a local caller; otherwise spaces for
 /// what the line's `trimmedLength` (without trailing spaces) lacks of eight,

@@ -14,10 +14,6 @@ namespace {
 constexpr int kWarningHertz = 550;
 constexpr double kWarningTicks = 0.5;
 
-bool IsLocalCallerNotCounted(const CallerRecord& caller, const Settings& settings) {
-  return caller.baud == kLocalBaud && settings.localCallsFlag == "NO";
-}
-
 // One byte past a field's width is enough to fit a value; the full length,
 // which the reader measures anyway, decides whether it fits at all.
 KeepRule KeepOneMoreThan(std::size_t width) { return KeepRule{width + 1, -1}; }
@@ -37,7 +33,7 @@ std::optional<CallerRecord> ReadDropFile(const Settings& settings, const Platfor
   reader->SkipLineOrFail();
   TextLine speed = reader->ReadLineOrFail(KeepRule{kSpeedNumberWindow, -1});
   caller.baud = FitBaud(speed.kept, speed.trimmedLength);
-  if (IsLocalCallerNotCounted(caller, settings)) return std::nullopt;
+  if (IsLocalCallerNotCounted(caller.baud, settings.localCallsFlag)) return std::nullopt;
 
   // The eight caller-line values are joined into one 93-character line and
   // cut into the fields again; that equals fitting each value into its field

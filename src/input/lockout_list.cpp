@@ -41,21 +41,27 @@ std::string EntryOf(const TextLine& line) {
 
 }  // namespace
 
-LockoutList LoadLockoutList(const std::string& dataDir, const Platform& platform) {
-  LockoutList list;
+std::optional<LockoutList> ReadLockoutList(const std::string& dataDir, FileReader& files) {
   std::string path = dataDir + kLockoutFile;
-  OpenResult opened = platform.fs.OpenForReading(path);
-  // Any failure to open, not only a missing file, is announced and ignored.
-  if (opened.status != OpenStatus::Ok) {
-    AnnounceMissingList(platform);
-    return list;
-  }
+  OpenResult opened = files.OpenForReading(path);
+  if (opened.status != OpenStatus::Ok) return std::nullopt;
+  LockoutList list;
   auto reader = std::make_unique<DosTextReader>(std::move(opened.file), path);
   TextLine line;
   while (list.entries.size() < kLockoutMax && reader->ReadLine(line, KeepRule{kEntryKeep, -1})) {
     list.entries.push_back(EntryOf(line));
   }
   return list;
+}
+
+LockoutList LoadLockoutList(const std::string& dataDir, const Platform& platform) {
+  std::optional<LockoutList> list = ReadLockoutList(dataDir, platform.fs);
+  // Any failure to open, not only a missing file, is announced and ignored.
+  if (!list) {
+    AnnounceMissingList(platform);
+    return LockoutList{};
+  }
+  return *list;
 }
 
 bool IsLockedOut(std::string_view name, const LockoutList& list) {

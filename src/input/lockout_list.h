@@ -1,6 +1,7 @@
 // The lock-out list "KST3X.LST": callers who are never ranked.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ inline constexpr std::size_t kLockoutMax = 50;
 struct LockoutList {
   std::vector<std::string> entries;
 };
+
+/// Reads `dataDir` + "KST3X.LST" quietly: no list when it cannot be opened.
+/// Throws Failure when an opened list cannot be read.
+std::optional<LockoutList> ReadLockoutList(const std::string& dataDir, FileReader& files);
 
 /// Reads `dataDir` + "KST3X.LST". A list that cannot be opened is announced
 /// on the console with tones and a pause, and gives an empty list. Throws

@@ -2,6 +2,7 @@
 
 #include "run/failure.h"
 #include "view/check.h"
+#include "view/drop_doctor.h"
 #include "view/html_render.h"
 #include "view/terminal_render.h"
 
@@ -101,6 +102,15 @@ int CheckFiles(const ViewOptions& options, FileReader& files, Console& console) 
   return wanting ? kViewFoundWanting : kViewOk;
 }
 
+// A wrong command line that asks for --drop gets --drop's status for trouble.
+bool WantsDrop(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--drop") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ViewOptions ParseViewArgs(const std::vector<std::string>& args) {
@@ -121,9 +131,14 @@ ViewOptions ParseViewArgs(const std::vector<std::string>& args) {
       if (!SetColour(std::string_view(arg).substr(8), options)) {
         options.error = "--color takes always, never or auto, not " + arg.substr(8);
       }
-    } else if (arg == "--html" || arg == "--check") {
-      if (!SetMode(arg == "--html" ? ViewMode::Html : ViewMode::Check, options)) {
-        options.error = "--html and --check do not go together";
+    } else if (arg == "--html" || arg == "--check" || arg == "--drop") {
+      ViewMode mode = arg == "--html" ? ViewMode::Html
+                      : arg == "--check" ? ViewMode::Check
+                                         : ViewMode::Drop;
+      bool drop = mode == ViewMode::Drop || options.mode == ViewMode::Drop;
+      if (!SetMode(mode, options)) {
+        options.error = drop ? "--drop does not go with --html or --check"
+                             : "--html and --check do not go together";
       }
     } else {
       options.error = "unknown option " + arg;
@@ -131,6 +146,9 @@ ViewOptions ParseViewArgs(const std::vector<std::string>& args) {
     if (!options.error.empty()) return options;
   }
   if (options.files.empty() && !options.help) options.error = "no file given";
+  if (options.error.empty() && options.mode == ViewMode::Drop && options.files.size() > 1) {
+    options.error = "--drop explains one drop file";
+  }
   return options;
 }
 
@@ -138,6 +156,7 @@ std::string ViewUsage() {
   return "Usage: kst3x-view [--color=auto|always|never] [--ice] FILE...\n"
          "       kst3x-view --html [--ice] FILE... >page.html\n"
          "       kst3x-view --check FILE...\n"
+         "       kst3x-view --drop DROPFILE\n"
          "\n"
          "Shows CP437 display files with \"@XX@\" colour codes as a caller sees them.\n"
          "\n"
@@ -146,13 +165,18 @@ std::string ViewUsage() {
          "  --html         one standalone HTML page on standard output\n"
          "  --check        report each line's shown width and what would break a\n"
          "                 caller's screen\n"
+         "  --drop         explain how kst3x will read a drop file (DOOR.SYS), with\n"
+         "                 kst3x.cfg from the current directory if there is one;\n"
+         "                 counts nothing\n"
          "  --color=WHEN   colours on the terminal: auto (when standard output is a\n"
          "                 terminal), always or never\n"
          "  --ice          background colours 8 to F as bright backgrounds, not blink\n"
          "  --help         this text\n"
          "\n"
          "Exit status: 2 if a file could not be read (or a bad command line), else 1\n"
-         "if --check found a problem, else 0.\n";
+         "if --check found a problem, else 0. With --drop: 0 the call would be\n"
+         "ranked, 1 counted in the call-time chart only, 2 not counted at all,\n"
+         "3 the file cannot be read (or a bad command line).\n";
 }
 
 int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& console,
@@ -161,7 +185,7 @@ int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& 
   if (!options.error.empty()) {
     console.PrintErrorLine(std::string(kProgram) + ": " + options.error);
     console.PrintErrorLine("Try 'kst3x-view --help'.");
-    return kViewTrouble;
+    return WantsDrop(args) ? kDropUnreadable : kViewTrouble;
   }
   if (options.help) {
     console.Print(ViewUsage());
@@ -170,6 +194,7 @@ int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& 
   switch (options.mode) {
     case ViewMode::Html: return ShowAsHtml(options, files, console);
     case ViewMode::Check: return CheckFiles(options, files, console);
+    case ViewMode::Drop: return ExplainDropFile(options.files.front(), files, console);
     case ViewMode::Terminal: break;
   }
   return ShowOnTerminal(options, files, console, isTerminal);

@@ -15,7 +15,7 @@ inline constexpr int kViewOk = 0;
 inline constexpr int kViewFoundWanting = 1;  // --check found a problem
 inline constexpr int kViewTrouble = 2;       // a file could not be read, or a bad command line
 
-enum class ViewMode { Terminal, Html, Check };
+enum class ViewMode { Terminal, Html, Check, Drop };
 enum class ColourChoice { Auto, Always, Never };
 
 struct ViewOptions {
@@ -33,7 +33,8 @@ ViewOptions ParseViewArgs(const std::vector<std::string>& args);
 /// The text of --help.
 std::string ViewUsage();
 
-/// Runs the viewer: output and messages go to `console`; `isTerminal` says
+/// Runs the viewer (or, with --drop, the drop-file explanation, whose
+/// statuses are in drop_doctor.h): output and messages go to `console`; `isTerminal` says
 /// whether standard output is a terminal. Returns the exit status.
 int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& console,
               bool isTerminal);

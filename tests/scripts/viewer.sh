@@ -27,6 +27,17 @@ grep -qx 'kst3x-view: File not found: none.BBS' err.txt || fail "missing file me
 "$view" --color=always good.BBS | grep -q $'\x1b\\[0;97;44m' || fail "--color=always gave no colour"
 "$view" good.BBS | grep -q $'\x1b' && fail "colour sent to a captured stream"
 
+mkdir drop && cp -R "$top/example/." drop/
+(
+  cd drop || exit 1
+  "$view" --drop callers/1-john-smith.sys >out.txt 2>err.txt; rc=$?
+  [ "$rc" = 0 ] || fail "--drop of a remote caller: status $rc: $(cat out.txt err.txt)"
+  grep -q '^Verdict: ranked' out.txt || fail "--drop verdict: $(cat out.txt)"
+  "$view" --drop node/DOOR.SYS >out.txt 2>err.txt; rc=$?
+  [ "$rc" = 3 ] || fail "--drop of a missing file: status $rc"
+  grep -qx 'kst3x-view: File not found: node/DOOR.SYS' err.txt || fail "--drop message: $(cat err.txt)"
+) || exit 1
+
 bash "$top/scripts/demo.sh" "$scratch/board" >demo.txt 2>&1
 rc=$?
 cd "$scratch/board" || exit 1

@@ -1,0 +1,358 @@
+#include "view/drop_doctor.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "input/caller_fields.h"
+#include "input/drop_file.h"
+#include "input/lockout_list.h"
+#include "input/settings.h"
+#include "run/failure.h"
+#include "text/dos_text.h"
+#include "text/fields.h"
+#include "view/cp437.h"
+
+namespace kst3x {
+
+namespace {
+
+constexpr const char* kProgram = "kst3x-view";
+
+// Line 1 names the port ("COM0:" for a local session); line 44 holds this
+// call's time on many hosts. Neither is shown: they only feed warnings.
+constexpr int kPortLine = 1;
+constexpr int kThisCallTimeLine = 44;
+
+// Bytes kept of a line that is shown: every value that fits its field, the
+// start of one that does not, and enough for the UTF-8 test. Of line 1 and
+// line 44 only what their tests need.
+constexpr std::size_t kShownKeep = 256;
+constexpr std::size_t kShownBytes = 64;
+constexpr std::size_t kPortKeep = 8;
+constexpr std::size_t kTimeKeep = 16;
+
+// The file as the analyzer would meet it: how many lines, how they end, and
+// the few lines it uses, each kept in part.
+struct DropScan {
+  std::size_t lineCount = 0;
+  LineEndCounts ends;
+  std::map<int, TextLine> lines;
+
+  bool Has(int n) const { return lines.count(n) != 0; }
+};
+
+// What the analyzer's settings say about this caller.
+struct Board {
+  std::string localCallsFlag;  // empty without settings: local callers counted
+  LockoutList lockout;
+};
+
+struct Verdict {
+  int status;
+  std::string text;
+};
+
+std::size_t KeepFor(std::size_t n) {
+  if (n == kPortLine) return kPortKeep;
+  if (n == kSpeedLine) return kSpeedNumberWindow;
+  if (n == kThisCallTimeLine) return kTimeKeep;
+  if (n == kCallTimeLine) return kShownKeep;
+  for (const CallerLineField& field : kCallerLineFields) {
+    if (static_cast<std::size_t>(field.line) == n) return kShownKeep;
+  }
+  return 0;  // read over unkept, like the password on line 14
+}
+
+DropScan ScanDropFile(std::unique_ptr<InputFile> file, const std::string& path) {
+  DosTextReader reader(std::move(file), path);
+  DropScan scan;
+  TextLine line;
+  for (;;) {
+    std::size_t n = scan.lineCount + 1;
+    std::size_t keep = KeepFor(n);
+    if (!reader.ReadLine(line, KeepRule{keep, -1})) break;
+    scan.lineCount = n;
+    if (keep > 0) scan.lines[static_cast<int>(n)] = line;
+  }
+  scan.ends = reader.lineEnds();
+  return scan;
+}
+
+std::string Count(std::size_t n) { return std::to_string(n); }
+
+// A value as bytes of CP437, quoted; control bytes show as their glyphs.
+std::string Shown(std::string_view bytes, std::size_t length) {
+  std::string out = "\"" + Cp437ToUtf8(Cut(bytes, kShownBytes)) + "\"";
+  if (length > kShownBytes) out += "...";
+  return out;
+}
+
+std::string LineEndsText(const LineEndCounts& ends) {
+  struct Kind {
+    std::size_t count;
+    const char* name;
+  } kinds[] = {{ends.crlf, "CR LF"}, {ends.lf, "LF"}, {ends.cr, "CR"}};
+  std::vector<const Kind*> seen;
+  for (const Kind& kind : kinds) {
+    if (kind.count > 0) seen.push_back(&kind);
+  }
+  std::string out;
+  if (seen.empty()) {
+    out = "no line ends";
+  } else if (seen.size() == 1) {
+    out = std::string(seen[0]->name) + " line ends";
+  } else {
+    out = "mixed line ends:";
+    for (const Kind* kind : seen) out += " " + Count(kind->count) + " " + kind->name;
+  }
+  if (ends.none > 0) out += ", the last line without one";
+  if (ends.lf > 0 || ends.cr > 0) out += "; the analyzer reads CR LF, LF and CR alike";
+  return out;
+}
+
+// The hours and minutes a line begins with ("9:05", "14:32 PM"), after blanks.
+std::optional<std::string> TimeIn(std::string_view text) {
+  text = TrimLeftSpaces(text);
+  auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  std::size_t hourDigits = digit(0) ? (digit(1) ? 2 : 1) : 0;
+  if (hourDigits == 0 || hourDigits >= text.size() || text[hourDigits] != ':') return std::nullopt;
+  if (!digit(hourDigits + 1) || !digit(hourDigits + 2)) return std::nullopt;
+  std::string hours(text.substr(0, hourDigits));
+  if (hours.size() == 1) hours.insert(0, "0");
+  return hours + ":" + std::string(text.substr(hourDigits + 1, 2));
+}
+
+Board LoadBoard(FileReader& files, std::string& out) {
+  Board board;
+  Settings settings;
+  try {
+    settings = LoadSettings(files);
+  } catch (const Failure& failure) {
+    if (failure.reason() == kFileNotFound) {
+      out += "Settings: no kst3x.cfg in this directory: local callers taken as counted,\n"
+             "  the lock-out list as empty\n";
+    } else {
+      out += "Settings: kst3x.cfg cannot be used (" + failure.reason() +
+             "): the analyzer would stop there;\n"
+             "  local callers taken as counted, the lock-out list as empty\n";
+    }
+    return board;
+  }
+  board.localCallsFlag = settings.localCallsFlag;
+  out += "Settings: kst3x.cfg\n  line 1 " + Shown(settings.localCallsFlag, 0) +
+         (settings.localCallsFlag == kLocalCallsOff
+              ? ": local callers are not counted at all\n"
+              : ": local callers are counted, in the call-time chart only\n");
+  std::string listPath = Cp437ToUtf8(settings.dataDir + kLockoutFile);
+  try {
+    std::optional<LockoutList> list = ReadLockoutList(settings.dataDir, files);
+    if (list) {
+      board.lockout = *list;
+      out += "  lock-out list " + listPath + ": " + Count(list->entries.size()) + (list->entries.size() == 1 ? " name\n" : " names\n");
+    } else {
+      out += "  lock-out list " + listPath +
+             " cannot be opened: taken as empty (every run says so, with tones)\n";
+    }
+  } catch (const Failure& failure) {
+    out += "  lock-out list " + listPath + " cannot be read (" + failure.reason() +
+           "): the analyzer would stop there; taken as empty\n";
+  }
+  out += "  the analyzer reads " + Cp437ToUtf8(settings.dropFileDir + kDropFileName) + "\n";
+  return board;
+}
+
+void AddRow(const DropScan& scan, int n, const char* field, std::string& out) {
+  std::string label = "  line " + PadLeft(Count(static_cast<std::size_t>(n)), 2) + "  " +
+                      FitLeft(field, 18);
+  if (!scan.Has(n)) {
+    out += label + "(missing)\n";
+    return;
+  }
+  const TextLine& line = scan.lines.at(n);
+  std::string fitted;
+  std::size_t fittedLength = 0;  // more than is shown when a long value stays whole
+  std::string note;
+  if (n == kSpeedLine) {
+    fitted = FitBaud(line.kept, line.trimmedLength);
+  } else if (n == kCallTimeLine) {
+    fitted = FitCallTime(line.kept);
+  } else {
+    for (const CallerLineField& f : kCallerLineFields) {
+      if (f.line != n) continue;
+      fitted = FitCallerValue(line.kept, f);  // a longer value stays whole
+      fittedLength = std::max(fitted.size(), line.length);
+      if (line.length > f.width) {
+        note = "  (" + Count(line.length) + " characters, longer than its " + Count(f.width) + ")";
+      }
+    }
+  }
+  out += label + Shown(line.kept, line.length) + " -> " +
+         Shown(fitted, std::max(fitted.size(), fittedLength)) + note + "\n";
+}
+
+void AddTable(const DropScan& scan, std::string& out) {
+  out += "\nLines the analyzer uses (value in the file -> field):\n";
+  for (int n = 1; n <= kDropFileLines; ++n) {
+    if (n == kSpeedLine) AddRow(scan, n, "baud", out);
+    if (n == kCallTimeLine) AddRow(scan, n, "callTime", out);
+    for (const CallerLineField& f : kCallerLineFields) {
+      if (f.line == n) AddRow(scan, n, f.fieldName, out);
+    }
+  }
+}
+
+bool IsLocal(const DropScan& scan) {
+  if (!scan.Has(kSpeedLine)) return false;
+  const TextLine& speed = scan.lines.at(kSpeedLine);
+  return FitBaud(speed.kept, speed.trimmedLength) == kLocalBaud;
+}
+
+void AddCaller(const DropScan& scan, std::string& out) {
+  out += "\nCaller: ";
+  if (!scan.Has(kSpeedLine)) out += "unknown: the file has no line 2\n";
+  else if (IsLocal(scan)) out += "local: line 2 reads as zero\n";
+  else out += "remote: line 2 reads as a speed\n";
+}
+
+bool IsLocalPort(const DropScan& scan) {
+  if (!scan.Has(kPortLine)) return false;
+  const TextLine& port = scan.lines.at(kPortLine);
+  if (port.trimmedLength > kPortKeep) return false;
+  std::string name = UpperAscii(Cut(port.kept, port.trimmedLength));
+  return name == "COM0" || name == "COM0:";
+}
+
+std::vector<std::string> Warnings(const DropScan& scan) {
+  std::vector<std::string> warnings;
+  if (scan.lineCount < static_cast<std::size_t>(kDropFileLines)) {
+    warnings.push_back("only " + Count(scan.lineCount) +
+                       " lines, where the analyzer reads 52: some hosts write 31 or 51,"
+                       " or leave a line out so later values shift");
+  }
+  if (scan.Has(kCallTimeLine)) {
+    const TextLine& line = scan.lines.at(kCallTimeLine);
+    std::string_view value = TrimLeftSpaces(TrimRightSpaces(line.kept));
+    if (value == "00:00" || value == "00:01") {
+      warnings.push_back("line 45 is " + std::string(value) +
+                         ", which many hosts write for every call: the call-time chart"
+                         " would count every call at 00:00");
+    }
+    std::optional<std::string> thisCall;
+    if (scan.Has(kThisCallTimeLine)) thisCall = TimeIn(scan.lines.at(kThisCallTimeLine).kept);
+    if (thisCall && TimeIn(line.kept) != thisCall) {
+      warnings.push_back("line 45 holds the time of the previous call on many hosts; line 44 holds " +
+                         *thisCall + ", and the call-time chart counts line 45");
+    }
+  }
+  if (IsLocalPort(scan) && scan.Has(kSpeedLine) && !IsLocal(scan)) {
+    warnings.push_back("line 1 names port COM0, a local session, but line 2 holds a speed:"
+                       " the analyzer counts this caller as remote");
+  }
+  for (int n : {kCallerLineFields[0].line, kCallerLineFields[1].line}) {
+    if (!scan.Has(n)) continue;
+    const TextLine& line = scan.lines.at(n);
+    if (LooksLikeUtf8(line.kept, line.kept.size() < line.length)) {
+      warnings.push_back("line " + Count(static_cast<std::size_t>(n)) +
+                         " is UTF-8 text; the bulletins are CP437 and show its bytes as above");
+    }
+  }
+  return warnings;
+}
+
+Verdict PastEnd(std::size_t lineCount) {
+  return {kDropNotCounted, "not counted: the file ends before line " + Count(lineCount + 1) +
+                               ", and the analyzer stops with \"" + kInputPastEnd +
+                               "\" (status 255)"};
+}
+
+Verdict Judge(const DropScan& scan, const Board& board) {
+  if (scan.lineCount < static_cast<std::size_t>(kSpeedLine)) return PastEnd(scan.lineCount);
+  bool local = IsLocal(scan);
+  if (local && board.localCallsFlag == kLocalCallsOff) {
+    return {kDropNotCounted, "not counted: a local caller, and kst3x.cfg line 1 is NO"};
+  }
+  if (scan.lineCount < static_cast<std::size_t>(kDropFileLines)) return PastEnd(scan.lineCount);
+  std::size_t length = 0;
+  for (const CallerLineField& f : kCallerLineFields) {
+    length += CallerLineShare(scan.lines.at(f.line).length, f);
+  }
+  if (length != kCallerLineWidth) {
+    return {kDropNotCounted,
+            "not counted: the analyzer prints \"" + InvalidDropFileMessage(length) + "\""};
+  }
+  if (local) {
+    return {kDropChartOnly, "call-time chart only: a local caller is counted there, never ranked"};
+  }
+  const CallerLineField& nameField = kCallerLineFields[0];
+  std::string name = FitCallerValue(scan.lines.at(nameField.line).kept, nameField);
+  if (IsLockedOut(name, board.lockout)) {
+    return {kDropChartOnly, "call-time chart only: the caller is on the lock-out list"};
+  }
+  return {kDropRanked, "ranked: counted in the call-time chart and in the five rankings"};
+}
+
+}  // namespace
+
+bool LooksLikeUtf8(std::string_view bytes, bool cut) {
+  bool high = false;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    high = true;
+    std::size_t more = 0;
+    unsigned char low = 0x80;
+    unsigned char high2 = 0xBF;  // the range of the second byte; later ones are 80..BF
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      more = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      more = 2;
+      if (lead == 0xE0) low = 0xA0;   // no overlong forms
+      if (lead == 0xED) high2 = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      more = 3;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high2 = 0x8F;  // nothing above U+10FFFF
+    } else {
+      return false;
+    }
+    for (std::size_t k = 1; k <= more; ++k) {
+      if (i + k >= bytes.size()) return cut;
+      auto next = static_cast<unsigned char>(bytes[i + k]);
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high2 : 0xBF)) return false;
+    }
+    i += more + 1;
+  }
+  return high;
+}
+
+int ExplainDropFile(const std::string& path, FileReader& files, Console& console) {
+  OpenResult opened = files.OpenForReading(path);
+  DropScan scan;
+  try {
+    if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, path);
+    scan = ScanDropFile(std::move(opened.file), path);
+  } catch (const Failure& failure) {
+    console.PrintErrorLine(std::string(kProgram) + ": " + failure.reason() + ": " + path);
+    return kDropUnreadable;
+  }
+  std::string out = "Drop file: " + path + "\n  " + Count(scan.lineCount) + " lines, " +
+                    LineEndsText(scan.ends) +
+                    (scan.lineCount > static_cast<std::size_t>(kDropFileLines) ? "; lines after 52 are not read" : "") +
+                    "\n";
+  Board board = LoadBoard(files, out);
+  AddTable(scan, out);
+  AddCaller(scan, out);
+  for (const std::string& warning : Warnings(scan)) out += "warning: " + warning + "\n";
+  Verdict verdict = Judge(scan, board);
+  out += "Verdict: " + verdict.text + "\n";
+  console.Print(out);
+  return verdict.status;
+}
+
+}  // namespace kst3x

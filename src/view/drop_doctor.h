@@ -1,0 +1,31 @@
+// kst3x-view --drop: explains a drop file the way the analyzer will read it,
+// line by line, with what it would make of the caller, and warns about what
+// real hosts often get wrong. It counts nothing and writes nothing. Only the
+// lines the analyzer uses are shown; the others, the caller's password on
+// line 14 among them, are read over without being kept.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/file_system.h"
+
+namespace kst3x {
+
+/// Exit statuses of --drop.
+inline constexpr int kDropRanked = 0;       // the call would be ranked
+inline constexpr int kDropChartOnly = 1;    // counted in the call-time chart only
+inline constexpr int kDropNotCounted = 2;   // not counted at all
+inline constexpr int kDropUnreadable = 3;   // the file cannot be read (or a bad command line)
+
+/// Explains the drop file at `path` on `console`, using "kst3x.cfg" in the
+/// current directory (and the lock-out list it names) when there is one.
+/// Returns one of the statuses above.
+int ExplainDropFile(const std::string& path, FileReader& files, Console& console);
+
+/// Whether `bytes` hold a byte above 127 and are valid UTF-8 throughout; when
+/// `cut` is set, a sequence broken off by the end of `bytes` still counts as valid.
+bool LooksLikeUtf8(std::string_view bytes, bool cut);
+
+}  // namespace kst3x
