@@ -22,8 +22,10 @@ struct CallTimeChart {
 /// result is below 2^29 in size: the rounded quotient is checked by products.
 double FloorOfQuotient(double numerator, double denominator);
 
-/// `whole` as number text when it fits in `width`, otherwise the bound it
-/// passes: ">" and nines, or "<-" and nines.
+/// `whole` as number text when its value has at most `width` digits (at most
+/// `width` - 1 when negative), otherwise the bound it passes: ">" and nines,
+/// or "<-" and nines. Capping by value keeps "1E+07" out of a column of
+/// plain figures.
 std::string FitWhole(double whole, std::size_t width);
 
 /// Labels, bar heights and figures of `histogram`. A busiest count of 0 or
