@@ -7,8 +7,9 @@
 # a populated board in a temporary directory, times the analyzer and the I/O
 # floor (bench/floor.cpp) beside it, and writes bench/RESULTS.md.
 # BENCH_RUNS (default 200) sets the runs of the normal and reset calls;
-# BENCH_NOTE adds a paragraph under the title of the results;
-# TMPDIR chooses where the board and the large input files go (about 400 MB
+# BENCH_NOTE adds a paragraph under the title of the results, and a
+# "## Notes" section at the end of the old results is carried over;
+# TMPDIR chooses where the board and the large input files go (about 200 MB
 # at peak). Nothing large is written inside the source tree.
 set -euo pipefail
 export LC_ALL=C
@@ -186,6 +187,8 @@ nodes=$(sed -n 1p <<<"$both"); nodes_floor=$(sed -n 2p <<<"$both")
 # --- the report ----------------------------------------------------------------
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+# A "## Notes" section written by hand at the end of the results is kept.
+notes=$(sed -n '/^## Notes/,$p' "$source_dir/bench/RESULTS.md" 2>/dev/null || true)
 {
   echo "# Benchmark results"
   echo
@@ -223,5 +226,6 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
   echo
   echo "Goals: peak memory under 4 MB for a normal call and under 8 MB with 100 MB lines;"
   echo "time growing linearly with the bytes read."
+  if [[ -n $notes ]]; then echo; echo "$notes"; fi
 } >"$source_dir/bench/RESULTS.md"
 echo "wrote bench/RESULTS.md"
