@@ -1,29 +1,41 @@
 // The I/O floor of one analyzer call: it reads the files a call reads and
-// writes files of the same sizes the same way (statistics files through a
-// temporary file, fsync, rename and a directory fsync; bulletins through a
-// temporary file and rename, unflushed), and does nothing else. The
+// writes files of the same sizes the same way, and does nothing else. The
 // benchmark sets the analyzer beside it to show what the analyzer itself adds.
+//
+// "The same way" is what any sound analyzer on a POSIX system has to do:
+//   - names match without regard to ASCII case: the exact name is tried
+//     first and the directory is listed only when it is missing;
+//   - the data directory is locked with flock() for the whole call;
+//   - a statistics file is replaced through a temporary that keeps the old
+//     file's owner and mode, is flushed, renamed into place, and its directory
+//     flushed; a missing one is first seeded the same way but put in place
+//     with link(), so that a concurrent seed is never overwritten;
+//   - a bulletin is replaced through a temporary and a rename, unflushed;
+//   - the local time is read once, and standard output is tested for a
+//     terminal and written in one piece at the end.
 //
 //   kst3x_floor        a normal call, in the folder that holds kst3x.cfg
 //   kst3x_floor /RT    a reset run: reads the settings and lock-out list,
 //                      rewrites the call-time file only
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t kRankingFileBytes = 730;
-constexpr std::size_t kTimesFileBytes = 64;
 constexpr std::size_t kRankingBulletinBytes = 1978;
 constexpr std::size_t kTimesBulletinBytes = 2010;
+constexpr std::size_t kResetTimesBytes = 64;
 const char* const kRankingFiles[] = {"kstcalls.txt", "kstmsgs.txt", "kstuls.txt", "kstdls.txt",
                                      "kstlst10.txt"};
 
@@ -33,23 +45,61 @@ const char* const kRankingFiles[] = {"kstcalls.txt", "kstmsgs.txt", "kstuls.txt"
   std::_Exit(255);
 }
 
-std::string HostPath(std::string path) {
-  for (char& c : path) {
-    if (c == '\\') c = '/';
+bool SameIgnoringCase(const char* a, const std::string& b) {
+  std::size_t n = std::strlen(a);
+  if (n != b.size()) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
   }
-  return path;
+  return true;
+}
+
+// A DOS path ("\" or "/" between parts) as it exists on disk; parts that are
+// missing keep the case they were given in.
+std::string Resolve(const std::string& dosPath) {
+  std::string exact = dosPath;
+  std::replace(exact.begin(), exact.end(), '\\', '/');
+  struct stat info {};
+  if (::lstat(exact.c_str(), &info) == 0) return exact;
+  std::string resolved = !exact.empty() && exact[0] == '/' ? "/" : "";
+  std::size_t at = 0;
+  while (at < exact.size()) {
+    std::size_t end = std::min(exact.find('/', at), exact.size());
+    std::string part = exact.substr(at, end - at);
+    at = end + 1;
+    if (part.empty()) continue;
+    std::string dir = resolved.empty() ? "." : resolved;
+    std::string next = resolved.empty() || resolved.back() == '/' ? resolved + part
+                                                                  : resolved + "/" + part;
+    if (::lstat(next.c_str(), &info) != 0) {
+      if (DIR* listing = ::opendir(dir.c_str())) {
+        while (const dirent* entry = ::readdir(listing)) {
+          if (SameIgnoringCase(entry->d_name, part)) {
+            next = next.substr(0, next.size() - part.size()) + entry->d_name;
+            break;
+          }
+        }
+        ::closedir(listing);
+      }
+    }
+    resolved = next;
+  }
+  return resolved;
 }
 
 // Reads the whole file in 64 KiB blocks and keeps at most `keep` bytes of it,
-// as a reader that bounds its memory does.
-std::string ReadFile(const std::string& path, std::size_t keep, bool mayBeMissing = false) {
+// as a reader that bounds its memory does. False when the file is missing.
+bool ReadFile(const std::string& path, std::size_t keep, std::string& kept) {
+  kept.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (mayBeMissing && errno == ENOENT) return {};
+    if (errno == ENOENT) return false;
     Fail("open", path);
   }
   static char buf[65536];
-  std::string kept;
   for (;;) {
     ssize_t got = ::read(fd, buf, sizeof buf);
     if (got < 0) {
@@ -57,11 +107,11 @@ std::string ReadFile(const std::string& path, std::size_t keep, bool mayBeMissin
       Fail("read", path);
     }
     if (got == 0) break;
-    std::size_t room = keep - kept.size();
+    std::size_t room = keep - std::min(keep, kept.size());
     kept.append(buf, std::min(room, static_cast<std::size_t>(got)));
   }
   ::close(fd);
-  return kept;
+  return true;
 }
 
 void WriteAll(int fd, const std::string& content, const std::string& path) {
@@ -82,15 +132,7 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void Replace(const std::string& path, const std::string& content, bool flush) {
-  std::string temp = path + ".kst3x-new";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) Fail("create", temp);
-  WriteAll(fd, content, temp);
-  if (flush && ::fsync(fd) != 0) Fail("fsync", temp);
-  ::close(fd);
-  if (::rename(temp.c_str(), path.c_str()) != 0) Fail("rename", path);
-  if (!flush) return;
+void SyncDirectory(const std::string& path) {
   std::string dir = DirectoryOf(path);
   int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) Fail("open", dir);
@@ -98,7 +140,41 @@ void Replace(const std::string& path, const std::string& content, bool flush) {
   ::close(dirFd);
 }
 
-// A text of `bytes` bytes in CR LF lines of at most 80, like the real files.
+// Writes `content` to a fresh temporary beside `path` (owner and mode of
+// `old` when given) and returns its name; flushed when `flush`.
+std::string WriteTemporary(const std::string& path, const std::string& content,
+                           const struct stat* old, bool flush) {
+  std::string temp = path + ".kst3x-new";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, old ? 0600 : 0666);
+  if (fd < 0) Fail("create", temp);
+  if (old != nullptr) {
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0) { /* only the superuser may */ }
+    if (::fchmod(fd, old->st_mode & 07777) != 0) Fail("fchmod", temp);
+  }
+  WriteAll(fd, content, temp);
+  if (flush && ::fsync(fd) != 0) Fail("fsync", temp);
+  if (::close(fd) != 0) Fail("close", temp);
+  return temp;
+}
+
+void Replace(const std::string& path, const std::string& content, bool flush) {
+  struct stat old {};
+  bool existed = ::stat(path.c_str(), &old) == 0;
+  std::string temp = WriteTemporary(path, content, existed ? &old : nullptr, flush);
+  if (::rename(temp.c_str(), path.c_str()) != 0) Fail("rename", path);
+  if (flush) SyncDirectory(path);
+}
+
+// Puts a seeded statistics file in place unless one appeared meanwhile.
+void Seed(const std::string& path, const std::string& content) {
+  std::string temp = WriteTemporary(path, content, nullptr, true);
+  int linked = ::link(temp.c_str(), path.c_str());
+  if (linked != 0 && errno != EEXIST) Fail("link", path);
+  ::unlink(temp.c_str());
+  if (linked == 0) SyncDirectory(path);
+}
+
+// A text of `bytes` bytes in CR LF lines of at most 78, like the real files.
 std::string Filler(std::size_t bytes) {
   std::string text;
   text.reserve(bytes);
@@ -114,63 +190,95 @@ std::string Filler(std::size_t bytes) {
   return text;
 }
 
-// The settings' eleven values: ';' ends a value, trailing spaces go.
-std::vector<std::string> SettingsValues(const std::string& text) {
-  std::vector<std::string> values;
-  std::size_t at = 0;
-  while (values.size() < 11 && at <= text.size()) {
-    std::size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    line = line.substr(0, line.find(';'));
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    values.push_back(line);
-    at = end + 1;
-    if (at < text.size() && text[end] == '\r' && text[at] == '\n') ++at;
+// Reads the settings' first eleven lines, keeping at most 256 bytes of each
+// (a comment may be of any length); ';' ends a value, trailing spaces go.
+std::vector<std::string> ReadSettings(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("open", path);
+  static char buf[65536];
+  std::vector<std::string> values(1);
+  bool afterCr = false;
+  for (;;) {
+    ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail("read", path);
+    if (got == 0) break;
+    const char* at = buf;
+    const char* end = buf + got;
+    while (at < end && values.size() <= 11) {
+      if (afterCr && *at == '\n') ++at;  // CR LF ends one line
+      afterCr = false;
+      const char* cr = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(end - at)));
+      const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>((cr ? cr : end) - at)));
+      const char* stop = lf ? lf : cr ? cr : end;
+      std::string& line = values.back();
+      std::size_t room = 256 - std::min<std::size_t>(256, line.size());
+      line.append(at, std::min(room, static_cast<std::size_t>(stop - at)));
+      if (stop == end) break;
+      afterCr = *stop == '\r';
+      at = stop + 1;
+      values.emplace_back();
+    }
   }
+  ::close(fd);
   if (values.size() < 11) {
     errno = EINVAL;
-    Fail("short settings", "kst3x.cfg");
+    Fail("short settings", path);
+  }
+  values.resize(11);
+  for (std::string& value : values) {
+    value = value.substr(0, value.find(';'));
+    while (!value.empty() && value.back() == ' ') value.pop_back();
   }
   return values;
+}
+
+// Reads a statistics file (seeding it when missing) and writes it back, so
+// the board stays valid for the analyzer's runs that follow.
+void Cycle(const std::string& path, std::size_t keep, std::string& text) {
+  if (!ReadFile(path, keep, text)) {
+    Seed(path, Filler(keep));
+    ReadFile(path, keep, text);
+  }
+  Replace(path, text, true);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool reset = argc > 1 && (std::strncmp(argv[1], "/RT", 3) == 0 || std::strncmp(argv[1], "/rt", 3) == 0);
+  bool terminal = ::isatty(1) != 0;
   std::string out = "TARVINE! Caller Statistics Analyzer - v2.0\n \n \n";
+  std::string text;
 
-  std::vector<std::string> settings = SettingsValues(ReadFile("kst3x.cfg", 1 << 16));
-  std::string dataDir = HostPath(settings[1]) + "/";
-  std::string nodeDir = HostPath(settings[2]) + "/";
+  std::vector<std::string> settings = ReadSettings(Resolve("kst3x.cfg"));
+  std::string dataDir = Resolve(settings[1]);
 
   int lockFd = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lockFd < 0 || ::flock(lockFd, LOCK_EX) != 0) Fail("lock", dataDir);
 
-  ReadFile(dataDir + "KST3X.LST", 50 * 80, true);
-  std::string timesPath = dataDir + "ksttimes.txt";
+  ReadFile(Resolve(settings[1] + "\\KST3X.LST"), 50 * 80, text);
+  std::time_t now = std::time(nullptr);
+  struct tm local {};
+  ::localtime_r(&now, &local);
+  std::string timesPath = Resolve(settings[1] + "\\ksttimes.txt");
   if (reset) {
-    Replace(timesPath, Filler(kTimesFileBytes), true);
+    Replace(timesPath, Filler(kResetTimesBytes), true);
     out += "Reset totals in " + timesPath + "\n";
   } else {
-    std::string drop = nodeDir + "DOOR.SYS";
-    if (::access(drop.c_str(), F_OK) != 0) drop = nodeDir + "door.sys";
-    ReadFile(drop, 52 * 80);
-    ReadFile(timesPath, 9 * 80, true);
-    Replace(timesPath, Filler(kTimesFileBytes), true);
-    Replace(HostPath(settings[8]), Filler(kTimesBulletinBytes), false);
+    ReadFile(Resolve(settings[2] + "\\door.sys"), 52 * 80, text);
+    Cycle(timesPath, 9 * 80, text);
+    Replace(Resolve(settings[8]), Filler(kTimesBulletinBytes), false);
     out += "Generating " + settings[8] + "\n";
     for (int kind = 0; kind < 5; ++kind) {
-      std::string path = dataDir + kRankingFiles[kind];
-      ReadFile(path, 10 * 71, true);
-      Replace(path, Filler(kRankingFileBytes), true);
-      std::string bulletin = HostPath(settings[3 + static_cast<std::size_t>(kind)]);
-      Replace(bulletin, Filler(kRankingBulletinBytes), false);
+      Cycle(Resolve(settings[1] + "\\" + kRankingFiles[kind]), 10 * 73, text);
+      std::size_t bulletin = 3 + static_cast<std::size_t>(kind);
+      Replace(Resolve(settings[bulletin]), Filler(kRankingBulletinBytes), false);
       out += "Sorting.....\n";
-      out += "Generating " + settings[3 + static_cast<std::size_t>(kind)] + "\n";
+      out += "Generating " + settings[bulletin] + "\n";
     }
   }
+  if (terminal) out += "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 255;
 }

@@ -1,7 +1,7 @@
 // Runs a program many times and reports its median wall time and peak
 // resident memory, measured by this process alone (fork, exec, wait4).
 //
-//   kst3x_measure [options] -- program [arguments...]
+//   kst3x_measure [options] -- program [arguments...] [-- program2 ...]
 //     -n N          timed runs (default 200)
 //     -w N          untimed warm-up runs first (default 3)
 //     -C DIR        run the program in DIR
@@ -13,6 +13,10 @@
 // Prints one line: runs=, median_ms=, min_ms=, max_ms=, total_ms=,
 // max_rss_kb= and failed= (runs with a nonzero exit status). Standard output
 // of the program goes to /dev/null, so it is never a terminal.
+//
+// With several programs (each after its own "--") the runs alternate, one of
+// each in turn, and one line is printed per program in the order given: the
+// disk's slow moments then fall on all of them alike, so their medians compare.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -35,13 +39,13 @@ struct Options {
   std::vector<std::string> dirs{"."};
   std::string rotateSource;
   std::string rotateDest;
-  std::vector<char*> command;
+  std::vector<std::vector<char*>> commands;
 };
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
                "usage: kst3x_measure [-n runs] [-w warmups] [-C dir | -j d1:d2:...] "
-               "[-s srcdir:dest] -- program [args...]\n");
+               "[-s srcdir:dest] -- program [args...] [-- program [args...]]...\n");
   std::exit(2);
 }
 
@@ -81,8 +85,18 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (i + 1 >= argc || options.runs < 1) Usage();
-  for (++i; i < argc; ++i) options.command.push_back(argv[i]);
-  options.command.push_back(nullptr);
+  for (; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) {
+      if (!options.commands.empty()) options.commands.back().push_back(nullptr);
+      options.commands.emplace_back();
+    } else {
+      options.commands.back().push_back(argv[i]);
+    }
+  }
+  options.commands.back().push_back(nullptr);
+  for (const auto& command : options.commands) {
+    if (command.size() < 2) Usage();
+  }
   return options;
 }
 
@@ -119,7 +133,7 @@ void CopyFile(const std::string& from, const std::string& to) {
   ::close(out);
 }
 
-pid_t Start(const Options& options, const std::string& dir) {
+pid_t Start(const std::vector<char*>& command, const std::string& dir) {
   pid_t pid = ::fork();
   if (pid < 0) {
     std::perror("fork");
@@ -129,7 +143,7 @@ pid_t Start(const Options& options, const std::string& dir) {
     int devNull = ::open("/dev/null", O_WRONLY);
     if (devNull >= 0) ::dup2(devNull, STDOUT_FILENO);
     if (::chdir(dir.c_str()) != 0) _exit(126);
-    ::execv(options.command[0], options.command.data());
+    ::execv(command[0], const_cast<char* const*>(command.data()));
     _exit(127);
   }
   return pid;
@@ -141,10 +155,10 @@ struct Sample {
   int failed = 0;
 };
 
-Sample RunOnce(const Options& options) {
+Sample RunOnce(const Options& options, const std::vector<char*>& command) {
   Sample sample;
   auto start = std::chrono::steady_clock::now();
-  for (const std::string& dir : options.dirs) Start(options, dir);
+  for (const std::string& dir : options.dirs) Start(command, dir);
   for (std::size_t n = 0; n < options.dirs.size(); ++n) {
     int status = 0;
     rusage usage{};
@@ -160,6 +174,28 @@ Sample RunOnce(const Options& options) {
   return sample;
 }
 
+struct Tally {
+  std::vector<double> times;
+  long maxRssKb = 0;
+  int failed = 0;
+  double total = 0;
+
+  void Add(const Sample& sample) {
+    times.push_back(sample.ms);
+    total += sample.ms;
+    maxRssKb = std::max(maxRssKb, sample.maxRssKb);
+    failed += sample.failed;
+  }
+  void Print() {
+    std::sort(times.begin(), times.end());
+    std::size_t mid = times.size() / 2;
+    double median = times.size() % 2 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
+    std::printf(
+        "runs=%zu median_ms=%.3f min_ms=%.3f max_ms=%.3f total_ms=%.1f max_rss_kb=%ld failed=%d\n",
+        times.size(), median, times.front(), times.back(), total, maxRssKb, failed);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,25 +210,18 @@ int main(int argc, char** argv) {
   };
 
   for (int n = 0; n < options.warmups; ++n) {
-    prepare();
-    RunOnce(options);
+    for (const auto& command : options.commands) {
+      prepare();
+      RunOnce(options, command);
+    }
   }
-  std::vector<double> times;
-  long maxRssKb = 0;
-  int failed = 0;
-  double total = 0;
+  std::vector<Tally> tallies(options.commands.size());
   for (int n = 0; n < options.runs; ++n) {
-    prepare();
-    Sample sample = RunOnce(options);
-    times.push_back(sample.ms);
-    total += sample.ms;
-    maxRssKb = std::max(maxRssKb, sample.maxRssKb);
-    failed += sample.failed;
+    for (std::size_t c = 0; c < options.commands.size(); ++c) {
+      prepare();
+      tallies[c].Add(RunOnce(options, options.commands[c]));
+    }
   }
-  std::sort(times.begin(), times.end());
-  std::size_t mid = times.size() / 2;
-  double median = times.size() % 2 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
-  std::printf("runs=%d median_ms=%.3f min_ms=%.3f max_ms=%.3f total_ms=%.1f max_rss_kb=%ld failed=%d\n",
-              options.runs, median, times.front(), times.back(), total, maxRssKb, failed);
+  for (Tally& tally : tallies) tally.Print();
   return 0;
 }

@@ -7,8 +7,9 @@
 # a populated board in a temporary directory, times the analyzer and the I/O
 # floor (bench/floor.cpp) beside it, and writes bench/RESULTS.md.
 # BENCH_RUNS (default 200) sets the runs of the normal and reset calls;
-# BENCH_NOTE adds a paragraph under the title of the results;
-# TMPDIR chooses where the board and the large input files go (about 400 MB
+# BENCH_NOTE adds a paragraph under the title of the results, and a
+# "## Notes" section at the end of the old results is carried over;
+# TMPDIR chooses where the board and the large input files go (about 200 MB
 # at peak). Nothing large is written inside the source tree.
 set -euo pipefail
 export LC_ALL=C
@@ -89,56 +90,86 @@ big_line() { head -c "$1" /dev/zero | tr '\0' 'A'; }
 
 field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p; s/^$1=\([^ ]*\).*/\1/p" <<<"$2" | head -n 1; }
 mb() { awk -v kb="$1" 'BEGIN { printf "%.1f", kb / 1024 }'; }
+ratio() { awk -v a="$(field median_ms "$1")" -v f="$(field median_ms "$2")" 'BEGIN { printf "%.2f", a / f }'; }
 rows=()
 row() { rows+=("| $1 | $(field median_ms "$2") ms | $(mb "$(field max_rss_kb "$2")") MB | $(field runs "$2") | $(field failed "$2") |"); }
+scale_rows=()
+# scale_row CASE BYTES ANALYZER FLOOR: one line of the scaling table.
+scale_row() {
+  local a f per_mb
+  a=$(field median_ms "$3"); f=$(field median_ms "$4")
+  per_mb=$(awk -v a="$a" -v f="$f" -v b="$2" 'BEGIN { printf "%.2f", (a - f) / (b / 1e6) }')
+  scale_rows+=("| $1 | $2 | $a ms | $(mb "$(field max_rss_kb "$3")") MB | $f ms | $(ratio "$3" "$4") | $per_mb ms | $(field failed "$3") |")
+}
 
+# The analyzer and the floor alternate run by run (kst3x_measure with two
+# programs), so a slow moment of the disk falls on both alike.
 echo "normal call, analyzer and floor ($runs runs each)"
 make_board "$work/board"
-normal=$("$measure" -n "$runs" -C "$work/board" -- "$analyzer")
-normal_floor=$("$measure" -n "$runs" -C "$work/board" -- "$floor")
+both=$("$measure" -n "$runs" -C "$work/board" -- "$analyzer" -- "$floor")
+normal=$(sed -n 1p <<<"$both"); normal_floor=$(sed -n 2p <<<"$both")
 echo "reset run, analyzer and floor"
-reset=$("$measure" -n "$runs" -C "$work/board" -- "$analyzer" /RT)
-reset_floor=$("$measure" -n "$runs" -C "$work/board" -- "$floor" /RT)
+both=$("$measure" -n "$runs" -C "$work/board" -- "$analyzer" /RT -- "$floor" /RT)
+reset=$(sed -n 1p <<<"$both"); reset_floor=$(sed -n 2p <<<"$both")
 row "normal call: kst3x" "$normal"; row "normal call: floor" "$normal_floor"
 row "reset run: kst3x /RT" "$reset"; row "reset run: floor /RT" "$reset_floor"
-ratio=$(awk -v a="$(field median_ms "$normal")" -v f="$(field median_ms "$normal_floor")" \
-  'BEGIN { printf "%.2f", a / f }')
-reset_ratio=$(awk -v a="$(field median_ms "$reset")" -v f="$(field median_ms "$reset_floor")" \
-  'BEGIN { printf "%.2f", a / f }')
+ratio=$(ratio "$normal" "$normal_floor")
+reset_ratio=$(ratio "$reset" "$reset_floor")
 
-# scale NAME FILE-IN-BOARD RUNS: the analyzer with FILE replaced before each
-# run by the one file in $work/big (the run may rewrite it).
+# scale NAME FILE-IN-BOARD RUNS: the analyzer and the floor with FILE replaced
+# before each run by the one file in $work/big (a run may rewrite it).
 scale() {
   rm -rf "$work/scale"; make_board "$work/scale"
   echo "scaling: $1"
-  row "$1" "$("$measure" -n "$3" -w 1 -C "$work/scale" -s "$work/big:$work/scale/$2" -- "$analyzer")"
+  local bytes both
+  bytes=$(stat -c %s "$work/big/"*)
+  sync  # the large file is on disk before the runs, not written back during them
+  both=$("$measure" -n "$3" -w 1 -C "$work/scale" -s "$work/big:$work/scale/$2" -- "$analyzer" -- "$floor")
+  scale_row "$1" "$bytes" "$(sed -n 1p <<<"$both")" "$(sed -n 2p <<<"$both")"
   rm -rf "$work/big"
+  sync
 }
+# The huge drop-file line is the password (line 14), which is read whole and
+# dropped, so the call goes on as a normal one and the floor stays comparable.
+# (A huge name or town ends the call early: the drop file is then invalid.)
 drop_file 1 >"$work/drop.sys"
 for size in 1 10 100; do
   mkdir -p "$work/big"
-  { head -n 9 "$work/drop.sys"; big_line $((size * 1000000)); printf '\r\n'; tail -n 42 "$work/drop.sys"; } \
+  { head -n 13 "$work/drop.sys"; big_line $((size * 1000000)); printf '\r\n'; tail -n 38 "$work/drop.sys"; } \
     >"$work/big/DOOR.SYS"
   scale "drop file, one ${size} MB line" node/DOOR.SYS 5
 done
 mkdir -p "$work/big"
 { big_line 100000000; printf '\r\n'; tail -n 9 "$work/board/data/kstcalls.txt"; } >"$work/big/kstcalls.txt"
-scale "ranking file, one 100 MB line" data/kstcalls.txt 3
+scale "ranking file, one 100 MB line" data/kstcalls.txt 5
 mkdir -p "$work/big"
 { big_line 100000000; printf '\r\nSYSOP\r\n'; } >"$work/big/KST3X.LST"
-scale "lock-out list, one 100 MB line" data/KST3X.LST 3
+scale "lock-out list, one 100 MB line" data/KST3X.LST 5
 mkdir -p "$work/big"
 settings data node bulletins >"$work/settings.cfg"
 { printf 'YES ;'; big_line 100000000; printf '\r\n'; tail -n 10 "$work/settings.cfg"; } >"$work/big/kst3x.cfg"
-scale "settings, one 100 MB comment" kst3x.cfg 3
+scale "settings, one 100 MB comment" kst3x.cfg 5
 
+# Two boards, one for each program; ten rounds of 100 calls alternate
+# between them, so that both see the disk in the same moods.
 echo "busy day: 1,000 successive calls"
 mkdir -p "$work/callers"
 for n in $(seq 1 40); do drop_file "$n" >"$work/callers/$(printf '%02d' "$n").sys"; done
-rm -rf "$work/day"; make_board "$work/day"
-day=$("$measure" -n 1000 -w 0 -C "$work/day" -s "$work/callers:$work/day/node/DOOR.SYS" -- "$analyzer")
-rm -rf "$work/day"; make_board "$work/day"
-day_floor=$("$measure" -n 1000 -w 0 -C "$work/day" -s "$work/callers:$work/day/node/DOOR.SYS" -- "$floor")
+rm -rf "$work/day" "$work/day_floor"; make_board "$work/day"; make_board "$work/day_floor"
+sync
+day_ms=0; day_floor_ms=0; day_rss=0; day_floor_rss=0; day_failed=0; day_floor_failed=0
+for round in $(seq 1 10); do
+  one=$("$measure" -n 100 -w 0 -C "$work/day" -s "$work/callers:$work/day/node/DOOR.SYS" -- "$analyzer")
+  two=$("$measure" -n 100 -w 0 -C "$work/day_floor" -s "$work/callers:$work/day_floor/node/DOOR.SYS" -- "$floor")
+  day_ms=$(awk -v a="$day_ms" -v b="$(field total_ms "$one")" 'BEGIN { printf "%.1f", a + b }')
+  day_floor_ms=$(awk -v a="$day_floor_ms" -v b="$(field total_ms "$two")" 'BEGIN { printf "%.1f", a + b }')
+  day_rss=$(( $(field max_rss_kb "$one") > day_rss ? $(field max_rss_kb "$one") : day_rss ))
+  day_floor_rss=$(( $(field max_rss_kb "$two") > day_floor_rss ? $(field max_rss_kb "$two") : day_floor_rss ))
+  day_failed=$((day_failed + $(field failed "$one")))
+  day_floor_failed=$((day_floor_failed + $(field failed "$two")))
+done
+day="total_ms=$day_ms max_rss_kb=$day_rss failed=$day_failed"
+day_floor="total_ms=$day_floor_ms max_rss_kb=$day_floor_rss failed=$day_floor_failed"
 
 echo "8 nodes at once on one board"
 rm -rf "$work/nodes"; make_board "$work/nodes"
@@ -150,12 +181,14 @@ for n in $(seq 1 8); do
   node_dirs+=("$work/nodes/node$n")
 done
 joined=$(IFS=:; echo "${node_dirs[*]}")
-nodes=$("$measure" -n 50 -j "$joined" -- "$analyzer")
-nodes_floor=$("$measure" -n 50 -j "$joined" -- "$floor")
+both=$("$measure" -n 50 -j "$joined" -- "$analyzer" -- "$floor")
+nodes=$(sed -n 1p <<<"$both"); nodes_floor=$(sed -n 2p <<<"$both")
 
 # --- the report ----------------------------------------------------------------
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+# A "## Notes" section written by hand at the end of the results is kept.
+notes=$(sed -n '/^## Notes/,$p' "$source_dir/bench/RESULTS.md" 2>/dev/null || true)
 {
   echo "# Benchmark results"
   echo
@@ -175,14 +208,24 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
   echo
   echo "Analyzer ÷ floor, normal call: **$ratio** (goal: at most 1.5). Reset run: $reset_ratio."
   echo
-  echo "| load | total wall | peak RSS | failed runs |"
-  echo "|---|---|---|---|"
-  echo "| busy day: 1,000 successive calls, kst3x | $(field total_ms "$day") ms | $(mb "$(field max_rss_kb "$day")") MB | $(field failed "$day") |"
-  echo "| busy day: 1,000 successive calls, floor | $(field total_ms "$day_floor") ms | $(mb "$(field max_rss_kb "$day_floor")") MB | $(field failed "$day_floor") |"
-  echo "| 8 nodes at once, kst3x (median of 50 batches) | $(field median_ms "$nodes") ms | $(mb "$(field max_rss_kb "$nodes")") MB | $(field failed "$nodes") |"
-  echo "| 8 nodes at once, floor (median of 50 batches) | $(field median_ms "$nodes_floor") ms | $(mb "$(field max_rss_kb "$nodes_floor")") MB | $(field failed "$nodes_floor") |"
+  echo "Scaling: one file of the board holds one huge line; the analyzer and the floor"
+  echo "alternate. The last column is the analyzer's time beyond the floor per MB of input."
+  echo
+  echo "| case | bytes of the file | kst3x median | kst3x peak RSS | floor median | ÷ floor | beyond floor per MB | kst3x failed |"
+  echo "|---|---|---|---|---|---|---|---|"
+  printf '%s\n' "${scale_rows[@]}"
+  echo
+  echo "| load | kst3x | floor | ÷ floor | kst3x peak RSS | failed runs (kst3x, floor) |"
+  echo "|---|---|---|---|---|---|"
+  echo "| busy day: 1,000 successive calls, total wall | $(field total_ms "$day") ms |" \
+    "$(field total_ms "$day_floor") ms | $(awk -v a="$(field total_ms "$day")" -v f="$(field total_ms "$day_floor")" 'BEGIN { printf "%.2f", a / f }') |" \
+    "$(mb "$(field max_rss_kb "$day")") MB | $(field failed "$day"), $(field failed "$day_floor") |"
+  echo "| 8 nodes at once through the lock, median wall of 50 batches | $(field median_ms "$nodes") ms |" \
+    "$(field median_ms "$nodes_floor") ms | $(ratio "$nodes" "$nodes_floor") |" \
+    "$(mb "$(field max_rss_kb "$nodes")") MB | $(field failed "$nodes"), $(field failed "$nodes_floor") |"
   echo
   echo "Goals: peak memory under 4 MB for a normal call and under 8 MB with 100 MB lines;"
   echo "time growing linearly with the bytes read."
+  if [[ -n $notes ]]; then echo; echo "$notes"; fi
 } >"$source_dir/bench/RESULTS.md"
 echo "wrote bench/RESULTS.md"

@@ -14,8 +14,10 @@ namespace kst3x {
 
 namespace {
 
-// How often a waiting run tries again; short beside a run's length.
-constexpr std::chrono::milliseconds kRetryEvery{50};
+// How often a waiting run tries again. A whole run takes a few milliseconds,
+// most of it flushing files, so a waiter must look that often or it idles
+// longer than the run it waits for; a try is one cheap system call.
+constexpr std::chrono::milliseconds kRetryEvery{2};
 
 // flock() on the directory itself, so no lock file is ever left behind.
 // Closing the descriptor releases the lock.

@@ -1,12 +1,23 @@
 #include "text/dos_text.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "run/failure.h"
 
 namespace kst3x {
 
 namespace {
+
 constexpr int kCtrlZ = 26;
+
+// The index of the first `c` in text[from, to), or `to` when there is none.
+std::size_t FindIn(const char* text, std::size_t from, std::size_t to, char c) {
+  const void* found = std::memchr(text + from, c, to - from);
+  return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text) : to;
 }
+
+}  // namespace
 
 DosTextReader::DosTextReader(InputFile& file, std::string path)
     : file_(file), path_(std::move(path)) {}
@@ -24,51 +35,73 @@ bool DosTextReader::Fill() {
   if (eof_) return false;
   len_ = file_.Read(buf_, sizeof buf_);
   pos_ = 0;
+  if (const void* z = std::memchr(buf_, kCtrlZ, len_)) {
+    len_ = static_cast<std::size_t>(static_cast<const char*>(z) - buf_);
+    eof_ = true;  // nothing after Ctrl-Z is ever read
+  }
   if (len_ == 0) eof_ = true;
+  nextCr_ = FindIn(buf_, 0, len_, '\r');
+  nextLf_ = FindIn(buf_, 0, len_, '\n');
   return len_ > 0;
 }
 
 int DosTextReader::Peek() {
   if (pos_ >= len_ && !Fill()) return -1;
-  int c = static_cast<unsigned char>(buf_[pos_]);
-  if (c == kCtrlZ) {
-    eof_ = true;
-    len_ = pos_;  // nothing after Ctrl-Z is ever read
-    return -1;
-  }
-  return c;
+  return static_cast<unsigned char>(buf_[pos_]);
 }
 
 bool DosTextReader::AtEnd() { return Peek() < 0; }
+
+std::size_t DosTextReader::LineEndInBuffer() {
+  if (nextCr_ < pos_) nextCr_ = FindIn(buf_, pos_, len_, '\r');
+  if (nextLf_ < pos_) nextLf_ = FindIn(buf_, pos_, len_, '\n');
+  return std::min(nextCr_, nextLf_);
+}
+
+// Adds buf_[pos_, end), which holds no line end, to `line`.
+void DosTextReader::TakeText(std::size_t end, TextLine& line, KeepRule keep, bool& keeping) {
+  const char* text = buf_ + pos_;
+  std::size_t n = end - pos_;
+  std::size_t lastNonSpace = n;
+  while (lastNonSpace > 0 && text[lastNonSpace - 1] == ' ') --lastNonSpace;
+  if (lastNonSpace > 0) line.trimmedLength = line.length + lastNonSpace;
+  line.length += n;
+  pos_ = end;
+  if (!keeping || line.kept.size() >= keep.maxBytes) return;
+  std::size_t take = std::min(n, keep.maxBytes - line.kept.size());
+  if (keep.stopAt >= 0) {
+    std::size_t stop = FindIn(text, 0, take, static_cast<char>(keep.stopAt));
+    if (stop < take) {
+      take = stop;
+      keeping = false;
+    }
+  }
+  line.kept.append(text, take);
+}
 
 bool DosTextReader::ReadLine(TextLine& line, KeepRule keep) {
   line = TextLine{};
   if (AtEnd()) return false;
   bool keeping = true;
   for (;;) {
-    int c = Peek();
-    if (c < 0) {
+    if (pos_ >= len_ && !Fill()) {
       ++lineEnds_.none;
       return true;
     }
+    std::size_t end = LineEndInBuffer();
+    TakeText(end, line, keep, keeping);
+    if (end == len_) continue;
+    char c = buf_[pos_];
     Advance();
-    if (c == '\r') {
-      if (Peek() == '\n') {
-        Advance();
-        ++lineEnds_.crlf;
-      } else {
-        ++lineEnds_.cr;
-      }
-      return true;
-    }
     if (c == '\n') {
       ++lineEnds_.lf;
-      return true;
+    } else if (Peek() == '\n') {
+      Advance();
+      ++lineEnds_.crlf;
+    } else {
+      ++lineEnds_.cr;
     }
-    ++line.length;
-    if (c != ' ') line.trimmedLength = line.length;
-    if (keeping && c == keep.stopAt) keeping = false;
-    if (keeping && line.kept.size() < keep.maxBytes) line.kept += static_cast<char>(c);
+    return true;
   }
 }
 

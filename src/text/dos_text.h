@@ -60,7 +60,9 @@ class DosTextReader {
  private:
   int Peek();  // next byte, or -1 at the end (Ctrl-Z counts as the end)
   void Advance() { ++pos_; }
-  bool Fill();
+  bool Fill();  // the next block; a Ctrl-Z in it ends the file there
+  std::size_t LineEndInBuffer();  // where the next CR or LF is, or len_
+  void TakeText(std::size_t end, TextLine& line, KeepRule keep, bool& keeping);
 
   std::unique_ptr<InputFile> owned_;
   InputFile& file_;
@@ -68,6 +70,10 @@ class DosTextReader {
   char buf_[65536];
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
+  // The next CR and LF at or after pos_ in the buffer (len_ when none), found
+  // once per block so that lines are scanned block-wise, not byte by byte.
+  std::size_t nextCr_ = 0;
+  std::size_t nextLf_ = 0;
   bool eof_ = false;
   LineEndCounts lineEnds_;
 };

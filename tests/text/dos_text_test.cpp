@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "run/failure.h"
@@ -80,6 +82,55 @@ TEST(DosTextReaderTest, ReadingPastTheEndFailsNamingTheFile) {
     FAIL() << "no failure";
   } catch (const Failure& f) {
     EXPECT_STREQ(f.what(), "Input past end of file: data\\x.txt");
+  }
+}
+
+// Hands out its content a few bytes per read, so lines, CR LF pairs, runs of
+// spaces, stop bytes and Ctrl-Z fall across the reader's block boundaries.
+class TricklingInput : public InputFile {
+ public:
+  TricklingInput(std::string content, std::size_t perRead)
+      : content_(std::move(content)), perRead_(perRead) {}
+  std::size_t Read(char* buf, std::size_t n) override {
+    std::size_t take = std::min({n, perRead_, content_.size() - pos_});
+    std::memcpy(buf, content_.data() + pos_, take);
+    pos_ += take;
+    return take;
+  }
+
+ private:
+  std::string content_;
+  std::size_t perRead_;
+  std::size_t pos_ = 0;
+};
+
+TEST(DosTextReaderTest, BlockBoundariesChangeNothing) {
+  struct Want {
+    std::string kept;
+    std::size_t length, trimmedLength;
+  };
+  const std::string content = "NO  ; local\r\n  a b  \r\n\r\n;x\n\rtail  \r\nzz\x1a" "after\r\n";
+  const std::vector<Want> want = {
+      {"NO  ", 11, 11}, {"  a ", 7, 5}, {"", 0, 0}, {"", 2, 2}, {"", 0, 0}, {"tail", 6, 4}, {"zz", 2, 2}};
+  for (std::size_t perRead : {1, 2, 3, 5, 64}) {
+    TricklingInput input(content, perRead);
+    DosTextReader reader(input, "t.txt");
+    std::vector<Want> got;
+    TextLine line;
+    while (reader.ReadLine(line, KeepRule{4, ';'})) {
+      got.push_back({line.kept, line.length, line.trimmedLength});
+    }
+    ASSERT_EQ(got.size(), want.size()) << "read " << perRead << " at a time";
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(got[i].kept, want[i].kept) << "line " << i << ", read " << perRead << " at a time";
+      EXPECT_EQ(got[i].length, want[i].length) << "line " << i << ", read " << perRead << " at a time";
+      EXPECT_EQ(got[i].trimmedLength, want[i].trimmedLength)
+          << "line " << i << ", read " << perRead << " at a time";
+    }
+    EXPECT_EQ(reader.lineEnds().crlf, 4u);
+    EXPECT_EQ(reader.lineEnds().lf, 1u);
+    EXPECT_EQ(reader.lineEnds().cr, 1u);
+    EXPECT_EQ(reader.lineEnds().none, 1u);
   }
 }
 
