@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/posix_path.h"
 #include "platform/posix_platform.h"
 #include "run/failure.h"
 #include "text/fields.h"
@@ -28,107 +29,10 @@ std::string CreateReason(int err) {
   return err == ENOENT || err == ENOTDIR ? kPathNotFound : Reason(err);
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : path) {
-    if (!IsSeparator(c)) {
-      part += c;
-    } else if (!part.empty()) {
-      parts.push_back(part);
-      part.clear();
-    }
-  }
-  if (!part.empty()) parts.push_back(part);
-  return parts;
-}
-
-// `dir` is "" for the current directory, or ends in "/" only when it is "/".
-std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string Listable(const std::string& dir) { return dir.empty() ? "." : dir; }
-
-// The entry of `dir` equal to `name` ignoring ASCII case, the smallest in
-// byte order if several; "" when none. Nullopt when `dir` is no directory.
-std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::string& name) {
-  DIR* listing = ::opendir(Listable(dir).c_str());
-  if (listing == nullptr) {
-    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-    return std::string();  // unlistable: only the exact name could have matched
-  }
-  std::string wanted = UpperAscii(name);
-  std::string best;
-  while (const dirent* entry = ::readdir(listing)) {
-    std::string candidate = entry->d_name;
-    if (UpperAscii(candidate) != wanted) continue;
-    if (best.empty() || candidate < best) best = candidate;
-  }
-  ::closedir(listing);
-  return best;
-}
-
-// Where a program path leads on this system.
-struct Resolution {
-  enum Kind { Found, FileMissing, PathMissing, Unusable };
-  Kind kind = Found;
-  std::string hostPath;  // Found: as on disk; FileMissing: where a new file would go
-  std::string reason;    // Unusable: why
-};
-
-Resolution Resolve(const std::string& path) {
-  Resolution r;
-  if (HasDriveLetter(path)) {
-    r.kind = Resolution::Unusable;
-    r.reason = kDriveLetterReason;
-    return r;
-  }
-  std::vector<std::string> parts = Components(path);
-  std::string dir = !path.empty() && IsSeparator(path[0]) ? "/" : "";
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    bool last = i + 1 == parts.size();
-    std::string exact = Join(dir, parts[i]);
-    struct stat info {};
-    if (::lstat(exact.c_str(), &info) == 0) {
-      dir = exact;
-      continue;
-    }
-    if (errno == ENOTDIR) {
-      r.kind = Resolution::PathMissing;  // a regular file on the way
-      return r;
-    }
-    if (errno != ENOENT) {
-      r.kind = Resolution::Unusable;
-      r.reason = Reason(errno);
-      return r;
-    }
-    std::optional<std::string> match = FindIgnoringCase(dir, parts[i]);
-    if (match && !match->empty()) {
-      dir = Join(dir, *match);
-      continue;
-    }
-    r.kind = last && match ? Resolution::FileMissing : Resolution::PathMissing;
-    r.hostPath = exact;
-    return r;
-  }
-  r.hostPath = dir.empty() ? "." : dir;
-  return r;
-}
-
 // The file a write to `path` lands in: resolved, with symbolic links followed
 // so that a linked file stays linked. Throws when there is none.
 std::string WriteTarget(const std::string& path) {
-  Resolution r = Resolve(path);
+  Resolution r = ResolveDosPath(path);
   if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
   if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
   std::string target = r.hostPath;
@@ -264,7 +168,7 @@ OpenResult Unopenable(std::string reason) {
 }  // namespace
 
 OpenResult PosixFileSystem::OpenForReading(const std::string& path) {
-  Resolution r = Resolve(path);
+  Resolution r = ResolveDosPath(path);
   if (r.kind == Resolution::Unusable) return Unopenable(r.reason);
   if (r.kind == Resolution::PathMissing) return Missing(kPathNotFound);
   if (r.kind == Resolution::FileMissing) return Missing(kFileNotFound);
@@ -327,7 +231,7 @@ void PosixFileSystem::ReplaceFile(const std::string& path, std::string_view cont
 }
 
 bool PosixFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {
-  Resolution r = Resolve(path);
+  Resolution r = ResolveDosPath(path);
   if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
   if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
   if (r.kind == Resolution::Found) return false;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/posix_path.h"
+#include "platform/file_system.h"
 #include "platform/posix_platform.h"
 
 namespace kst3x {
@@ -42,7 +43,19 @@ LockResult Unavailable(int err) {
 }  // namespace
 
 LockResult PosixLocker::LockDirectory(const std::string& path, std::chrono::milliseconds limit) {
-  int fd = ::open(ResolveHostPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  Resolution where = ResolveDosPath(path);
+  if (where.kind == Resolution::Unusable && HasDriveLetter(path)) {
+    // The run fails with the drive-letter message where it uses the path.
+    return LockResult{LockStatus::NoDirectory, nullptr, ""};
+  }
+  if (where.kind == Resolution::Unusable) {
+    LockResult result;
+    result.status = LockStatus::Unavailable;
+    result.reason = where.reason;
+    return result;
+  }
+  if (where.kind != Resolution::Found) return LockResult{LockStatus::NoDirectory, nullptr, ""};
+  int fd = ::open(where.hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return LockResult{LockStatus::NoDirectory, nullptr, ""};
     return Unavailable(errno);

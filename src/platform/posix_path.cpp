@@ -3,69 +3,107 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "text/fields.h"
 
 namespace kst3x {
 
 namespace {
 
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
 std::vector<std::string> Components(const std::string& path) {
   std::vector<std::string> parts;
   std::string part;
   for (char c : path) {
-    if (c == '/' || c == '\\') {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
+    if (!IsSeparator(c)) {
       part += c;
+    } else if (!part.empty()) {
+      parts.push_back(part);
+      part.clear();
     }
   }
   if (!part.empty()) parts.push_back(part);
   return parts;
 }
 
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
-// The entry of `dir` whose name equals `name` but for case, if any.
-std::optional<std::string> MatchIgnoringCase(const std::string& dir, const std::string& name) {
-  DIR* stream = ::opendir(dir.c_str());
-  if (stream == nullptr) return std::nullopt;
-  std::string wanted = UpperAscii(name);
-  std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(stream)) {
-    std::string candidate = entry->d_name;
-    if (UpperAscii(candidate) == wanted && (!best || candidate < *best)) best = candidate;
+// The entry of `dir` equal to `name` ignoring ASCII case, the smallest in
+// byte order if several; "" when none. Nullopt when `dir` is no directory.
+std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::string& name) {
+  DIR* listing = ::opendir(Listable(dir).c_str());
+  if (listing == nullptr) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    return std::string();  // unlistable: only the exact name could have matched
   }
-  ::closedir(stream);
+  std::string wanted = UpperAscii(name);
+  std::string best;
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string candidate = entry->d_name;
+    if (UpperAscii(candidate) != wanted) continue;
+    if (best.empty() || candidate < best) best = candidate;
+  }
+  ::closedir(listing);
   return best;
-}
-
-std::string Join(const std::string& base, const std::string& part) {
-  if (base.empty()) return part;
-  return base.back() == '/' ? base + part : base + "/" + part;
 }
 
 }  // namespace
 
-std::string ResolveHostPath(const std::string& dosPath) {
-  bool absolute = !dosPath.empty() && (dosPath[0] == '/' || dosPath[0] == '\\');
-  std::string resolved = absolute ? "/" : "";
-  for (const std::string& part : Components(dosPath)) {
-    std::string exact = Join(resolved, part);
-    if (part == "." || part == ".." || Exists(exact)) {
-      resolved = exact;
+// `dir` is "" for the current directory, or ends in "/" only when it is "/".
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string Listable(const std::string& dir) { return dir.empty() ? "." : dir; }
+
+Resolution ResolveDosPath(const std::string& path) {
+  Resolution r;
+  if (HasDriveLetter(path)) {
+    r.kind = Resolution::Unusable;
+    r.reason = kDriveLetterReason;
+    return r;
+  }
+  std::vector<std::string> parts = Components(path);
+  std::string dir = !path.empty() && IsSeparator(path[0]) ? "/" : "";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    bool last = i + 1 == parts.size();
+    std::string exact = Join(dir, parts[i]);
+    struct stat info {};
+    if (::lstat(exact.c_str(), &info) == 0) {
+      dir = exact;
       continue;
     }
-    std::optional<std::string> match = MatchIgnoringCase(resolved.empty() ? "." : resolved, part);
-    resolved = Join(resolved, match ? *match : part);
+    if (errno == ENOTDIR) {
+      r.kind = Resolution::PathMissing;  // a regular file on the way
+      return r;
+    }
+    if (errno != ENOENT) {
+      r.kind = Resolution::Unusable;
+      r.reason = std::strerror(errno);
+      return r;
+    }
+    std::optional<std::string> match = FindIgnoringCase(dir, parts[i]);
+    if (match && !match->empty()) {
+      dir = Join(dir, *match);
+      continue;
+    }
+    r.kind = last && match ? Resolution::FileMissing : Resolution::PathMissing;
+    r.hostPath = exact;
+    return r;
   }
-  return resolved.empty() ? "." : resolved;
+  r.hostPath = dir.empty() ? "." : dir;
+  return r;
 }
 
 }  // namespace kst3x

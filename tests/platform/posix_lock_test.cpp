@@ -47,18 +47,27 @@ TEST(PosixPathTest, ResolvesSeparatorsAndCaseOfEachComponent) {
   dir.MakeDir("\x84");  // CP437 a-umlaut: only a to z change case
   struct Case {
     std::string in;
-    std::string out;
+    Resolution::Kind kind;
+    std::string out;  // the host path, when found or a file to create
   } cases[] = {
-      {dir.Path("DATA\\SUB\\"), dir.Path("Data/Sub")},
-      {dir.Path("data/sub"), dir.Path("Data/Sub")},
-      {dir.Path("abc"), dir.Path("abc")},     // exact spelling wins
-      {dir.Path("ABC"), dir.Path("ABC")},
-      {dir.Path("Abc"), dir.Path("ABC")},     // else the first in byte order
-      {dir.Path("DATA\\NOPE\\X"), dir.Path("Data/NOPE/X")},  // the rest as spelled
-      {dir.Path("\x8E"), dir.Path("\x8E")},
-      {"\\", "/"},
+      {dir.Path("DATA\\SUB\\"), Resolution::Found, dir.Path("Data/Sub")},
+      {dir.Path("data/sub"), Resolution::Found, dir.Path("Data/Sub")},
+      {dir.Path("abc"), Resolution::Found, dir.Path("abc")},  // exact spelling wins
+      {dir.Path("ABC"), Resolution::Found, dir.Path("ABC")},
+      {dir.Path("Abc"), Resolution::Found, dir.Path("ABC")},  // else the first in byte order
+      {dir.Path("DATA\\NEW.TXT"), Resolution::FileMissing, dir.Path("Data/NEW.TXT")},
+      {dir.Path("DATA\\NOPE\\X"), Resolution::PathMissing, ""},
+      {dir.Path("\x8E"), Resolution::FileMissing, dir.Path("\x8E")},
+      {"\\", Resolution::Found, "/"},
+      {"C:\\BBS", Resolution::Unusable, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ResolveHostPath(c.in), c.out) << c.in;
+  for (const Case& c : cases) {
+    Resolution r = ResolveDosPath(c.in);
+    EXPECT_EQ(r.kind, c.kind) << c.in;
+    if (!c.out.empty()) {
+      EXPECT_EQ(r.hostPath, c.out) << c.in;
+    }
+  }
 }
 
 TEST(PosixLockTest, TwoDescriptorsOnOneDirectoryConflict) {
