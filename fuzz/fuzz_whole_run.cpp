@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "run/run.h"
 #include "stats/ranking_file.h"
 #include "stats/time_histogram.h"
+#include "text/fields.h"
 
 using namespace kst3x;
 
@@ -26,6 +29,9 @@ const std::array<std::string, 5> kRankingPaths = {
     "data\\kstcalls.txt", "data\\kstmsgs.txt", "data\\kstuls.txt", "data\\kstdls.txt",
     "data\\kstlst10.txt"};
 const std::string kTimesPath = "data\\ksttimes.txt";
+
+// Keys compared as the fake resolves names: ignoring ASCII case.
+std::string Folded(const std::string& key) { return UpperAscii(key); }
 
 bool Present(const std::vector<std::string_view>& parts, std::size_t index) {
   return index < parts.size() && parts[index] != fuzz::kMissingFile;
@@ -40,36 +46,53 @@ std::set<std::string> BulletinKeys(FakeFileSystem& fs) {
     for (const std::string* path : {&s.callersBulletin, &s.messageWritersBulletin,
                                     &s.uploadersBulletin, &s.downloadersBulletin,
                                     &s.lastTenBulletin, &s.callTimesBulletin}) {
-      keys.insert(fs.Key(*path));
+      keys.insert(Folded(fs.Key(*path)));
     }
   } catch (const Failure&) {
   }
   return keys;
 }
 
-void RequireOnlyOwnFilesWritten(const FakeFileSystem& fs, const std::set<std::string>& allowed) {
-  for (const std::string& entry : fs.log) {
-    std::size_t space = entry.find(' ');
-    std::string verb = entry.substr(0, space);
-    if (verb != "replace" && verb != "create") continue;
-    fuzz::Require(allowed.count(entry.substr(space + 1)) > 0,
-                  "the run writes only its statistics files and bulletins");
+// The files whose content the run changed or created, by key.
+std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
+                                      const FakeFileSystem& fs) {
+  std::vector<std::string> changed;
+  for (const auto& [key, content] : fs.files) {
+    auto old = before.find(key);
+    if (old == before.end() || old->second != content) changed.push_back(key);
+  }
+  return changed;
+}
+
+void RequireOnlyOwnFilesWritten(const std::vector<std::string>& changed,
+                                const std::set<std::string>& allowed) {
+  for (const std::string& key : changed) {
+    if (allowed.count(Folded(key)) == 0) {
+      std::fprintf(stderr, "written: %s\n", key.c_str());
+      fuzz::Require(false, "the run writes only its statistics files and bulletins");
+    }
   }
 }
 
 // A statistics file that a bulletin path also names may legitimately hold a
 // bulletin; only files the run owns alone are checked for shape.
-void RequireStatisticsShapes(const FakeFileSystem& fs, const std::set<std::string>& bulletins) {
+void RequireStatisticsShapes(const FakeFileSystem& fs, const std::vector<std::string>& changed,
+                             const std::set<std::string>& bulletins) {
+  auto written = [&](const std::string& path) {
+    std::string key = Folded(fs.Key(path));
+    if (bulletins.count(key)) return false;
+    for (const std::string& c : changed) {
+      if (Folded(c) == key) return true;
+    }
+    return false;
+  };
   for (std::size_t i = 0; i < kRankingPaths.size(); ++i) {
-    const std::string& path = kRankingPaths[i];
-    if (bulletins.count(fs.Key(path))) continue;
-    if (fuzz::WasReplaced(fs, path) || fuzz::WasCreated(fs, path)) {
-      fuzz::RequireRankingFileShape(fs.Content(path), RankingFileName(kRankingKinds[i]));
+    if (written(kRankingPaths[i])) {
+      fuzz::RequireRankingFileShape(fs.Content(kRankingPaths[i]),
+                                    RankingFileName(kRankingKinds[i]));
     }
   }
-  if (!bulletins.count(fs.Key(kTimesPath)) && fuzz::WasReplaced(fs, kTimesPath)) {
-    fuzz::RequireCallTimeFileShape(fs.Content(kTimesPath));
-  }
+  if (written(kTimesPath)) fuzz::RequireCallTimeFileShape(fs.Content(kTimesPath));
 }
 
 }  // namespace
@@ -92,9 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::set<std::string> bulletins = BulletinKeys(fs);
   std::set<std::string> allowed = bulletins;
-  for (const std::string& path : kRankingPaths) allowed.insert(fs.Key(path));
-  allowed.insert(fs.Key(kTimesPath));
-  fs.log.clear();
+  for (const std::string& path : kRankingPaths) allowed.insert(Folded(fs.Key(path)));
+  allowed.insert(Folded(fs.Key(kTimesPath)));
+  const std::map<std::string, std::string> before = fs.files;
 
   int status = RunAnalyzer(args, fake.platform);
 
@@ -102,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (status == kExitFailure) {
     fuzz::Require(fake.console.err.starts_with("kst3x: "), "a failure is reported on stderr");
   }
-  RequireOnlyOwnFilesWritten(fs, allowed);
-  RequireStatisticsShapes(fs, bulletins);
+  const std::vector<std::string> changed = ChangedFiles(before, fs);
+  RequireOnlyOwnFilesWritten(changed, allowed);
+  RequireStatisticsShapes(fs, changed, bulletins);
   return 0;
 }
