@@ -3,7 +3,8 @@
 // kstcalls.txt, kstmsgs.txt, kstuls.txt, kstdls.txt, kstlst10.txt,
 // ksttimes.txt, and last the command tail. A part that is kMissingFile, or
 // is left out, is a file that does not exist. The data, drop-file and
-// bulletin directories always exist.
+// bulletin directories always exist, and the input's files are placed there;
+// the settings may still name other directories.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,20 +38,30 @@ bool Present(const std::vector<std::string_view>& parts, std::size_t index) {
   return index < parts.size() && parts[index] != fuzz::kMissingFile;
 }
 
-// The keys of the six bulletins the settings name; none when the settings
-// cannot be read.
-std::set<std::string> BulletinKeys(FakeFileSystem& fs) {
-  std::set<std::string> keys;
+// Where the run may write, as the settings say: the six bulletins and the
+// statistics files in the data directory (which need not be "data").
+struct Targets {
+  std::set<std::string> bulletins;  // folded keys
+  std::vector<std::string> rankingPaths;  // in kRankingKinds order
+  std::string timesPath;
+};
+
+Targets TargetsOf(FakeFileSystem& fs) {
+  Targets targets;
+  std::string dataDir = fuzz::kDataDir;
   try {
     Settings s = LoadSettings(fs);
     for (const std::string* path : {&s.callersBulletin, &s.messageWritersBulletin,
                                     &s.uploadersBulletin, &s.downloadersBulletin,
                                     &s.lastTenBulletin, &s.callTimesBulletin}) {
-      keys.insert(Folded(fs.Key(*path)));
+      targets.bulletins.insert(Folded(fs.Key(*path)));
     }
+    dataDir = s.dataDir;
   } catch (const Failure&) {
   }
-  return keys;
+  for (RankingKind kind : kRankingKinds) targets.rankingPaths.push_back(dataDir + RankingFileName(kind));
+  targets.timesPath = dataDir + kTimesFile;
+  return targets;
 }
 
 // The files whose content the run changed or created, by key.
@@ -77,7 +88,8 @@ void RequireOnlyOwnFilesWritten(const std::vector<std::string>& changed,
 // A statistics file that a bulletin path also names may legitimately hold a
 // bulletin; only files the run owns alone are checked for shape.
 void RequireStatisticsShapes(const FakeFileSystem& fs, const std::vector<std::string>& changed,
-                             const std::set<std::string>& bulletins) {
+                             const Targets& targets) {
+  const std::set<std::string>& bulletins = targets.bulletins;
   auto written = [&](const std::string& path) {
     std::string key = Folded(fs.Key(path));
     if (bulletins.count(key)) return false;
@@ -86,13 +98,13 @@ void RequireStatisticsShapes(const FakeFileSystem& fs, const std::vector<std::st
     }
     return false;
   };
-  for (std::size_t i = 0; i < kRankingPaths.size(); ++i) {
-    if (written(kRankingPaths[i])) {
-      fuzz::RequireRankingFileShape(fs.Content(kRankingPaths[i]),
+  for (std::size_t i = 0; i < targets.rankingPaths.size(); ++i) {
+    if (written(targets.rankingPaths[i])) {
+      fuzz::RequireRankingFileShape(fs.Content(targets.rankingPaths[i]),
                                     RankingFileName(kRankingKinds[i]));
     }
   }
-  if (written(kTimesPath)) fuzz::RequireCallTimeFileShape(fs.Content(kTimesPath));
+  if (written(targets.timesPath)) fuzz::RequireCallTimeFileShape(fs.Content(targets.timesPath));
 }
 
 }  // namespace
@@ -113,10 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> args;
   if (Present(parts, 9)) args.emplace_back(parts[9]);
 
-  const std::set<std::string> bulletins = BulletinKeys(fs);
-  std::set<std::string> allowed = bulletins;
-  for (const std::string& path : kRankingPaths) allowed.insert(Folded(fs.Key(path)));
-  allowed.insert(Folded(fs.Key(kTimesPath)));
+  const Targets targets = TargetsOf(fs);
+  std::set<std::string> allowed = targets.bulletins;
+  for (const std::string& path : targets.rankingPaths) allowed.insert(Folded(fs.Key(path)));
+  allowed.insert(Folded(fs.Key(targets.timesPath)));
   const std::map<std::string, std::string> before = fs.files;
 
   int status = RunAnalyzer(args, fake.platform);
@@ -127,6 +139,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::vector<std::string> changed = ChangedFiles(before, fs);
   RequireOnlyOwnFilesWritten(changed, allowed);
-  RequireStatisticsShapes(fs, changed, bulletins);
+  RequireStatisticsShapes(fs, changed, targets);
   return 0;
 }
