@@ -180,26 +180,24 @@ TEST(HostileInputsTest, NulBytesAreOrdinaryBytes) {
   }
 }
 
-TEST(HostileInputsTest, HundredMegabyteLineInTheDropFile) {
-  const std::string big(kHundredMegabytes, 'A');
-  {
-    // On a line read over (the password): the caller is counted as usual.
-    Board board;
-    board.drop[14] = big;
-    EXPECT_EQ(board.Run(), kExitOk);
-    ExpectFirstCallCounted(board);
-  }
-  {
-    // As the name: refused by the length check, with the length as number
-    // text of seven significant digits (100,000,068 characters).
-    Board board;
-    board.drop[10] = big;
-    EXPECT_EQ(board.Run(), kExitOk);
-    EXPECT_NE(board.fake.console.out.find(
-                  "Invalid input from DOOR.SYS file. Only got  1.000001E+08  characters.\n"),
-              std::string::npos);
-    EXPECT_FALSE(board.Has(kTimesPath));
-  }
+TEST(HostileInputsTest, HundredMegabyteLineReadOverInTheDropFile) {
+  // On a line read over (the password): the caller is counted as usual.
+  Board board;
+  board.drop[14] = std::string(kHundredMegabytes, 'A');
+  EXPECT_EQ(board.Run(), kExitOk);
+  ExpectFirstCallCounted(board);
+}
+
+TEST(HostileInputsTest, HundredMegabyteNameInTheDropFile) {
+  // Refused by the length check, with the length as number text of seven
+  // significant digits (100,000,068 characters).
+  Board board;
+  board.drop[10] = std::string(kHundredMegabytes, 'A');
+  EXPECT_EQ(board.Run(), kExitOk);
+  EXPECT_NE(board.fake.console.out.find(
+                "Invalid input from DOOR.SYS file. Only got  1.000001E+08  characters.\n"),
+            std::string::npos);
+  EXPECT_FALSE(board.Has(kTimesPath));
 }
 
 TEST(HostileInputsTest, HundredMegabyteLineInARankingFile) {
