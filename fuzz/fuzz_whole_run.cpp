@@ -59,7 +59,9 @@ Targets TargetsOf(FakeFileSystem& fs) {
     dataDir = s.dataDir;
   } catch (const Failure&) {
   }
-  for (RankingKind kind : kRankingKinds) targets.rankingPaths.push_back(dataDir + RankingFileName(kind));
+  for (RankingKind kind : kRankingKinds) {
+    targets.rankingPaths.push_back(dataDir + RankingFileName(kind));
+  }
   targets.timesPath = dataDir + kTimesFile;
   return targets;
 }

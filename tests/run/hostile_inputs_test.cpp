@@ -49,11 +49,10 @@ std::string TimesFile(const std::vector<std::string>& counters, const std::strin
 const std::string kFirstCallTimes =
     TimesFile({" 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 1 ", " 0 "});
 
-// A Calls line of the given name, city and count fields, dated 01-02-25.
+// A Calls line of `name` in CITY with `count` as its count field, dated 01-02-25.
 std::string CallsLine(const std::string& name, const std::string& count) {
-  std::string line = name + std::string(25 - name.size(), '\xFA') + Dots(26) + "CITY" +
-                     std::string(6 - count.size(), ' ') + count + "  01-02-25";
-  return line;
+  return name + Dots(25 - name.size()) + Dots(26) + "CITY" + std::string(6 - count.size(), ' ') +
+         count + "  01-02-25";
 }
 
 struct Board {
@@ -165,7 +164,8 @@ TEST(HostileInputsTest, NulBytesAreOrdinaryBytes) {
     board.Add("NODE1\\DOOR.SYS", nuls);
     EXPECT_EQ(board.Run(), kExitOk);
     // The call time "    \0" has no hour: band 1.
-    EXPECT_EQ(board.File(kTimesPath), TimesFile({" 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "}));
+    EXPECT_EQ(board.File(kTimesPath),
+              TimesFile({" 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "}));
     EXPECT_FALSE(board.Has(kCallsPath));
   }
   {
@@ -213,7 +213,8 @@ TEST(HostileInputsTest, HundredMegabyteLineInARankingFile) {
 TEST(HostileInputsTest, HundredMegabyteLineInTheLockoutList) {
   // Trailing spaces are removed however many there are: the entry matches.
   Board board;
-  board.Add("DATA\\KST3X.LST", "NOBODY\r\njohn smith" + std::string(kHundredMegabytes, ' ') + "\r\n");
+  board.Add("DATA\\KST3X.LST",
+            "NOBODY\r\njohn smith" + std::string(kHundredMegabytes, ' ') + "\r\n");
   EXPECT_EQ(board.Run(), kExitOk);
   ExpectCountedNotRanked(board);
 }
@@ -291,7 +292,8 @@ TEST(HostileInputsTest, NoLineEndAtAll) {
     Board board;
     board.Add(kTimesPath, "7");
     EXPECT_EQ(board.Run(), kExitOk);
-    EXPECT_EQ(board.File(kTimesPath), TimesFile({" 7 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 1 ", " 0 "}));
+    EXPECT_EQ(board.File(kTimesPath),
+              TimesFile({" 7 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 1 ", " 0 "}));
   }
   {
     // The lock-out list's only, unended line is still a name.
@@ -312,7 +314,8 @@ TEST(HostileInputsTest, OnlyCarriageReturnsEndLines) {
     return out;
   };
   const std::string other = CallsLine("OTHER", "50");
-  const std::string times = TimesFile({" 3 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 4 ", " 0 "}, "since");
+  const std::string times =
+      TimesFile({" 3 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 4 ", " 0 "}, "since");
   Board board;
   board.Add("kst3x.cfg", crOnly(BoardSettings()));
   board.Add("NODE1\\DOOR.SYS", crOnly(DropFile(board.drop)));
@@ -418,9 +421,9 @@ TEST(HostileInputsTest, FortyDigitsInACountFieldAreRefusedByLength) {
     Board board;
     board.drop[c.line] = digits;
     EXPECT_EQ(board.Run(), kExitOk);
-    EXPECT_NE(board.fake.console.out.find(std::string("Invalid input from DOOR.SYS file. Only got ") +
-                                          c.length + " characters.\n"),
-              std::string::npos);
+    std::string message =
+        std::string("Invalid input from DOOR.SYS file. Only got ") + c.length + " characters.\n";
+    EXPECT_NE(board.fake.console.out.find(message), std::string::npos);
     EXPECT_FALSE(board.Has(kTimesPath));
   }
 }
@@ -429,7 +432,9 @@ TEST(HostileInputsTest, SignsAndExponentsInTheCallersCount) {
   // A table of keys 90 down to 10; where the caller's count, as written in the
   // drop file, places the caller. The count is stored as written.
   std::vector<std::string> keyed;
-  for (int key = 90; key >= 10; key -= 10) keyed.push_back(CallsLine("K" + std::to_string(key), std::to_string(key)));
+  for (int key = 90; key >= 10; key -= 10) {
+    keyed.push_back(CallsLine("K" + std::to_string(key), std::to_string(key)));
+  }
   keyed.push_back(CallsLine("LAST", "10"));
   struct Case {
     const char* count;
