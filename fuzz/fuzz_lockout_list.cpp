@@ -22,9 +22,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzz::Require(list.entries.size() <= kLockoutMax, "at most 50 entries are kept");
   for (const std::string& entry : list.entries) {
-    fuzz::Require(entry.empty() || entry.back() != ' ', "an entry has no trailing space");
+    fuzz::Require(entry.size() <= 26, "an entry is held as at most 26 bytes");
     fuzz::Require(entry == UpperAscii(entry), "an entry is upper-cased");
-    IsLockedOut(FitLeft(entry, 25, kMiddleDot), list);
+    if (entry.size() > 25) {
+      // Too long for any name: it can never match, whatever its last byte.
+      continue;
+    }
+    fuzz::Require(entry.empty() || entry.back() != ' ', "an entry has no trailing space");
+    // A caller whose name is the entry is locked out, unless the entry holds
+    // the middle dot that fills names (the name then ends there).
+    bool locked = IsLockedOut(FitLeft(entry, 25, kMiddleDot), list);
+    if (entry.find(kMiddleDot) == std::string::npos) {
+      fuzz::Require(locked, "a caller named as an entry is locked out");
+    }
   }
   IsLockedOut(fuzz::SampleCaller("12:00").name, list);
   fuzz::Require(!fuzz::WroteAnyFile(fake.fs), "loading the lock-out list writes nothing");

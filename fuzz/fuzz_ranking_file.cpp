@@ -22,7 +22,12 @@ void ReadLines(const std::string& content) {
   fs.AddFile(kPath, content);
   try {
     std::unique_ptr<DosTextReader> reader = OpenRankingFile(fs, kPath, kCallsSeedLine);
-    for (int n = 1; n < kRankingSlots; ++n) ReadRankingLine(*reader);
+    for (int n = 1; n < kRankingSlots; ++n) {
+      RankingLine line = ReadRankingLine(*reader);
+      fuzz::Require(line.size() == kRankingLineWidth, "a ranking line reads as 71 bytes");
+      fuzz::Require(line.find_first_of("\r\n\x1a") == std::string::npos,
+                    "a ranking line read holds no line end or Ctrl-Z");
+    }
   } catch (const Failure&) {
     // Too few lines stops the run: a planned outcome.
   }

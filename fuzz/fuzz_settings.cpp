@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     Settings settings = LoadSettings(fs);
     fuzz::Require(settings.dataDir.ends_with('\\'), "the data directory ends in a backslash");
-    fuzz::Require(settings.dropFileDir.ends_with('\\'), "the drop-file directory ends in a backslash");
+    fuzz::Require(settings.dropFileDir.ends_with('\\'),
+                  "the drop-file directory ends in a backslash");
     fuzz::Require(settings.footerLine1.size() <= 75, "footer line 1 fits the box");
     fuzz::Require(settings.footerLine2.size() <= 75, "footer line 2 fits the box");
   } catch (const Failure&) {

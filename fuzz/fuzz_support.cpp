@@ -53,7 +53,6 @@ void AddBoardDirectories(FakeFileSystem& fs) {
 }
 
 void AddDropFile(FakeFileSystem& fs, std::string content) {
-  fs.AddFile("node\\door.sys", content);
   fs.AddFile("node\\DOOR.SYS", std::move(content));
 }
 

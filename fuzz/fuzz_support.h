@@ -34,7 +34,8 @@ Settings BoardSettings(std::string_view localCallsFlag = "YES");
 /// Creates the board's three directories in `fs`.
 void AddBoardDirectories(FakeFileSystem& fs);
 
-/// Places `content` as the drop file, under both spellings hosts use.
+/// Places `content` as the drop file, spelled as DOS hosts write it; the
+/// reader's lower-case name finds it because the fake resolves case.
 void AddDropFile(FakeFileSystem& fs, std::string content);
 
 /// A remote caller's record with its fields at their widths.

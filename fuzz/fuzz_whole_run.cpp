@@ -3,10 +3,13 @@
 // kstcalls.txt, kstmsgs.txt, kstuls.txt, kstdls.txt, kstlst10.txt,
 // ksttimes.txt, and last the command tail. A part that is kMissingFile, or
 // is left out, is a file that does not exist. The data, drop-file and
-// bulletin directories always exist.
+// bulletin directories always exist, and the input's files are placed there;
+// the settings may still name other directories.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "run/run.h"
 #include "stats/ranking_file.h"
 #include "stats/time_histogram.h"
+#include "text/fields.h"
 
 using namespace kst3x;
 
@@ -27,49 +31,82 @@ const std::array<std::string, 5> kRankingPaths = {
     "data\\kstlst10.txt"};
 const std::string kTimesPath = "data\\ksttimes.txt";
 
+// Keys compared as the fake resolves names: ignoring ASCII case.
+std::string Folded(const std::string& key) { return UpperAscii(key); }
+
 bool Present(const std::vector<std::string_view>& parts, std::size_t index) {
   return index < parts.size() && parts[index] != fuzz::kMissingFile;
 }
 
-// The keys of the six bulletins the settings name; none when the settings
-// cannot be read.
-std::set<std::string> BulletinKeys(FakeFileSystem& fs) {
-  std::set<std::string> keys;
+// Where the run may write, as the settings say: the six bulletins and the
+// statistics files in the data directory (which need not be "data").
+struct Targets {
+  std::set<std::string> bulletins;  // folded keys
+  std::vector<std::string> rankingPaths;  // in kRankingKinds order
+  std::string timesPath;
+};
+
+Targets TargetsOf(FakeFileSystem& fs) {
+  Targets targets;
+  std::string dataDir = fuzz::kDataDir;
   try {
     Settings s = LoadSettings(fs);
     for (const std::string* path : {&s.callersBulletin, &s.messageWritersBulletin,
                                     &s.uploadersBulletin, &s.downloadersBulletin,
                                     &s.lastTenBulletin, &s.callTimesBulletin}) {
-      keys.insert(fs.Key(*path));
+      targets.bulletins.insert(Folded(fs.Key(*path)));
     }
+    dataDir = s.dataDir;
   } catch (const Failure&) {
   }
-  return keys;
+  for (RankingKind kind : kRankingKinds) {
+    targets.rankingPaths.push_back(dataDir + RankingFileName(kind));
+  }
+  targets.timesPath = dataDir + kTimesFile;
+  return targets;
 }
 
-void RequireOnlyOwnFilesWritten(const FakeFileSystem& fs, const std::set<std::string>& allowed) {
-  for (const std::string& entry : fs.log) {
-    std::size_t space = entry.find(' ');
-    std::string verb = entry.substr(0, space);
-    if (verb != "replace" && verb != "create") continue;
-    fuzz::Require(allowed.count(entry.substr(space + 1)) > 0,
-                  "the run writes only its statistics files and bulletins");
+// The files whose content the run changed or created, by key.
+std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
+                                      const FakeFileSystem& fs) {
+  std::vector<std::string> changed;
+  for (const auto& [key, content] : fs.files) {
+    auto old = before.find(key);
+    if (old == before.end() || old->second != content) changed.push_back(key);
+  }
+  return changed;
+}
+
+void RequireOnlyOwnFilesWritten(const std::vector<std::string>& changed,
+                                const std::set<std::string>& allowed) {
+  for (const std::string& key : changed) {
+    if (allowed.count(Folded(key)) == 0) {
+      std::fprintf(stderr, "written: %s\n", key.c_str());
+      fuzz::Require(false, "the run writes only its statistics files and bulletins");
+    }
   }
 }
 
 // A statistics file that a bulletin path also names may legitimately hold a
 // bulletin; only files the run owns alone are checked for shape.
-void RequireStatisticsShapes(const FakeFileSystem& fs, const std::set<std::string>& bulletins) {
-  for (std::size_t i = 0; i < kRankingPaths.size(); ++i) {
-    const std::string& path = kRankingPaths[i];
-    if (bulletins.count(fs.Key(path))) continue;
-    if (fuzz::WasReplaced(fs, path) || fuzz::WasCreated(fs, path)) {
-      fuzz::RequireRankingFileShape(fs.Content(path), RankingFileName(kRankingKinds[i]));
+void RequireStatisticsShapes(const FakeFileSystem& fs, const std::vector<std::string>& changed,
+                             const Targets& targets) {
+  const std::set<std::string>& bulletins = targets.bulletins;
+  auto written = [&](const std::string& path) {
+    std::string key = Folded(fs.Key(path));
+    if (bulletins.count(key)) return false;
+    for (const std::string& c : changed) {
+      if (Folded(c) == key) return true;
+    }
+    return false;
+  };
+  for (std::size_t i = 0; i < targets.rankingPaths.size(); ++i) {
+    if (written(targets.rankingPaths[i])) {
+      fuzz::RequireRankingFileShape(fs.Content(targets.rankingPaths[i]),
+                                    RankingFileName(kRankingKinds[i]));
     }
   }
-  if (!bulletins.count(fs.Key(kTimesPath)) && fuzz::WasReplaced(fs, kTimesPath)) {
-    fuzz::RequireCallTimeFileShape(fs.Content(kTimesPath));
-  }
+  if (written(targets.timesPath)) fuzz::RequireCallTimeFileShape(fs.Content(targets.timesPath));
 }
 
 }  // namespace
@@ -90,11 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> args;
   if (Present(parts, 9)) args.emplace_back(parts[9]);
 
-  const std::set<std::string> bulletins = BulletinKeys(fs);
-  std::set<std::string> allowed = bulletins;
-  for (const std::string& path : kRankingPaths) allowed.insert(fs.Key(path));
-  allowed.insert(fs.Key(kTimesPath));
-  fs.log.clear();
+  const Targets targets = TargetsOf(fs);
+  std::set<std::string> allowed = targets.bulletins;
+  for (const std::string& path : targets.rankingPaths) allowed.insert(Folded(fs.Key(path)));
+  allowed.insert(Folded(fs.Key(targets.timesPath)));
+  const std::map<std::string, std::string> before = fs.files;
 
   int status = RunAnalyzer(args, fake.platform);
 
@@ -102,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (status == kExitFailure) {
     fuzz::Require(fake.console.err.starts_with("kst3x: "), "a failure is reported on stderr");
   }
-  RequireOnlyOwnFilesWritten(fs, allowed);
-  RequireStatisticsShapes(fs, bulletins);
+  const std::vector<std::string> changed = ChangedFiles(before, fs);
+  RequireOnlyOwnFilesWritten(changed, allowed);
+  RequireStatisticsShapes(fs, changed, targets);
   return 0;
 }
