@@ -106,12 +106,13 @@ for my $f (@files) {
 }
 PERL
 
-# After a kill: the files, then one clean run that succeeds and leaves no temporary.
+# After a kill: the files, then one clean run that succeeds and leaves no
+# temporary. A run that ended before its kill was that clean run already.
 after_kill() {
-  local what=$1 left
+  local what=$1 ended=${2:-} left
   perl "$scratch/check.pl" "$work" "$old" "$clean" "$kind" "$what" "${stats[@]}" "${bulletins[@]}" ||
     exit 1
-  (cd "$work" && "$bin" "${args[@]}" >/dev/null 2>"$scratch/err") ||
+  [ -n "$ended" ] || (cd "$work" && "$bin" "${args[@]}" >/dev/null 2>"$scratch/err") ||
     fail "$what: the next run failed: $(cat "$scratch/err")"
   left=$(find "$work" -name '*.kst3x-new')
   [ -z "$left" ] || fail "$what: temporaries left after a clean run: $left"
@@ -119,7 +120,14 @@ after_kill() {
 
 restore() { rm -rf "$work" && cp -a "$old" "$work"; }
 
-syscalls=(openat write fsync fdatasync close fchown fchmod unlink rename renameat renameat2 link linkat)
+# LeakSanitizer cannot run under a tracer; a sanitized build still checks
+# everything else while traced, and leaks in its untraced runs.
+traced_env="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# Every call that can change a file or a directory entry; openat takes in the
+# creation of each temporary. (A close only follows a write or a flush that is
+# killed at already.)
+syscalls=(openat write fsync fdatasync fchown fchmod unlink rename renameat renameat2 link linkat)
 work=$scratch/work
 for scenario in normal reset fresh; do
   kind=populated
@@ -140,7 +148,7 @@ for scenario in normal reset fresh; do
     while :; do
       restore
       # The group's redirection also takes the shell's own "Killed" notice.
-      { (cd "$work" && exec strace -f -qq -o /dev/null -e trace="$call" \
+      { (cd "$work" && exec env "$traced_env" strace -f -qq -o /dev/null -e trace="$call" \
           -e inject="$call":signal=KILL:when=$n "$bin" "${args[@]}" >/dev/null); } 2>/dev/null
       rc=$?
       [ $rc = 0 ] && break
@@ -156,21 +164,31 @@ done
 # Random kills on the normal call of a populated board.
 scenario=normal kind=populated args=()
 old=$scratch/normal.old clean=$scratch/normal.clean
+# Delays spread over a whole run as long as this build's run takes (the
+# quickest of three, so that one slow start does not stretch them).
+span=
+for _ in 1 2 3; do
+  restore
+  t0=${EPOCHREALTIME/./}
+  (cd "$work" && "$bin" >/dev/null 2>&1) || fail "random kills: the clean run failed"
+  took=$(( ${EPOCHREALTIME/./} - t0 ))
+  [ -z "$span" ] || [ "$took" -lt "$span" ] && span=$took
+done
+span=$(( span * 12 / 10 + 1 ))
 landed=0
 for i in $(seq 1 300); do
   restore
   (cd "$work" && exec "$bin" >/dev/null 2>&1) &
   pid=$!
-  sleep "$(printf '0.%04d' $((RANDOM % 120)))"
+  sleep "$(printf '0.%06d' $(( (RANDOM * 32768 + RANDOM) % span )))"
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   rc=$?
   case $rc in
-    0) ;;
-    137) landed=$((landed + 1)) ;;
+    0) after_kill "random kill $i (run ended first)" ended ;;
+    137) landed=$((landed + 1)) && after_kill "random kill $i" ;;
     *) fail "random kill $i: status $rc" ;;
   esac
-  after_kill "random kill $i"
 done
-echo "random: $landed of 300 kills landed before the run ended"
+echo "random: $landed of 300 kills within ${span}us landed before the run ended"
 echo ok
