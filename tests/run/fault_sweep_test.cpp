@@ -96,7 +96,8 @@ Board StartingBoard(Call call) {
     fake.fs.AddFile("DATA\\KST3X.LST", DosLines({"SOMEONE ELSE", "ANOTHER ONE"}));
     for (int n = 1; n <= 11; ++n) {
       fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(Caller(n, "CALLER " + std::to_string(n))));
-      fake.clock.reading = {"12-" + std::to_string(10 + n) + "-2024", "09:00:0" + std::to_string(n % 10)};
+      std::string second = std::to_string(n % 10);
+      fake.clock.reading = {"12-" + std::to_string(10 + n) + "-2024", "09:00:0" + second};
       EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitOk) << fake.console.err;
     }
     EXPECT_EQ(fake.fs.Content("DATA\\kstcalls.txt").find("New generation"), std::string::npos);
@@ -214,11 +215,11 @@ void ExpectOldOrNew(const Files& now, const Board& start, const Files& clean, Ca
     auto found = now.find(key);
     auto before = start.files.find(key);
     auto after = clean.find(key);
-    bool ok = found == now.end() ? before == start.files.end()
-                                 : (before != start.files.end() && found->second == before->second) ||
-                                       (after != clean.end() && found->second == after->second);
-    if (!ok && found != now.end() && call == Call::FirstCall && kSeeds.count(key)) {
-      ok = found->second == kSeeds.at(key);
+    bool ok = found == now.end() && before == start.files.end();
+    if (found != now.end()) {
+      ok = (before != start.files.end() && found->second == before->second) ||
+           (after != clean.end() && found->second == after->second) ||
+           (call == Call::FirstCall && kSeeds.count(key) && found->second == kSeeds.at(key));
     }
     EXPECT_TRUE(ok) << key << (found == now.end() ? " missing" : " torn: " + found->second);
   }

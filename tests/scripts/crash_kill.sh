@@ -50,8 +50,7 @@ drop_file() {
 make_board() {
   local dir=$1 kind=$2 k
   mkdir -p "$dir/data" "$dir/node" "$dir/bull"
-  printf 'YES\r\ndata\r\nnode\r\nbull/a\r\nbull/b\r\nbull/c\r\nbull/d\r\nbull/e\r\nbull/f\r\nx\r\ny\r\n' \
-    >"$dir/kst3x.cfg"
+  printf '%s\r\n' YES data node bull/a bull/b bull/c bull/d bull/e bull/f x y >"$dir/kst3x.cfg"
   : >"$dir/data/KST3X.LST"
   if [ "$kind" = populated ]; then
     printf 'SOMEONE ELSE\r\n' >"$dir/data/KST3X.LST"
@@ -110,8 +109,8 @@ PERL
 # temporary. A run that ended before its kill was that clean run already.
 after_kill() {
   local what=$1 ended=${2:-} left
-  perl "$scratch/check.pl" "$work" "$old" "$clean" "$kind" "$what" "${stats[@]}" "${bulletins[@]}" ||
-    exit 1
+  perl "$scratch/check.pl" "$work" "$old" "$clean" "$kind" "$what" \
+    "${stats[@]}" "${bulletins[@]}" || exit 1
   [ -n "$ended" ] || (cd "$work" && "$bin" "${args[@]}" >/dev/null 2>"$scratch/err") ||
     fail "$what: the next run failed: $(cat "$scratch/err")"
   left=$(find "$work" -name '*.kst3x-new')
