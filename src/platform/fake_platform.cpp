@@ -212,14 +212,15 @@ OpenResult FakeFileSystem::OpenForReading(const std::string& path) {
   int err = Step(FsOp::Open, r.key);
   if (r.kind == Resolution::Unusable) {
     result.reason = r.reason;
+  } else if (err != 0 && err != ENOENT) {
+    // A failing disk fails an open whether or not the file is there.
+    result.reason = Reason(err);
   } else if (r.kind != Resolution::Found) {
     result.status = OpenStatus::NotFound;
     result.reason = r.kind == Resolution::FileMissing ? kFileNotFound : kPathNotFound;
   } else if (err == ENOENT) {
     result.status = OpenStatus::NotFound;
     result.reason = kFileNotFound;
-  } else if (err != 0) {
-    result.reason = Reason(err);
   } else if (directories.count(r.key)) {
     result.reason = kIsADirectory;
   } else {

@@ -27,7 +27,8 @@ enum class FaultError { NotFound, AccessDenied, DiskFull, IoError };
 /// life, see FakeFileSystem::OperationCount) with `error`; a persistent fault
 /// also fails every later operation of that kind. A fail-at-N sweep runs once
 /// without faults, reads OperationCount for each kind, then runs again with
-/// each n of each kind failing in turn.
+/// each n of each kind failing in turn. An injected error other than ENOENT
+/// fails an Open even of a file that does not exist.
 struct Fault {
   FsOp op = FsOp::Open;
   int nth = 1;
