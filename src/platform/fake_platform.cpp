@@ -11,21 +11,6 @@ namespace kst3x {
 
 namespace {
 
-class StringInputFile : public InputFile {
- public:
-  explicit StringInputFile(std::string content) : content_(std::move(content)) {}
-  std::size_t Read(char* buf, std::size_t n) override {
-    std::size_t take = std::min(n, content_.size() - pos_);
-    std::memcpy(buf, content_.data() + pos_, take);
-    pos_ += take;
-    return take;
-  }
-
- private:
-  std::string content_;
-  std::size_t pos_ = 0;
-};
-
 std::string ParentOf(const std::string& key) {
   std::size_t slash = key.rfind('/');
   return slash == 0 ? "/" : key.substr(0, slash);
@@ -67,6 +52,13 @@ std::string CreateReason(int err) { return err == ENOENT ? kPathNotFound : Reaso
 const char* kIsADirectory = "Is a directory";
 
 }  // namespace
+
+std::size_t StringInputFile::Read(char* buf, std::size_t n) {
+  std::size_t take = std::min(n, content_.size() - pos_);
+  std::memcpy(buf, content_.data() + pos_, take);
+  pos_ += take;
+  return take;
+}
 
 struct FakeFileSystem::Resolution {
   enum Kind { Found, FileMissing, PathMissing, Unusable };

@@ -36,6 +36,18 @@ struct Fault {
   FaultError error = FaultError::IoError;
 };
 
+/// A file opened for reading that serves `content`: what the fake hands out,
+/// and what reader tests feed a reader from.
+class StringInputFile : public InputFile {
+ public:
+  explicit StringInputFile(std::string content) : content_(std::move(content)) {}
+  std::size_t Read(char* buf, std::size_t n) override;
+
+ private:
+  std::string content_;
+  std::size_t pos_ = 0;
+};
+
 /// Files and directories in maps, keyed by absolute "/"-separated paths. Names
 /// resolve as on the real system: each component exactly, else ignoring ASCII
 /// case (the smallest in byte order if several).

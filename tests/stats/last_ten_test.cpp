@@ -8,7 +8,6 @@
 #include "run/failure.h"
 #include "support/board.h"
 #include "support/caller.h"
-#include "support/string_input.h"
 #include "text/fields.h"
 
 namespace kst3x {
@@ -34,7 +33,7 @@ TEST(LastTenTest, TheCallerGoesFirstAndTheFileMovesDownByOne) {
                              " 14:32     38400";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    StringInput input(DosLines(c.file));
+    StringInputFile input(DosLines(c.file));
     DosTextReader reader(input, "DATA\\kstlst10.txt");
     FakeConsole console;
     RankingTable table;

@@ -9,7 +9,6 @@
 #include "run/failure.h"
 #include "support/board.h"
 #include "support/caller.h"
-#include "support/string_input.h"
 #include "text/fields.h"
 
 namespace kst3x {
@@ -34,7 +33,7 @@ struct Update {
 
 Update Fold(RankingKind kind, const std::vector<std::string>& file, const CallerRecord& caller,
            const std::string& date = "01-01-2025") {
-  StringInput input(DosLines(file));
+  StringInputFile input(DosLines(file));
   DosTextReader reader(input, "DATA\\kst.txt");
   FakeConsole console;
   Update update;
@@ -153,7 +152,7 @@ TEST(TopTenTest, ReplacesOrPlacesTheCallerAndOrdersByCount) {
 }
 
 TEST(TopTenTest, NineLinesFailAfterTheProgressLine) {
-  StringInput input(DosLines(std::vector<std::string>(9, RankingSeedLine(RankingKind::Calls))));
+  StringInputFile input(DosLines(std::vector<std::string>(9, RankingSeedLine(RankingKind::Calls))));
   DosTextReader reader(input, "DATA\\kstcalls.txt");
   FakeConsole console;
   RankingTable table;

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/fake_platform.h"
 #include "run/failure.h"
-#include "support/string_input.h"
 
 namespace kst3x {
 namespace {
 
 std::vector<std::string> Lines(const std::string& content) {
-  StringInput input(content);
+  StringInputFile input(content);
   DosTextReader reader(input, "t.txt");
   std::vector<std::string> out;
   TextLine line;
@@ -43,7 +43,7 @@ TEST(DosTextReaderTest, AcceptsEveryLineEnd) {
 }
 
 TEST(DosTextReaderTest, CountsLineEnds) {
-  StringInput input("a\r\nb\nc\rd");
+  StringInputFile input("a\r\nb\nc\rd");
   DosTextReader reader(input, "t.txt");
   TextLine line;
   while (reader.ReadLine(line)) {
@@ -57,7 +57,7 @@ TEST(DosTextReaderTest, CountsLineEnds) {
 TEST(DosTextReaderTest, KeepsOnlyWhatIsAskedButMeasuresTheWholeLine) {
   std::string huge(10 * 1024 * 1024, 'x');
   huge += "   \r\nnext\r\n";
-  StringInput input(huge);
+  StringInputFile input(huge);
   DosTextReader reader(input, "t.txt");
   TextLine line = reader.ReadLineOrFail(KeepRule{8, -1});
   EXPECT_EQ(line.kept, "xxxxxxxx");
@@ -67,13 +67,13 @@ TEST(DosTextReaderTest, KeepsOnlyWhatIsAskedButMeasuresTheWholeLine) {
 }
 
 TEST(DosTextReaderTest, StopsKeepingAtTheStopByte) {
-  StringInput input("NO  ; local callers\r\n");
+  StringInputFile input("NO  ; local callers\r\n");
   DosTextReader reader(input, "t.txt");
   EXPECT_EQ(reader.ReadLineOrFail(KeepRule{std::string::npos, ';'}).kept, "NO  ");
 }
 
 TEST(DosTextReaderTest, ReadingPastTheEndFailsNamingTheFile) {
-  StringInput input("one\r\n");
+  StringInputFile input("one\r\n");
   DosTextReader reader(input, "data\\x.txt");
   reader.SkipLineOrFail();
   EXPECT_TRUE(reader.AtEnd());
