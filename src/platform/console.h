@@ -45,6 +45,13 @@ struct ClockReading {
   std::string time;
 };
 
+/// `date` ("mm-dd-yyyy") as the titles and rankings show it: "mm-dd-yy". A
+/// date too short for that is returned as it is.
+inline std::string ShortDate(const std::string& date) {
+  if (date.size() < 8) return date;
+  return date.substr(0, 6) + date.substr(date.size() - 2);
+}
+
 class Clock {
  public:
   virtual ~Clock() = default;

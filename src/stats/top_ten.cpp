@@ -23,12 +23,6 @@ const char* ProgressLine(RankingKind kind) {
   return "";
 }
 
-// "mm-dd-yyyy" becomes "mm-dd-yy".
-std::string ShortDate(const std::string& date) {
-  if (date.size() < 8) return date;
-  return date.substr(0, 6) + date.substr(date.size() - 2);
-}
-
 RankingLine CallerLine(RankingKind kind, const CallerRecord& caller, const ClockReading& today) {
   std::string line = caller.name + caller.city;
   switch (kind) {
