@@ -31,6 +31,11 @@ class Speaker {
   virtual void Tone(int hertz, double ticks) = 0;
 };
 
+/// The one warning sound, half a PC timer tick of 550 Hz, heard before a
+/// message that something is amiss.
+inline constexpr int kWarningHertz = 550;
+inline constexpr double kWarningTicks = 0.5;
+
 class Pauser {
  public:
   virtual ~Pauser() = default;

@@ -3,14 +3,13 @@
 #include <string_view>
 #include <utility>
 
+#include "input/caller_fields.h"
 #include "text/fields.h"
 #include "text/number.h"
 
 namespace kst3x {
 
 namespace {
-
-constexpr std::size_t kNameWidth = 25;
 
 const char* ProgressLine(RankingKind kind) {
   switch (kind) {
