@@ -1,5 +1,6 @@
 #include "view/check.h"
 
+#include "bulletin/frame.h"
 #include "bulletin/shown_width.h"
 #include "text/fields.h"
 #include "view/cp437.h"
@@ -40,13 +41,8 @@ void CheckControlBytes(std::string_view line, std::vector<std::string>& problems
 void CheckAtSequences(std::string_view line, std::vector<std::string>& problems) {
   std::size_t i = line.find('@');
   while (i != std::string_view::npos) {
-    std::string_view rest = line.substr(i);
-    if (StartsWithColourCode(rest)) {
-      i = line.find('@', i + 4);
-      continue;
-    }
-    if (rest.starts_with("@CLS@")) {
-      i = line.find('@', i + 5);
+    if (std::size_t code = HostCodeLength(line.substr(i))) {
+      i = line.find('@', i + code);
       continue;
     }
     std::size_t close = line.find('@', i + 1);
@@ -73,8 +69,11 @@ std::size_t FileCheck::ProblemCount() const {
 }
 
 bool LooksLikeBulletin(const std::vector<std::string_view>& lines) {
-  return lines.size() == kBulletinLines && lines.front().starts_with("@CLS@@1F@\xDA") &&
-         lines.back().starts_with("@08@  \xB1");
+  // The first bytes of the top border and of the bottom shadow.
+  const std::string top = std::string(kClearScreen) + std::string(kBoxColour) + kBoxTopLeft;
+  const std::string shadow = std::string(kShadowColour) + "  " + kShade;
+  return lines.size() == kBulletinLines && lines.front().starts_with(top) &&
+         lines.back().starts_with(shadow);
 }
 
 FileCheck CheckDisplayFile(std::string_view bytes) {
