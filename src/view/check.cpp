@@ -13,8 +13,6 @@ namespace {
 constexpr std::size_t kScreenWidth = 80;
 constexpr std::size_t kBulletinLines = 21;
 
-bool IsControlByte(unsigned char b) { return b < 0x20 || b == 0x7F; }
-
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -31,8 +29,9 @@ std::string ColumnAt(std::string_view line, std::size_t offset) {
 
 void CheckControlBytes(std::string_view line, std::vector<std::string>& problems) {
   for (std::size_t i = 0; i < line.size(); ++i) {
+    if (!IsControlByte(line[i])) continue;
     auto b = static_cast<unsigned char>(line[i]);
-    if (IsControlByte(b)) problems.push_back("control byte " + HexByte(b) + " at " + ColumnAt(line, i));
+    problems.push_back("control byte " + HexByte(b) + " at " + ColumnAt(line, i));
   }
 }
 
