@@ -1,15 +1,8 @@
 #include "bulletin/inert_text.h"
 
+#include "text/fields.h"
+
 namespace kst3x {
-
-namespace {
-
-bool IsControl(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return u < 32 || u == 127;
-}
-
-}  // namespace
 
 std::string MakeInert(std::string_view text) {
   std::string out(text);
@@ -21,7 +14,7 @@ std::string MakeInert(std::string_view text) {
     } else if (c == '@') {
       if (lastAt != std::string::npos) out[lastAt] = '?';
       lastAt = i;
-    } else if (IsControl(c)) {
+    } else if (IsControlByte(c)) {
       c = '?';
     }
   }

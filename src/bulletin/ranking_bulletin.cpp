@@ -3,7 +3,6 @@
 #include "bulletin/bulletin_writer.h"
 #include "bulletin/frame.h"
 #include "bulletin/inert_text.h"
-#include "text/fields.h"
 
 namespace kst3x {
 
@@ -42,8 +41,8 @@ std::string RankingBulletinText(RankingKind kind, const RankingTable& table,
   lines.push_back(IndentedLine(kHeadingColour, ColumnHeading(kind)));
   lines.push_back(IndentedLine(kHeadingColour, Underline(kind)));
   // Rows hold callers' own bytes; the footers are the sysop's and stay as set.
-  for (int slot = 1; slot <= 10; ++slot) {
-    lines.push_back(IndentedLine(kRowColour, MakeInert(FitLeft(table[slot], kRankingLineWidth))));
+  for (int slot = 1; slot <= kRankingFileLines; ++slot) {
+    lines.push_back(IndentedLine(kRowColour, MakeInert(FitRankingLine(table[slot]))));
   }
   lines.push_back(RuleLine());
   lines.push_back(CentredLine(settings.footerLine1));

@@ -1,5 +1,7 @@
 #include "bulletin/shown_width.h"
 
+#include "bulletin/frame.h"
+
 namespace kst3x {
 
 namespace {
@@ -11,17 +13,21 @@ bool StartsWithColourCode(std::string_view text) {
          text[3] == '@';
 }
 
+std::size_t HostCodeLength(std::string_view text) {
+  if (StartsWithColourCode(text)) return 4;
+  if (text.starts_with(kClearScreen)) return kClearScreen.size();
+  return 0;
+}
+
 std::size_t ShownWidth(std::string_view line) {
   std::size_t width = 0;
   while (!line.empty()) {
-    if (StartsWithColourCode(line)) {
-      line.remove_prefix(4);
-    } else if (line.starts_with("@CLS@")) {
-      line.remove_prefix(5);
-    } else {
+    std::size_t code = HostCodeLength(line);
+    if (code == 0) {
       ++width;
-      line.remove_prefix(1);
+      code = 1;
     }
+    line.remove_prefix(code);
   }
   return width;
 }

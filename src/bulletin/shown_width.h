@@ -10,6 +10,10 @@ namespace kst3x {
 /// True when `text` begins with a colour code such as "@1F@".
 bool StartsWithColourCode(std::string_view text);
 
+/// The length of the host code `text` begins with: 4 for a colour code, 5
+/// for "@CLS@", 0 when it begins with none.
+std::size_t HostCodeLength(std::string_view text);
+
 /// The columns `line` (without its line end) takes on the screen.
 std::size_t ShownWidth(std::string_view line);
 

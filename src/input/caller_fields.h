@@ -31,6 +31,9 @@ inline constexpr std::size_t kSpeedNumberWindow = 256;
 inline constexpr int kCallTimeLine = 45;
 inline constexpr std::size_t kCallTimeWidth = 5;
 
+/// Width of `name`, by which the rankings and the lock-out list know a caller.
+inline constexpr std::size_t kNameWidth = 25;
+
 /// How a value is filled out to its width.
 enum class FieldFill {
   DotsAfter,     // value first, then middle dots (the name)
@@ -50,7 +53,7 @@ struct CallerLineField {
 
 /// The caller line's fields in their order, which is also their order in the file.
 inline constexpr CallerLineField kCallerLineFields[] = {
-    {10, 25, FieldFill::DotsAfter, &CallerRecord::name, "name"},
+    {10, kNameWidth, FieldFill::DotsAfter, &CallerRecord::name, "name"},
     {11, 30, FieldFill::DotsBefore, &CallerRecord::city, "city"},
     {16, 6, FieldFill::SpacesBefore, &CallerRecord::totalCalls, "totalCalls"},
     {28, 6, FieldFill::SpacesBefore, &CallerRecord::totalUploads, "totalUploads"},

@@ -10,10 +10,6 @@ namespace kst3x {
 
 namespace {
 
-// Half a PC timer tick of 550 Hz: the warning before the invalid-input line.
-constexpr int kWarningHertz = 550;
-constexpr double kWarningTicks = 0.5;
-
 // One byte past a field's width is enough to fit a value; the full length,
 // which the reader measures anyway, decides whether it fits at all.
 KeepRule KeepOneMoreThan(std::size_t width) { return KeepRule{width + 1, -1}; }

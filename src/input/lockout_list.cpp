@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "input/caller_fields.h"
 #include "text/dos_text.h"
 #include "text/fields.h"
 
@@ -9,26 +10,23 @@ namespace kst3x {
 
 namespace {
 
-constexpr std::size_t kNameWidth = 25;
 // One byte past a name tells an entry that is too long from one that fits.
 constexpr std::size_t kEntryKeep = kNameWidth + 1;
 
-constexpr int kToneHertz = 550;
-constexpr double kToneTicks = 0.5;
 constexpr long kShortPause = 2500;
 constexpr long kLongPause = 20000;
 
 // Tone, pause, tone, tone, pause, tone, tone, pause, tone; then the line ends.
 void AnnounceMissingList(const Platform& platform) {
   platform.console.Print("Lock out list KST3X.LST not found. Pausing a few seconds.....");
-  platform.speaker.Tone(kToneHertz, kToneTicks);
+  platform.speaker.Tone(kWarningHertz, kWarningTicks);
   for (int pair = 0; pair < 2; ++pair) {
     platform.pauser.Pause(kShortPause);
-    platform.speaker.Tone(kToneHertz, kToneTicks);
-    platform.speaker.Tone(kToneHertz, kToneTicks);
+    platform.speaker.Tone(kWarningHertz, kWarningTicks);
+    platform.speaker.Tone(kWarningHertz, kWarningTicks);
   }
   platform.pauser.Pause(kShortPause);
-  platform.speaker.Tone(kToneHertz, kToneTicks);
+  platform.speaker.Tone(kWarningHertz, kWarningTicks);
   platform.console.PrintLine("");
   platform.pauser.Pause(kLongPause);
 }

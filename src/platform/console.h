@@ -31,6 +31,11 @@ class Speaker {
   virtual void Tone(int hertz, double ticks) = 0;
 };
 
+/// The one warning sound, half a PC timer tick of 550 Hz, heard before a
+/// message that something is amiss.
+inline constexpr int kWarningHertz = 550;
+inline constexpr double kWarningTicks = 0.5;
+
 class Pauser {
  public:
   virtual ~Pauser() = default;
@@ -44,6 +49,13 @@ struct ClockReading {
   std::string date;
   std::string time;
 };
+
+/// `date` ("mm-dd-yyyy") as the titles and rankings show it: "mm-dd-yy". A
+/// date too short for that is returned as it is.
+inline std::string ShortDate(const std::string& date) {
+  if (date.size() < 8) return date;
+  return date.substr(0, 6) + date.substr(date.size() - 2);
+}
 
 class Clock {
  public:

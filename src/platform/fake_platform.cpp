@@ -22,18 +22,6 @@ std::string Child(const std::string& dir, const std::string& name) {
   return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
-std::vector<std::string> Components(const std::string& key) {
-  std::vector<std::string> parts;
-  std::size_t start = 1;
-  while (start < key.size()) {
-    std::size_t end = key.find('/', start);
-    if (end == std::string::npos) end = key.size();
-    parts.push_back(key.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
 int ErrnoOf(FaultError error) {
   switch (error) {
     case FaultError::NotFound: return ENOENT;
@@ -77,17 +65,12 @@ std::string FakeFileSystem::Key(const std::string& path) const {
   std::replace(joined.begin(), joined.end(), '\\', '/');
   if (joined.empty() || joined[0] != '/') joined = cwd + "/" + joined;
   std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= joined.size()) {
-    std::size_t end = joined.find('/', start);
-    if (end == std::string::npos) end = joined.size();
-    std::string part = joined.substr(start, end - start);
+  for (std::string& part : PathComponents(joined)) {
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
+    } else if (part != ".") {
+      parts.push_back(std::move(part));
     }
-    start = end + 1;
   }
   std::string key;
   for (const std::string& part : parts) key += "/" + part;
@@ -101,7 +84,7 @@ FakeFileSystem::Resolution FakeFileSystem::Resolve(const std::string& path) cons
     r.reason = kDriveLetterReason;
     return r;
   }
-  std::vector<std::string> parts = Components(Key(path));
+  std::vector<std::string> parts = PathComponents(Key(path));
   std::string dir = "/";
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (files.count(dir)) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kst3x {
 
@@ -34,6 +35,10 @@ inline bool HasDriveLetter(std::string_view path) {
   char c = path[0];
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
+
+/// The names in `path` between its separators ("\" or "/"), in order; the
+/// empty names of leading, trailing and doubled separators are dropped.
+std::vector<std::string> PathComponents(std::string_view path);
 
 /// A file opened for reading: a stream of bytes.
 class InputFile {

@@ -1,8 +1,6 @@
-// DOS paths on a POSIX file system: "\" separates directories, names match
-// without regard to ASCII case, and files are replaced through a temporary
-// in the same directory so that a crash or a full disk never leaves a mix of
-// old and new content.
-#include <dirent.h>
+// The file system on POSIX. DOS paths find their files through posix_path.h;
+// files are replaced through a temporary in the same directory so that a
+// crash or a full disk never leaves a mix of old and new content.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -10,13 +8,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "platform/posix_path.h"
 #include "platform/posix_platform.h"
 #include "run/failure.h"
-#include "text/fields.h"
 
 namespace kst3x {
 

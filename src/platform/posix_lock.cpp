@@ -33,31 +33,27 @@ class PosixDirectoryLock : public DirectoryLock {
   int fd_;
 };
 
-LockResult Unavailable(int err) {
-  LockResult result;
-  result.status = LockStatus::Unavailable;
-  result.reason = std::strerror(err);
-  return result;
+LockResult Unavailable(std::string reason) {
+  return LockResult{LockStatus::Unavailable, nullptr, std::move(reason)};
 }
+
+LockResult Unavailable(int err) { return Unavailable(std::strerror(err)); }
+
+LockResult NoDirectory() { return LockResult{LockStatus::NoDirectory, nullptr, ""}; }
 
 }  // namespace
 
 LockResult PosixLocker::LockDirectory(const std::string& path, std::chrono::milliseconds limit) {
   Resolution where = ResolveDosPath(path);
-  if (where.kind == Resolution::Unusable && HasDriveLetter(path)) {
-    // The run fails with the drive-letter message where it uses the path.
-    return LockResult{LockStatus::NoDirectory, nullptr, ""};
-  }
   if (where.kind == Resolution::Unusable) {
-    LockResult result;
-    result.status = LockStatus::Unavailable;
-    result.reason = where.reason;
-    return result;
+    // The run fails with the drive-letter message where it uses the path.
+    if (HasDriveLetter(path)) return NoDirectory();
+    return Unavailable(where.reason);
   }
-  if (where.kind != Resolution::Found) return LockResult{LockStatus::NoDirectory, nullptr, ""};
+  if (where.kind != Resolution::Found) return NoDirectory();
   int fd = ::open(where.hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return LockResult{LockStatus::NoDirectory, nullptr, ""};
+    if (errno == ENOENT || errno == ENOTDIR) return NoDirectory();
     return Unavailable(errno);
   }
   const auto deadline = std::chrono::steady_clock::now() + limit;

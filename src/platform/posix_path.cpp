@@ -17,21 +17,6 @@ namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : path) {
-    if (!IsSeparator(c)) {
-      part += c;
-    } else if (!part.empty()) {
-      parts.push_back(part);
-      part.clear();
-    }
-  }
-  if (!part.empty()) parts.push_back(part);
-  return parts;
-}
-
 // The entry of `dir` equal to `name` ignoring ASCII case, the smallest in
 // byte order if several; "" when none. Nullopt when `dir` is no directory.
 std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::string& name) {
@@ -74,7 +59,7 @@ Resolution ResolveDosPath(const std::string& path) {
     r.reason = kDriveLetterReason;
     return r;
   }
-  std::vector<std::string> parts = Components(path);
+  std::vector<std::string> parts = PathComponents(path);
   std::string dir = !path.empty() && IsSeparator(path[0]) ? "/" : "";
   for (std::size_t i = 0; i < parts.size(); ++i) {
     bool last = i + 1 == parts.size();

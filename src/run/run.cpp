@@ -89,8 +89,7 @@ bool IsResetTail(std::string_view tail) {
 }
 
 std::string BuildTitle(std::string_view prefix, const ClockReading& now) {
-  std::string shortDate = now.date.substr(0, 6) + now.date.substr(now.date.size() - 2);
-  return CentreInBox(std::string(prefix) + shortDate + "  " + now.time);
+  return CentreInBox(std::string(prefix) + ShortDate(now.date) + "  " + now.time);
 }
 
 int RunAnalyzer(const std::vector<std::string>& args, const Platform& platform) {

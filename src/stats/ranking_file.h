@@ -52,6 +52,7 @@ void SeedStatsFile(FileSystem& files, const std::string& statsPath, const std::s
 
 /// Opens `statsPath` for reading, seeding it first with `seedLine` when it does
 /// not exist. An existing file that cannot be opened throws Failure, unseeded.
+/// The call-time file is opened the same way.
 std::unique_ptr<DosTextReader> OpenRankingFile(FileSystem& files, const std::string& statsPath,
                                                const std::string& seedLine);
 

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "run/failure.h"
 #include "stats/ranking_file.h"
 #include "text/dos_text.h"
 #include "text/number.h"
@@ -28,19 +27,6 @@ std::size_t BandOf(const std::string& callTime) {
   std::size_t band = 0;
   while (band < std::size(kBandEnds) && hour >= kBandEnds[band]) ++band;
   return band;
-}
-
-// Opens the call-time file, seeding a missing one; any other open failure
-// stops the run, so a file that is there but unreadable is never replaced.
-std::unique_ptr<DosTextReader> OpenTimesFile(FileSystem& files, const std::string& statsPath,
-                                             const std::string& seedLine) {
-  OpenResult opened = files.OpenForReading(statsPath);
-  if (opened.status == OpenStatus::Ok) {
-    return std::make_unique<DosTextReader>(std::move(opened.file), statsPath);
-  }
-  if (opened.status == OpenStatus::Error) throw Failure(opened.reason, statsPath);
-  SeedStatsFile(files, statsPath, seedLine);
-  return OpenTextOrFail(files, statsPath);
 }
 
 // Reads the counters and the since-line; lines the file lacks read as 0 and
@@ -73,7 +59,7 @@ TimeHistogram UpdateTimeHistogram(const CallerRecord& caller, const std::string&
   TimeHistogram histogram;
   {
     // Closed before the file is replaced.
-    std::unique_ptr<DosTextReader> reader = OpenTimesFile(platform.fs, statsPath, seedLine);
+    std::unique_ptr<DosTextReader> reader = OpenRankingFile(platform.fs, statsPath, seedLine);
     histogram = ReadTimesFile(*reader);
   }
   float& counter = histogram.counters[BandOf(caller.callTime)];

@@ -3,14 +3,13 @@
 #include <string_view>
 #include <utility>
 
+#include "input/caller_fields.h"
 #include "text/fields.h"
 #include "text/number.h"
 
 namespace kst3x {
 
 namespace {
-
-constexpr std::size_t kNameWidth = 25;
 
 const char* ProgressLine(RankingKind kind) {
   switch (kind) {
@@ -21,12 +20,6 @@ const char* ProgressLine(RankingKind kind) {
     case RankingKind::LastTen: break;
   }
   return "";
-}
-
-// "mm-dd-yyyy" becomes "mm-dd-yy".
-std::string ShortDate(const std::string& date) {
-  if (date.size() < 8) return date;
-  return date.substr(0, 6) + date.substr(date.size() - 2);
 }
 
 RankingLine CallerLine(RankingKind kind, const CallerRecord& caller, const ClockReading& today) {

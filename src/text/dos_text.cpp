@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "run/failure.h"
+#include "text/fields.h"
 
 namespace kst3x {
 
@@ -62,8 +63,7 @@ std::size_t DosTextReader::LineEndInBuffer() {
 void DosTextReader::TakeText(std::size_t end, TextLine& line, KeepRule keep, bool& keeping) {
   const char* text = buf_ + pos_;
   std::size_t n = end - pos_;
-  std::size_t lastNonSpace = n;
-  while (lastNonSpace > 0 && text[lastNonSpace - 1] == ' ') --lastNonSpace;
+  std::size_t lastNonSpace = TrimRightSpaces(std::string_view(text, n)).size();
   if (lastNonSpace > 0) line.trimmedLength = line.length + lastNonSpace;
   line.length += n;
   pos_ = end;

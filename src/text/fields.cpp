@@ -24,6 +24,11 @@ std::string UpperAscii(std::string_view text) {
   return out;
 }
 
+bool IsControlByte(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return u < 32 || u == 127;
+}
+
 std::string_view TrimRightSpaces(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;

@@ -27,6 +27,9 @@ std::string_view Cut(std::string_view text, std::size_t n);
 std::string UpperAscii(std::string_view text);
 char UpperAscii(char c);
 
+/// Whether `c` is a control byte (below 32, or 127), which a terminal acts on.
+bool IsControlByte(char c);
+
 /// Removes trailing space characters (only the space: tabs stay).
 std::string_view TrimRightSpaces(std::string_view text);
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "text/fields.h"
+
 namespace kst3x {
 
 namespace {
@@ -97,11 +99,8 @@ double ReadNumber(std::string_view text) {
 }
 
 double ReadCounter(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && line[i] == ' ') ++i;
-  std::size_t end = i;
-  while (end < line.size() && line[end] != ' ' && line[end] != ',') ++end;
-  return ReadNumber(line.substr(i, end - i));
+  line = TrimLeftSpaces(line);
+  return ReadNumber(line.substr(0, line.find_first_of(" ,")));
 }
 
 std::string BareNumberText(float value) {

@@ -1,5 +1,6 @@
 #include "view/check.h"
 
+#include "bulletin/frame.h"
 #include "bulletin/shown_width.h"
 #include "text/fields.h"
 #include "view/cp437.h"
@@ -11,8 +12,6 @@ namespace {
 
 constexpr std::size_t kScreenWidth = 80;
 constexpr std::size_t kBulletinLines = 21;
-
-bool IsControlByte(unsigned char b) { return b < 0x20 || b == 0x7F; }
 
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -30,8 +29,9 @@ std::string ColumnAt(std::string_view line, std::size_t offset) {
 
 void CheckControlBytes(std::string_view line, std::vector<std::string>& problems) {
   for (std::size_t i = 0; i < line.size(); ++i) {
+    if (!IsControlByte(line[i])) continue;
     auto b = static_cast<unsigned char>(line[i]);
-    if (IsControlByte(b)) problems.push_back("control byte " + HexByte(b) + " at " + ColumnAt(line, i));
+    problems.push_back("control byte " + HexByte(b) + " at " + ColumnAt(line, i));
   }
 }
 
@@ -40,13 +40,8 @@ void CheckControlBytes(std::string_view line, std::vector<std::string>& problems
 void CheckAtSequences(std::string_view line, std::vector<std::string>& problems) {
   std::size_t i = line.find('@');
   while (i != std::string_view::npos) {
-    std::string_view rest = line.substr(i);
-    if (StartsWithColourCode(rest)) {
-      i = line.find('@', i + 4);
-      continue;
-    }
-    if (rest.starts_with("@CLS@")) {
-      i = line.find('@', i + 5);
+    if (std::size_t code = HostCodeLength(line.substr(i))) {
+      i = line.find('@', i + code);
       continue;
     }
     std::size_t close = line.find('@', i + 1);
@@ -73,8 +68,11 @@ std::size_t FileCheck::ProblemCount() const {
 }
 
 bool LooksLikeBulletin(const std::vector<std::string_view>& lines) {
-  return lines.size() == kBulletinLines && lines.front().starts_with("@CLS@@1F@\xDA") &&
-         lines.back().starts_with("@08@  \xB1");
+  // The first bytes of the top border and of the bottom shadow.
+  const std::string top = std::string(kClearScreen) + std::string(kBoxColour) + kBoxTopLeft;
+  const std::string shadow = std::string(kShadowColour) + "  " + kShade;
+  return lines.size() == kBulletinLines && lines.front().starts_with(top) &&
+         lines.back().starts_with(shadow);
 }
 
 FileCheck CheckDisplayFile(std::string_view bytes) {

@@ -26,8 +26,8 @@ struct FileCheck {
 /// Checks every line of `bytes`.
 FileCheck CheckDisplayFile(std::string_view bytes);
 
-/// Whether `bytes`, split into lines, is framed as a kst3x bulletin: 21
-/// lines, the first the top border, the last the bottom shadow.
+/// Whether `lines` are framed as a kst3x bulletin: 21 lines, the first
+/// the top border, the last the bottom shadow.
 bool LooksLikeBulletin(const std::vector<std::string_view>& lines);
 
 /// The report printed for `path`: a heading, one line per line with its

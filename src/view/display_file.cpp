@@ -1,5 +1,6 @@
 #include "view/display_file.h"
 
+#include "bulletin/frame.h"
 #include "bulletin/shown_width.h"
 
 namespace kst3x {
@@ -45,10 +46,10 @@ std::vector<DisplayPiece> SplitDisplayLine(std::string_view line) {
       pieces.push_back({DisplayPiece::Colour, {}, attribute});
       i += 4;
       textStart = i;
-    } else if (rest.starts_with("@CLS@")) {
+    } else if (rest.starts_with(kClearScreen)) {
       flushText(i);
       pieces.push_back({DisplayPiece::NewScreen, {}, 0});
-      i += 5;
+      i += kClearScreen.size();
       textStart = i;
     } else {
       ++i;

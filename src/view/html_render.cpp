@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "text/fields.h"
 #include "view/cp437.h"
 #include "view/display_file.h"
 
@@ -15,6 +16,17 @@ constexpr const char* kVgaPalette[16] = {
 };
 
 constexpr const char* kHexDigits = "0123456789ABCDEF";
+
+// The entity that stands for a byte HTML would read as markup; null for the rest.
+const char* HtmlEntity(char b) {
+  switch (b) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    default: return nullptr;
+  }
+}
 
 std::string StyleSheet() {
   std::string css =
@@ -106,13 +118,8 @@ void RenderFile(HtmlWriter& writer, std::string_view bytes) {
 std::string HtmlText(std::string_view bytes) {
   std::string out;
   for (char b : bytes) {
-    switch (b) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: AppendUtf8(out, Cp437CodePoint(static_cast<unsigned char>(b)));
-    }
+    if (const char* entity = HtmlEntity(b)) out += entity;
+    else AppendUtf8(out, Cp437CodePoint(static_cast<unsigned char>(b)));
   }
   return out;
 }
@@ -124,12 +131,8 @@ namespace {
 std::string HtmlName(std::string_view name) {
   std::string out;
   for (char b : name) {
-    auto u = static_cast<unsigned char>(b);
-    if (b == '&') out += "&amp;";
-    else if (b == '<') out += "&lt;";
-    else if (b == '>') out += "&gt;";
-    else if (b == '"') out += "&quot;";
-    else out += (u < 0x20 || u == 0x7F) ? '?' : b;
+    if (const char* entity = HtmlEntity(b)) out += entity;
+    else out += IsControlByte(b) ? '?' : b;
   }
   return out;
 }
