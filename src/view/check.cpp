@@ -47,7 +47,8 @@ void CheckAtSequences(std::string_view line, std::vector<std::string>& problems)
     std::size_t close = line.find('@', i + 1);
     if (close == std::string_view::npos) return;
     std::string_view inner = line.substr(i + 1, close - i - 1);
-    std::string quoted = std::string("\"").append(Cp437ToUtf8(line.substr(i, close - i + 1))).append("\"");
+    std::string quoted("\"");
+    quoted.append(Cp437ToUtf8(line.substr(i, close - i + 1))).append("\"");
     if (inner.size() == 2 && IsHexDigit(inner[0]) && IsHexDigit(inner[1])) {
       problems.push_back("lower-case colour code " + quoted + " at " + ColumnAt(line, i) +
                          ": most hosts show it as text");

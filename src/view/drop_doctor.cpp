@@ -84,7 +84,8 @@ std::string Count(std::size_t n) { return std::to_string(n); }
 
 // A value as bytes of CP437, quoted; control bytes show as their glyphs.
 std::string Shown(std::string_view bytes, std::size_t length) {
-  std::string out = "\"" + Cp437ToUtf8(Cut(bytes, kShownBytes)) + "\"";
+  std::string out("\"");
+  out.append(Cp437ToUtf8(Cut(bytes, kShownBytes))).append("\"");
   if (length > kShownBytes) out += "...";
   return out;
 }
@@ -105,7 +106,9 @@ std::string LineEndsText(const LineEndCounts& ends) {
     out = std::string(seen[0]->name) + " line ends";
   } else {
     out = "mixed line ends:";
-    for (const Kind* kind : seen) out += " " + Count(kind->count) + " " + kind->name;
+    for (const Kind* kind : seen) {
+      out.append(" ").append(Count(kind->count)).append(" ").append(kind->name);
+    }
   }
   if (ends.none > 0) out += ", the last line without one";
   if (ends.lf > 0 || ends.cr > 0) out += "; the analyzer reads CR LF, LF and CR alike";
@@ -119,9 +122,9 @@ std::optional<std::string> TimeIn(std::string_view text) {
   std::size_t hourDigits = digit(0) ? (digit(1) ? 2 : 1) : 0;
   if (hourDigits == 0 || hourDigits >= text.size() || text[hourDigits] != ':') return std::nullopt;
   if (!digit(hourDigits + 1) || !digit(hourDigits + 2)) return std::nullopt;
-  std::string hours(text.substr(0, hourDigits));
-  if (hours.size() == 1) hours.insert(0, "0");
-  return hours + ":" + std::string(text.substr(hourDigits + 1, 2));
+  std::string hhmm(hourDigits == 1 ? "0" : "");
+  hhmm.append(text.substr(0, hourDigits)).append(":").append(text.substr(hourDigits + 1, 2));
+  return hhmm;
 }
 
 Board LoadBoard(FileReader& files, std::string& out) {
