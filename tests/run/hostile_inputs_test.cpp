@@ -99,6 +99,21 @@ void ExpectStoppedUntouched(const Board& board, int status, const std::string& m
   EXPECT_FALSE(board.Has("BULL\\TIMES.BBS"));
 }
 
+// A fresh board with `content` at `path`: the run stops with `failure`
+// touching nothing, or (failure null) counts the first call.
+void ExpectStoppedOrCounted(const char* path, const std::string& content, const char* failure) {
+  SCOPED_TRACE(path);
+  Board board;
+  board.Add(path, content);
+  int status = board.Run();
+  if (failure) {
+    ExpectStoppedUntouched(board, status, failure);
+  } else {
+    EXPECT_EQ(status, kExitOk);
+    ExpectFirstCallCounted(board);
+  }
+}
+
 // A bulletin line as a host reads it: no control byte, and every "@...@"
 // without a space inside is a colour code "@XY@" (upper-case hex) or "@CLS@".
 void ExpectInertLine(const std::string& line, const std::string& where) {
@@ -266,18 +281,7 @@ TEST(HostileInputsTest, NoLineEndAtAll) {
       {kCallsPath, CallsFile({}).substr(0, 9 * 73 + 71), nullptr},
       {"DATA\\KST3X.LST", "NOBODY", nullptr},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    Board board;
-    board.Add(c.path, c.content);
-    int status = board.Run();
-    if (c.failure) {
-      ExpectStoppedUntouched(board, status, c.failure);
-    } else {
-      EXPECT_EQ(status, kExitOk);
-      ExpectFirstCallCounted(board);
-    }
-  }
+  for (const Case& c : cases) ExpectStoppedOrCounted(c.path, c.content, c.failure);
   {
     // A ranking file of one unended line: too short, stopped, left as it was.
     Board board;
@@ -344,18 +348,7 @@ TEST(HostileInputsTest, BinaryNoise) {
       {"NODE1\\DOOR.SYS", "Input past end of file: NODE1\\door.sys"},
       {"DATA\\KST3X.LST", nullptr},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    Board board;
-    board.Add(c.path, noise);
-    int status = board.Run();
-    if (c.failure) {
-      ExpectStoppedUntouched(board, status, c.failure);
-    } else {
-      EXPECT_EQ(status, kExitOk);
-      ExpectFirstCallCounted(board);
-    }
-  }
+  for (const Case& c : cases) ExpectStoppedOrCounted(c.path, noise, c.failure);
   for (const char* name : {"kstcalls.txt", "kstmsgs.txt", "kstuls.txt", "kstdls.txt",
                            "kstlst10.txt"}) {
     // Too few lines: the run stops there and the file stays as it was.
