@@ -72,8 +72,8 @@ std::string Resolve(const std::string& dosPath) {
     at = end + 1;
     if (part.empty()) continue;
     std::string dir = resolved.empty() ? "." : resolved;
-    std::string next = resolved.empty() || resolved.back() == '/' ? resolved + part
-                                                                  : resolved + "/" + part;
+    std::string next =
+        resolved.empty() || resolved.back() == '/' ? resolved + part : resolved + "/" + part;
     if (::lstat(next.c_str(), &info) != 0) {
       if (DIR* listing = ::opendir(dir.c_str())) {
         while (const dirent* entry = ::readdir(listing)) {
@@ -148,7 +148,8 @@ std::string WriteTemporary(const std::string& path, const std::string& content,
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, old ? 0600 : 0666);
   if (fd < 0) Fail("create", temp);
   if (old != nullptr) {
-    if (::fchown(fd, old->st_uid, old->st_gid) != 0) { /* only the superuser may */ }
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0) { /* only the superuser may */
+    }
     if (::fchmod(fd, old->st_mode & 07777) != 0) Fail("fchmod", temp);
   }
   WriteAll(fd, content, temp);
@@ -208,8 +209,10 @@ std::vector<std::string> ReadSettings(const std::string& path) {
     while (at < end && values.size() <= 11) {
       if (afterCr && *at == '\n') ++at;  // CR LF ends one line
       afterCr = false;
-      const char* cr = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(end - at)));
-      const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>((cr ? cr : end) - at)));
+      const char* cr =
+          static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(end - at)));
+      const char* lf = static_cast<const char*>(
+          std::memchr(at, '\n', static_cast<std::size_t>((cr ? cr : end) - at)));
       const char* stop = lf ? lf : cr ? cr : end;
       std::string& line = values.back();
       std::size_t room = 256 - std::min<std::size_t>(256, line.size());
@@ -246,7 +249,8 @@ void Cycle(const std::string& path, std::size_t keep, std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool reset = argc > 1 && (std::strncmp(argv[1], "/RT", 3) == 0 || std::strncmp(argv[1], "/rt", 3) == 0);
+  bool reset =
+      argc > 1 && (std::strncmp(argv[1], "/RT", 3) == 0 || std::strncmp(argv[1], "/rt", 3) == 0);
   bool terminal = ::isatty(1) != 0;
   std::string out = "TARVINE! Caller Statistics Analyzer - v2.0\n \n \n";
   std::string text;

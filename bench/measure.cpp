@@ -169,8 +169,8 @@ Sample RunOnce(const Options& options, const std::vector<char*>& command) {
     sample.maxRssKb = std::max(sample.maxRssKb, usage.ru_maxrss);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++sample.failed;
   }
-  sample.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                  .count();
+  sample.ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return sample;
 }
 

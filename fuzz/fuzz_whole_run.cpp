@@ -26,13 +26,15 @@ using namespace kst3x;
 
 namespace {
 
-const std::array<std::string, 5> kRankingPaths = {
-    "data\\kstcalls.txt", "data\\kstmsgs.txt", "data\\kstuls.txt", "data\\kstdls.txt",
-    "data\\kstlst10.txt"};
+const std::array<std::string, 5> kRankingPaths = {"data\\kstcalls.txt", "data\\kstmsgs.txt",
+                                                  "data\\kstuls.txt", "data\\kstdls.txt",
+                                                  "data\\kstlst10.txt"};
 const std::string kTimesPath = "data\\ksttimes.txt";
 
 // Keys compared as the fake resolves names: ignoring ASCII case.
-std::string Folded(const std::string& key) { return UpperAscii(key); }
+std::string Folded(const std::string& key) {
+  return UpperAscii(key);
+}
 
 bool Present(const std::vector<std::string_view>& parts, std::size_t index) {
   return index < parts.size() && parts[index] != fuzz::kMissingFile;
@@ -41,7 +43,7 @@ bool Present(const std::vector<std::string_view>& parts, std::size_t index) {
 // Where the run may write, as the settings say: the six bulletins and the
 // statistics files in the data directory (which need not be "data").
 struct Targets {
-  std::set<std::string> bulletins;  // folded keys
+  std::set<std::string> bulletins;        // folded keys
   std::vector<std::string> rankingPaths;  // in kRankingKinds order
   std::string timesPath;
 };
@@ -51,9 +53,9 @@ Targets TargetsOf(FakeFileSystem& fs) {
   std::string dataDir = fuzz::kDataDir;
   try {
     Settings s = LoadSettings(fs);
-    for (const std::string* path : {&s.callersBulletin, &s.messageWritersBulletin,
-                                    &s.uploadersBulletin, &s.downloadersBulletin,
-                                    &s.lastTenBulletin, &s.callTimesBulletin}) {
+    for (const std::string* path :
+         {&s.callersBulletin, &s.messageWritersBulletin, &s.uploadersBulletin,
+          &s.downloadersBulletin, &s.lastTenBulletin, &s.callTimesBulletin}) {
       targets.bulletins.insert(Folded(fs.Key(*path)));
     }
     dataDir = s.dataDir;

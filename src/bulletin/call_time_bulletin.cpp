@@ -42,8 +42,7 @@ std::string PercentLine(const CallTimeChart& chart) {
 
 }  // namespace
 
-std::string CallTimeBulletinText(const TimeHistogram& histogram,
-                                 const std::string& bulletinTitle) {
+std::string CallTimeBulletinText(const TimeHistogram& histogram, const std::string& bulletinTitle) {
   CallTimeChart chart = ChartOf(histogram);
   std::vector<std::string> lines = FrameHead(bulletinTitle);
   for (const char* heading : {kBandStarts, kBandTils, kBandEnds}) {

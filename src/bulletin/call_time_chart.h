@@ -12,9 +12,9 @@ namespace kst3x {
 
 struct CallTimeChart {
   float busiestCount = 0;
-  std::array<std::string, 8> labels;  // scale labels of levels 1 to 8, at most 6 characters
-  std::array<int, 8> heights{};       // bar heights of bands 1 to 8, 0 to 8
-  std::array<std::string, 8> figures; // percent of the busiest band, at most 5 characters
+  std::array<std::string, 8> labels;   // scale labels of levels 1 to 8, at most 6 characters
+  std::array<int, 8> heights{};        // bar heights of bands 1 to 8, 0 to 8
+  std::array<std::string, 8> figures;  // percent of the busiest band, at most 5 characters
 };
 
 /// The whole part of `numerator` / `denominator` (> 0), rounded down. Exact

@@ -8,13 +8,19 @@ namespace {
 
 constexpr std::size_t kShadowWidth = 77;
 
-std::string Horizontal() { return std::string(kBoxWidth, kBoxHorizontal); }
+std::string Horizontal() {
+  return std::string(kBoxWidth, kBoxHorizontal);
+}
 
-std::string BoxEnd() { return std::string(kBoxColour) + kBoxVertical + RightShadow(); }
+std::string BoxEnd() {
+  return std::string(kBoxColour) + kBoxVertical + RightShadow();
+}
 
 }  // namespace
 
-std::string RightShadow() { return std::string(kShadowColour) + kShade + kShade; }
+std::string RightShadow() {
+  return std::string(kShadowColour) + kShade + kShade;
+}
 
 std::string TopBorder() {
   return std::string(kClearScreen) + std::string(kBoxColour) + kBoxTopLeft + Horizontal() +
@@ -57,7 +63,9 @@ std::vector<std::string> FrameHead(std::string_view title) {
   return {TopBorder(), TitleLine(title), ProductLine(), RuleLine()};
 }
 
-std::vector<std::string> FrameFoot() { return {BottomBorder(), BottomShadow()}; }
+std::vector<std::string> FrameFoot() {
+  return {BottomBorder(), BottomShadow()};
+}
 
 std::string JoinBulletinLines(const std::vector<std::string>& lines) {
   std::string out;

@@ -23,7 +23,8 @@ const char* ColumnHeading(RankingKind kind) {
       return "Users Name                           City Calling From   U/L's    U/L k";
     case RankingKind::Downloads:
       return "Users Name                           City Calling From   D/L's    D/L k";
-    case RankingKind::LastTen: break;
+    case RankingKind::LastTen:
+      break;
   }
   return "Users Name                           City Calling From   Date  BaudRate";
 }
@@ -53,11 +54,16 @@ std::string RankingBulletinText(RankingKind kind, const RankingTable& table,
 
 const std::string& RankingBulletinPath(RankingKind kind, const Settings& settings) {
   switch (kind) {
-    case RankingKind::Calls: return settings.callersBulletin;
-    case RankingKind::Messages: return settings.messageWritersBulletin;
-    case RankingKind::Uploads: return settings.uploadersBulletin;
-    case RankingKind::Downloads: return settings.downloadersBulletin;
-    case RankingKind::LastTen: break;
+    case RankingKind::Calls:
+      return settings.callersBulletin;
+    case RankingKind::Messages:
+      return settings.messageWritersBulletin;
+    case RankingKind::Uploads:
+      return settings.uploadersBulletin;
+    case RankingKind::Downloads:
+      return settings.downloadersBulletin;
+    case RankingKind::LastTen:
+      break;
   }
   return settings.lastTenBulletin;
 }

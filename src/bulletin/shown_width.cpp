@@ -5,7 +5,9 @@
 namespace kst3x {
 
 namespace {
-bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+bool IsUpperHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
 }  // namespace
 
 bool StartsWithColourCode(std::string_view text) {

@@ -14,8 +14,10 @@ std::string FitCallerValue(std::string_view value, const CallerLineField& field)
       if (out.size() < field.width) out.resize(field.width, kMiddleDot);
       return out;
     }
-    case FieldFill::DotsBefore: return PadLeft(value, field.width, kMiddleDot);
-    case FieldFill::SpacesBefore: break;
+    case FieldFill::DotsBefore:
+      return PadLeft(value, field.width, kMiddleDot);
+    case FieldFill::SpacesBefore:
+      break;
   }
   return PadLeft(value, field.width);
 }
@@ -24,7 +26,9 @@ std::size_t CallerLineShare(std::size_t length, const CallerLineField& field) {
   return std::max(length, field.width);
 }
 
-bool IsLocalSpeed(std::string_view speedLine) { return ReadNumber(speedLine) == 0; }
+bool IsLocalSpeed(std::string_view speedLine) {
+  return ReadNumber(speedLine) == 0;
+}
 
 bool IsLocalCallerNotCounted(std::string_view baud, std::string_view localCallsFlag) {
   return baud == kLocalBaud && localCallsFlag == kLocalCallsOff;

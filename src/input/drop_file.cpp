@@ -12,13 +12,15 @@ namespace {
 
 // One byte past a field's width is enough to fit a value; the full length,
 // which the reader measures anyway, decides whether it fits at all.
-KeepRule KeepOneMoreThan(std::size_t width) { return KeepRule{width + 1, -1}; }
+KeepRule KeepOneMoreThan(std::size_t width) {
+  return KeepRule{width + 1, -1};
+}
 
 }  // namespace
 
 std::string InvalidDropFileMessage(std::size_t length) {
-  return "Invalid input from DOOR.SYS file. Only got " +
-         NumberText(static_cast<float>(length)) + " characters.";
+  return "Invalid input from DOOR.SYS file. Only got " + NumberText(static_cast<float>(length)) +
+         " characters.";
 }
 
 std::optional<CallerRecord> ReadDropFile(const Settings& settings, const Platform& platform) {

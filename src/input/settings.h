@@ -11,17 +11,17 @@ namespace kst3x {
 inline constexpr const char* kSettingsFile = "kst3x.cfg";
 
 struct Settings {
-  std::string localCallsFlag;          // exactly "NO": local callers are not counted
-  std::string dataDir;                 // always ends in "\"
-  std::string dropFileDir;             // always ends in "\"
+  std::string localCallsFlag;  // exactly "NO": local callers are not counted
+  std::string dataDir;         // always ends in "\"
+  std::string dropFileDir;     // always ends in "\"
   std::string callersBulletin;
   std::string messageWritersBulletin;
   std::string uploadersBulletin;
   std::string downloadersBulletin;
   std::string lastTenBulletin;
   std::string callTimesBulletin;
-  std::string footerLine1;             // at most 75 characters
-  std::string footerLine2;             // at most 75 characters
+  std::string footerLine1;  // at most 75 characters
+  std::string footerLine2;  // at most 75 characters
 };
 
 /// Reads the eleven lines of "kst3x.cfg". Throws Failure when the file cannot

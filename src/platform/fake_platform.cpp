@@ -16,7 +16,9 @@ std::string ParentOf(const std::string& key) {
   return slash == 0 ? "/" : key.substr(0, slash);
 }
 
-std::string NameOf(const std::string& key) { return key.substr(key.rfind('/') + 1); }
+std::string NameOf(const std::string& key) {
+  return key.substr(key.rfind('/') + 1);
+}
 
 std::string Child(const std::string& dir, const std::string& name) {
   return dir == "/" ? "/" + name : dir + "/" + name;
@@ -24,18 +26,26 @@ std::string Child(const std::string& dir, const std::string& name) {
 
 int ErrnoOf(FaultError error) {
   switch (error) {
-    case FaultError::NotFound: return ENOENT;
-    case FaultError::AccessDenied: return EACCES;
-    case FaultError::DiskFull: return ENOSPC;
-    case FaultError::IoError: return EIO;
+    case FaultError::NotFound:
+      return ENOENT;
+    case FaultError::AccessDenied:
+      return EACCES;
+    case FaultError::DiskFull:
+      return ENOSPC;
+    case FaultError::IoError:
+      return EIO;
   }
   return EIO;
 }
 
-std::string Reason(int err) { return std::strerror(err); }
+std::string Reason(int err) {
+  return std::strerror(err);
+}
 
 // As on the real system: a temporary whose directory vanished is a path not found.
-std::string CreateReason(int err) { return err == ENOENT ? kPathNotFound : Reason(err); }
+std::string CreateReason(int err) {
+  return err == ENOENT ? kPathNotFound : Reason(err);
+}
 
 const char* kIsADirectory = "Is a directory";
 
@@ -205,8 +215,7 @@ OpenResult FakeFileSystem::OpenForReading(const std::string& path) {
   return result;
 }
 
-void FakeFileSystem::ReplaceFile(const std::string& path, std::string_view content,
-                                 FileRole role) {
+void FakeFileSystem::ReplaceFile(const std::string& path, std::string_view content, FileRole role) {
   Resolution r = Resolve(path);
   log.push_back("replace " + (r.key.empty() ? Key(path) : r.key));
   if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
@@ -263,9 +272,13 @@ void FakeConsole::Print(std::string_view text) {
   events.push_back({ConsoleEvent::Text, std::string(text)});
 }
 
-void FakeConsole::ClearScreen() { events.push_back({ConsoleEvent::Clear, ""}); }
+void FakeConsole::ClearScreen() {
+  events.push_back({ConsoleEvent::Clear, ""});
+}
 
-void FakeConsole::Flush() { events.push_back({ConsoleEvent::Flush, ""}); }
+void FakeConsole::Flush() {
+  events.push_back({ConsoleEvent::Flush, ""});
+}
 
 void FakeConsole::PrintErrorLine(std::string_view text) {
   err.append(text);

@@ -82,8 +82,7 @@ class FileSystem : public FileReader {
   /// file then holds either its old content or all of `content`, never a mix,
   /// except for a bulletin rewritten in place. Throws Failure naming `path` on
   /// any failure; the old file is then intact and the temporary removed.
-  virtual void ReplaceFile(const std::string& path, std::string_view content,
-                           FileRole role) = 0;
+  virtual void ReplaceFile(const std::string& path, std::string_view content, FileRole role) = 0;
 
   /// Creates `path` holding `content` only if no file of that name exists,
   /// by writing and flushing a temporary and linking it into place. Returns

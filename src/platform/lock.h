@@ -30,8 +30,7 @@ class Locker {
   virtual ~Locker() = default;
   /// Takes an exclusive lock on the directory `path`, waiting at most `limit`
   /// (on a monotonic clock) while another holder has it.
-  virtual LockResult LockDirectory(const std::string& path,
-                                   std::chrono::milliseconds limit) = 0;
+  virtual LockResult LockDirectory(const std::string& path, std::chrono::milliseconds limit) = 0;
 };
 
 }  // namespace kst3x

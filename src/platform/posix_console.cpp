@@ -30,13 +30,17 @@ void PosixConsole::PrintLine(std::string_view text) {
   Write(1, "\n");
 }
 
-void PosixConsole::Print(std::string_view text) { Write(1, text); }
+void PosixConsole::Print(std::string_view text) {
+  Write(1, text);
+}
 
 void PosixConsole::ClearScreen() {
   if (isTerminal_) Write(1, "\x1b[2J\x1b[H");
 }
 
-void PosixConsole::Flush() { std::fflush(stdout); }
+void PosixConsole::Flush() {
+  std::fflush(stdout);
+}
 
 void PosixConsole::PrintErrorLine(std::string_view text) {
   Flush();

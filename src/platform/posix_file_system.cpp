@@ -18,7 +18,9 @@ namespace kst3x {
 
 namespace {
 
-std::string Reason(int err) { return std::strerror(err); }
+std::string Reason(int err) {
+  return std::strerror(err);
+}
 
 // A file whose directory vanished is, to DOS, a path that is not found.
 std::string CreateReason(int err) {
@@ -112,7 +114,9 @@ void RewriteInPlace(const std::string& target, std::string_view content, const s
   if (::close(fd) != 0 && errno != EINTR) throw Failure(Reason(errno), path);
 }
 
-bool DirectoryRefusesNewFile(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+bool DirectoryRefusesNewFile(int err) {
+  return err == EACCES || err == EPERM || err == EROFS;
+}
 
 // Puts `temp` in place as `target` unless a file of that name exists: false then.
 bool LinkIfAbsent(const std::string& temp, const std::string& target, const std::string& path) {

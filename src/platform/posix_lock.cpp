@@ -37,9 +37,13 @@ LockResult Unavailable(std::string reason) {
   return LockResult{LockStatus::Unavailable, nullptr, std::move(reason)};
 }
 
-LockResult Unavailable(int err) { return Unavailable(std::strerror(err)); }
+LockResult Unavailable(int err) {
+  return Unavailable(std::strerror(err));
+}
 
-LockResult NoDirectory() { return LockResult{LockStatus::NoDirectory, nullptr, ""}; }
+LockResult NoDirectory() {
+  return LockResult{LockStatus::NoDirectory, nullptr, ""};
+}
 
 }  // namespace
 

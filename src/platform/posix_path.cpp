@@ -15,7 +15,9 @@ namespace kst3x {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) {
+  return c == '/' || c == '\\';
+}
 
 // The entry of `dir` equal to `name` ignoring ASCII case, the smallest in
 // byte order if several; "" when none. Nullopt when `dir` is no directory.
@@ -50,7 +52,9 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string Listable(const std::string& dir) { return dir.empty() ? "." : dir; }
+std::string Listable(const std::string& dir) {
+  return dir.empty() ? "." : dir;
+}
 
 Resolution ResolveDosPath(const std::string& path) {
   Resolution r;

@@ -13,11 +13,16 @@ namespace {
 
 const char* TitlePrefix(RankingKind kind) {
   switch (kind) {
-    case RankingKind::Calls: return "Top 10 Callers as of ";
-    case RankingKind::Messages: return "Top 10 Message Writers as of ";
-    case RankingKind::Uploads: return "Top 10 Uploaders as of ";
-    case RankingKind::Downloads: return "Top 10 Downloaders as of ";
-    case RankingKind::LastTen: break;
+    case RankingKind::Calls:
+      return "Top 10 Callers as of ";
+    case RankingKind::Messages:
+      return "Top 10 Message Writers as of ";
+    case RankingKind::Uploads:
+      return "Top 10 Uploaders as of ";
+    case RankingKind::Downloads:
+      return "Top 10 Downloaders as of ";
+    case RankingKind::LastTen:
+      break;
   }
   return "Last Ten Callers as of ";
 }

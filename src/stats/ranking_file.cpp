@@ -7,11 +7,16 @@ namespace kst3x {
 
 const char* RankingFileName(RankingKind kind) {
   switch (kind) {
-    case RankingKind::Calls: return "kstcalls.txt";
-    case RankingKind::Messages: return "kstmsgs.txt";
-    case RankingKind::Uploads: return "kstuls.txt";
-    case RankingKind::Downloads: return "kstdls.txt";
-    case RankingKind::LastTen: return "kstlst10.txt";
+    case RankingKind::Calls:
+      return "kstcalls.txt";
+    case RankingKind::Messages:
+      return "kstmsgs.txt";
+    case RankingKind::Uploads:
+      return "kstuls.txt";
+    case RankingKind::Downloads:
+      return "kstdls.txt";
+    case RankingKind::LastTen:
+      return "kstlst10.txt";
   }
   return "";
 }
@@ -19,15 +24,20 @@ const char* RankingFileName(RankingKind kind) {
 const char* RankingSeedLine(RankingKind kind) {
   switch (kind) {
     case RankingKind::Calls:
-    case RankingKind::Messages: return kCallsSeedLine;
+    case RankingKind::Messages:
+      return kCallsSeedLine;
     case RankingKind::Uploads:
-    case RankingKind::Downloads: return kUploadsSeedLine;
-    case RankingKind::LastTen: return kLastTenSeedLine;
+    case RankingKind::Downloads:
+      return kUploadsSeedLine;
+    case RankingKind::LastTen:
+      return kLastTenSeedLine;
   }
   return "";
 }
 
-RankingLine FitRankingLine(std::string_view text) { return FitLeft(text, kRankingLineWidth); }
+RankingLine FitRankingLine(std::string_view text) {
+  return FitLeft(text, kRankingLineWidth);
+}
 
 void SeedStatsFile(FileSystem& files, const std::string& statsPath, const std::string& seedLine) {
   DosTextWriter seeded;

@@ -28,7 +28,9 @@ using RankingLine = std::string;
 struct RankingTable {
   std::array<RankingLine, kRankingSlots> slots;
   RankingLine& operator[](int slot) { return slots[static_cast<std::size_t>(slot - 1)]; }
-  const RankingLine& operator[](int slot) const { return slots[static_cast<std::size_t>(slot - 1)]; }
+  const RankingLine& operator[](int slot) const {
+    return slots[static_cast<std::size_t>(slot - 1)];
+  }
 };
 
 /// The seed lines of a missing file.

@@ -36,8 +36,9 @@ TimeHistogram ReadTimesFile(DosTextReader& reader) {
   histogram.total = 1;  // this call
   TextLine line;
   for (float& counter : histogram.counters) {
-    counter = reader.ReadLine(line, KeepRule{kCounterKeep}) ? static_cast<float>(ReadCounter(line.kept))
-                                                            : 0.0f;
+    counter = reader.ReadLine(line, KeepRule{kCounterKeep})
+                  ? static_cast<float>(ReadCounter(line.kept))
+                  : 0.0f;
     histogram.total = AddSingle(histogram.total, counter);
   }
   if (reader.ReadLine(line)) histogram.sinceLine = line.kept;

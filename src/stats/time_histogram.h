@@ -14,9 +14,9 @@ inline constexpr const char* kTimesFile = "ksttimes.txt";
 
 struct TimeHistogram {
   std::array<float, 8> counters{};  // bands starting at 0, 4, 8, 12, 16, 18, 20, 22 o'clock
-  std::string sinceLine;  // line 9, carried unchanged; only a reset writes it
-  float total = 0;  // this call plus the counters as read, summed in band order
-  std::string totalText;  // `total` as number text without blanks
+  std::string sinceLine;            // line 9, carried unchanged; only a reset writes it
+  float total = 0;                  // this call plus the counters as read, summed in band order
+  std::string totalText;            // `total` as number text without blanks
 };
 
 /// Counts `caller`'s call in its hour band of `statsPath` (seeding a missing

@@ -13,11 +13,16 @@ namespace {
 
 const char* ProgressLine(RankingKind kind) {
   switch (kind) {
-    case RankingKind::Calls: return "Sorting calls.....";
-    case RankingKind::Messages: return "Sorting messages....";
-    case RankingKind::Uploads: return "Sorting uploads.....";
-    case RankingKind::Downloads: return "Sorting downloads.....";
-    case RankingKind::LastTen: break;
+    case RankingKind::Calls:
+      return "Sorting calls.....";
+    case RankingKind::Messages:
+      return "Sorting messages....";
+    case RankingKind::Uploads:
+      return "Sorting uploads.....";
+    case RankingKind::Downloads:
+      return "Sorting downloads.....";
+    case RankingKind::LastTen:
+      break;
   }
   return "";
 }
@@ -25,15 +30,20 @@ const char* ProgressLine(RankingKind kind) {
 RankingLine CallerLine(RankingKind kind, const CallerRecord& caller, const ClockReading& today) {
   std::string line = caller.name + caller.city;
   switch (kind) {
-    case RankingKind::Calls: line += caller.totalCalls + "  " + ShortDate(today.date); break;
-    case RankingKind::Messages: line += caller.totalMessages + "  " + ShortDate(today.date); break;
+    case RankingKind::Calls:
+      line += caller.totalCalls + "  " + ShortDate(today.date);
+      break;
+    case RankingKind::Messages:
+      line += caller.totalMessages + "  " + ShortDate(today.date);
+      break;
     case RankingKind::Uploads:
       line += " " + caller.totalUploads + " " + caller.uploadKilobytes + "k";
       break;
     case RankingKind::Downloads:
       line += " " + caller.totalDownloads + " " + caller.downloadKilobytes + "k";
       break;
-    case RankingKind::LastTen: break;
+    case RankingKind::LastTen:
+      break;
   }
   return FitRankingLine(line);
 }

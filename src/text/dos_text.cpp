@@ -51,7 +51,9 @@ int DosTextReader::Peek() {
   return static_cast<unsigned char>(buf_[pos_]);
 }
 
-bool DosTextReader::AtEnd() { return Peek() < 0; }
+bool DosTextReader::AtEnd() {
+  return Peek() < 0;
+}
 
 std::size_t DosTextReader::LineEndInBuffer() {
   if (nextCr_ < pos_) nextCr_ = FindIn(buf_, pos_, len_, '\r');
@@ -111,7 +113,9 @@ TextLine DosTextReader::ReadLineOrFail(KeepRule keep) {
   return line;
 }
 
-void DosTextReader::SkipLineOrFail() { ReadLineOrFail(KeepRule{0, -1}); }
+void DosTextReader::SkipLineOrFail() {
+  ReadLineOrFail(KeepRule{0, -1});
+}
 
 DosTextWriter& DosTextWriter::Line(std::string_view text) {
   content_.append(text);

@@ -16,8 +16,8 @@ namespace kst3x {
 
 /// One line as the reader delivers it.
 struct TextLine {
-  std::string kept;             // the first bytes of the line, as asked for
-  std::size_t length = 0;       // the full length of the line
+  std::string kept;               // the first bytes of the line, as asked for
+  std::size_t length = 0;         // the full length of the line
   std::size_t trimmedLength = 0;  // the full length without trailing spaces
 };
 
@@ -60,7 +60,7 @@ class DosTextReader {
  private:
   int Peek();  // next byte, or -1 at the end (Ctrl-Z counts as the end)
   void Advance() { ++pos_; }
-  bool Fill();  // the next block; a Ctrl-Z in it ends the file there
+  bool Fill();                    // the next block; a Ctrl-Z in it ends the file there
   std::size_t LineEndInBuffer();  // where the next CR or LF is, or len_
   void TakeText(std::size_t end, TextLine& line, KeepRule keep, bool& keeping);
 

@@ -14,9 +14,13 @@ std::string PadLeft(std::string_view text, std::size_t width, char fill) {
   return out;
 }
 
-std::string_view Cut(std::string_view text, std::size_t n) { return text.substr(0, n); }
+std::string_view Cut(std::string_view text, std::size_t n) {
+  return text.substr(0, n);
+}
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string UpperAscii(std::string_view text) {
   std::string out(text);

@@ -10,7 +10,9 @@ namespace kst3x {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Value of an ASCII decimal literal that from_chars found out of range: the
 // magnitude is huge when significant digits stand left of the point beyond
@@ -47,9 +49,13 @@ double HoldSingle(double value) {
   return value;
 }
 
-double SaturatingAdd(double a, double b) { return HoldSingle(a + b); }
+double SaturatingAdd(double a, double b) {
+  return HoldSingle(a + b);
+}
 
-double SaturatingMultiply(double a, double b) { return HoldSingle(a * b); }
+double SaturatingMultiply(double a, double b) {
+  return HoldSingle(a * b);
+}
 
 double ReadNumber(std::string_view text) {
   std::size_t i = 0;
@@ -108,7 +114,8 @@ std::string BareNumberText(float value) {
   if (v == 0.0) return "0";  // negative zero too
   bool negative = v < 0;
   char buf[64];
-  auto result = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 6);
+  auto result =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 6);
   std::string sci(buf, result.ptr);  // d.dddddde[+-]xx
   std::string digits = sci.substr(0, 1) + sci.substr(2, 6);
   int exponent = std::stoi(sci.substr(9));

@@ -7,7 +7,9 @@ namespace kst3x {
 
 namespace {
 
-int HexValue(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
+int HexValue(char c) {
+  return c <= '9' ? c - '0' : c - 'A' + 10;
+}
 
 }  // namespace
 

@@ -24,7 +24,7 @@ DisplayLines SplitDisplayLines(std::string_view bytes);
 struct DisplayPiece {
   enum Kind { Text, Colour, NewScreen };
   Kind kind = Text;
-  std::string_view text;      // Text: the bytes as they stand
+  std::string_view text;       // Text: the bytes as they stand
   std::uint8_t attribute = 0;  // Colour: background in the high four bits
 };
 
@@ -41,9 +41,15 @@ void WalkDisplayFile(std::string_view bytes, Writer& writer) {
   for (std::size_t n = 0; n < file.lines.size(); ++n) {
     for (const DisplayPiece& piece : SplitDisplayLine(file.lines[n])) {
       switch (piece.kind) {
-        case DisplayPiece::Text: writer.Text(piece.text); break;
-        case DisplayPiece::Colour: writer.Colour(piece.attribute); break;
-        case DisplayPiece::NewScreen: writer.NewScreen(); break;
+        case DisplayPiece::Text:
+          writer.Text(piece.text);
+          break;
+        case DisplayPiece::Colour:
+          writer.Colour(piece.attribute);
+          break;
+        case DisplayPiece::NewScreen:
+          writer.NewScreen();
+          break;
       }
     }
     if (n + 1 < file.lines.size() || file.lastLineEnded) writer.LineEnd();

@@ -80,7 +80,9 @@ DropScan ScanDropFile(std::unique_ptr<InputFile> file, const std::string& path) 
   return scan;
 }
 
-std::string Count(std::size_t n) { return std::to_string(n); }
+std::string Count(std::size_t n) {
+  return std::to_string(n);
+}
 
 // A value as bytes of CP437, quoted; control bytes show as their glyphs.
 std::string Shown(std::string_view bytes, std::size_t length) {
@@ -134,8 +136,9 @@ Board LoadBoard(FileReader& files, std::string& out) {
     settings = LoadSettings(files);
   } catch (const Failure& failure) {
     if (failure.reason() == kFileNotFound) {
-      out += "Settings: no kst3x.cfg in this directory: local callers taken as counted,\n"
-             "  the lock-out list as empty\n";
+      out +=
+          "Settings: no kst3x.cfg in this directory: local callers taken as counted,\n"
+          "  the lock-out list as empty\n";
     } else {
       out += "Settings: kst3x.cfg cannot be used (" + failure.reason() +
              "): the analyzer would stop there;\n"
@@ -153,7 +156,8 @@ Board LoadBoard(FileReader& files, std::string& out) {
     std::optional<LockoutList> list = ReadLockoutList(settings.dataDir, files);
     if (list) {
       board.lockout = *list;
-      out += "  lock-out list " + listPath + ": " + Count(list->entries.size()) + (list->entries.size() == 1 ? " name\n" : " names\n");
+      out += "  lock-out list " + listPath + ": " + Count(list->entries.size()) +
+             (list->entries.size() == 1 ? " name\n" : " names\n");
     } else {
       out += "  lock-out list " + listPath +
              " cannot be opened: taken as empty (every run says so, with tones)\n";
@@ -167,8 +171,8 @@ Board LoadBoard(FileReader& files, std::string& out) {
 }
 
 void AddRow(const DropScan& scan, int n, const char* field, std::string& out) {
-  std::string label = "  line " + PadLeft(Count(static_cast<std::size_t>(n)), 2) + "  " +
-                      FitLeft(field, 18);
+  std::string label =
+      "  line " + PadLeft(Count(static_cast<std::size_t>(n)), 2) + "  " + FitLeft(field, 18);
   if (!scan.Has(n)) {
     out += label + "(missing)\n";
     return;
@@ -214,9 +218,12 @@ bool IsLocal(const DropScan& scan) {
 
 void AddCaller(const DropScan& scan, std::string& out) {
   out += "\nCaller: ";
-  if (!scan.Has(kSpeedLine)) out += "unknown: the file has no line 2\n";
-  else if (IsLocal(scan)) out += "local: line 2 reads as zero\n";
-  else out += "remote: line 2 reads as a speed\n";
+  if (!scan.Has(kSpeedLine))
+    out += "unknown: the file has no line 2\n";
+  else if (IsLocal(scan))
+    out += "local: line 2 reads as zero\n";
+  else
+    out += "remote: line 2 reads as a speed\n";
 }
 
 bool IsLocalPort(const DropScan& scan) {
@@ -245,13 +252,15 @@ std::vector<std::string> Warnings(const DropScan& scan) {
     std::optional<std::string> thisCall;
     if (scan.Has(kThisCallTimeLine)) thisCall = TimeIn(scan.lines.at(kThisCallTimeLine).kept);
     if (thisCall && TimeIn(line.kept) != thisCall) {
-      warnings.push_back("line 45 holds the time of the previous call on many hosts; line 44 holds " +
-                         *thisCall + ", and the call-time chart counts line 45");
+      warnings.push_back(
+          "line 45 holds the time of the previous call on many hosts; line 44 holds " + *thisCall +
+          ", and the call-time chart counts line 45");
     }
   }
   if (IsLocalPort(scan) && scan.Has(kSpeedLine) && !IsLocal(scan)) {
-    warnings.push_back("line 1 names port COM0, a local session, but line 2 holds a speed:"
-                       " the analyzer counts this caller as remote");
+    warnings.push_back(
+        "line 1 names port COM0, a local session, but line 2 holds a speed:"
+        " the analyzer counts this caller as remote");
   }
   for (int n : {kCallerLineFields[0].line, kCallerLineFields[1].line}) {
     if (!scan.Has(n)) continue;
@@ -315,7 +324,7 @@ bool LooksLikeUtf8(std::string_view bytes, bool cut) {
       more = 1;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
       more = 2;
-      if (lead == 0xE0) low = 0xA0;   // no overlong forms
+      if (lead == 0xE0) low = 0xA0;    // no overlong forms
       if (lead == 0xED) high2 = 0x9F;  // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
       more = 3;
@@ -344,10 +353,11 @@ int ExplainDropFile(const std::string& path, FileReader& files, Console& console
     console.PrintErrorLine(std::string(kProgram) + ": " + failure.reason() + ": " + path);
     return kDropUnreadable;
   }
-  std::string out = "Drop file: " + path + "\n  " + Count(scan.lineCount) + " lines, " +
-                    LineEndsText(scan.ends) +
-                    (scan.lineCount > static_cast<std::size_t>(kDropFileLines) ? "; lines after 52 are not read" : "") +
-                    "\n";
+  std::string out =
+      "Drop file: " + path + "\n  " + Count(scan.lineCount) + " lines, " + LineEndsText(scan.ends) +
+      (scan.lineCount > static_cast<std::size_t>(kDropFileLines) ? "; lines after 52 are not read"
+                                                                 : "") +
+      "\n";
   Board board = LoadBoard(files, out);
   AddTable(scan, out);
   AddCaller(scan, out);

@@ -14,10 +14,10 @@
 namespace kst3x {
 
 /// Exit statuses of --drop.
-inline constexpr int kDropRanked = 0;       // the call would be ranked
-inline constexpr int kDropChartOnly = 1;    // counted in the call-time chart only
-inline constexpr int kDropNotCounted = 2;   // not counted at all
-inline constexpr int kDropUnreadable = 3;   // the file cannot be read (or a bad command line)
+inline constexpr int kDropRanked = 0;      // the call would be ranked
+inline constexpr int kDropChartOnly = 1;   // counted in the call-time chart only
+inline constexpr int kDropNotCounted = 2;  // not counted at all
+inline constexpr int kDropUnreadable = 3;  // the file cannot be read (or a bad command line)
 
 /// Explains the drop file at `path` on `console`, using "kst3x.cfg" in the
 /// current directory (and the lock-out list it names) when there is one.

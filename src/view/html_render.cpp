@@ -20,11 +20,16 @@ constexpr const char* kHexDigits = "0123456789ABCDEF";
 // The entity that stands for a byte HTML would read as markup; null for the rest.
 const char* HtmlEntity(char b) {
   switch (b) {
-    case '&': return "&amp;";
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    case '"': return "&quot;";
-    default: return nullptr;
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    default:
+      return nullptr;
   }
 }
 
@@ -118,8 +123,10 @@ void RenderFile(HtmlWriter& writer, std::string_view bytes) {
 std::string HtmlText(std::string_view bytes) {
   std::string out;
   for (char b : bytes) {
-    if (const char* entity = HtmlEntity(b)) out += entity;
-    else AppendUtf8(out, Cp437CodePoint(static_cast<unsigned char>(b)));
+    if (const char* entity = HtmlEntity(b))
+      out += entity;
+    else
+      AppendUtf8(out, Cp437CodePoint(static_cast<unsigned char>(b)));
   }
   return out;
 }
@@ -131,8 +138,10 @@ namespace {
 std::string HtmlName(std::string_view name) {
   std::string out;
   for (char b : name) {
-    if (const char* entity = HtmlEntity(b)) out += entity;
-    else out += IsControlByte(b) ? '?' : b;
+    if (const char* entity = HtmlEntity(b))
+      out += entity;
+    else
+      out += IsControlByte(b) ? '?' : b;
   }
   return out;
 }

@@ -32,10 +32,14 @@ bool ReadWhole(FileReader& files, const std::string& path, std::string& bytes,
 }
 
 bool SetColour(std::string_view value, ViewOptions& options) {
-  if (value == "always") options.colour = ColourChoice::Always;
-  else if (value == "never") options.colour = ColourChoice::Never;
-  else if (value == "auto") options.colour = ColourChoice::Auto;
-  else return false;
+  if (value == "always")
+    options.colour = ColourChoice::Always;
+  else if (value == "never")
+    options.colour = ColourChoice::Never;
+  else if (value == "auto")
+    options.colour = ColourChoice::Auto;
+  else
+    return false;
   return true;
 }
 
@@ -71,33 +75,33 @@ int ShowOnTerminal(const ViewOptions& options, FileReader& files, Console& conso
   terminal.ice = options.ice;
   bool headings = options.files.size() > 1;
   bool first = true;
-  bool allRead = ForEachFile(options, files, console, [&](const std::string& path,
-                                                          const std::string& bytes) {
-    if (headings) console.Print(std::string(first ? "" : "\n") + "==> " + path + " <==\n");
-    first = false;
-    console.Print(RenderForTerminal(bytes, terminal));
-  });
+  bool allRead =
+      ForEachFile(options, files, console, [&](const std::string& path, const std::string& bytes) {
+        if (headings) console.Print(std::string(first ? "" : "\n") + "==> " + path + " <==\n");
+        first = false;
+        console.Print(RenderForTerminal(bytes, terminal));
+      });
   return allRead ? kViewOk : kViewTrouble;
 }
 
 int ShowAsHtml(const ViewOptions& options, FileReader& files, Console& console) {
   std::vector<HtmlFile> pages;
-  bool allRead = ForEachFile(options, files, console,
-                             [&](const std::string& path, const std::string& bytes) {
-                               pages.push_back({path, bytes});
-                             });
+  bool allRead =
+      ForEachFile(options, files, console, [&](const std::string& path, const std::string& bytes) {
+        pages.push_back({path, bytes});
+      });
   console.Print(RenderHtmlPage(pages, options.ice));
   return allRead ? kViewOk : kViewTrouble;
 }
 
 int CheckFiles(const ViewOptions& options, FileReader& files, Console& console) {
   bool wanting = false;
-  bool allRead = ForEachFile(options, files, console,
-                             [&](const std::string& path, const std::string& bytes) {
-                               FileCheck check = CheckDisplayFile(bytes);
-                               if (check.ProblemCount() > 0) wanting = true;
-                               console.Print(FormatFileCheck(path, check));
-                             });
+  bool allRead =
+      ForEachFile(options, files, console, [&](const std::string& path, const std::string& bytes) {
+        FileCheck check = CheckDisplayFile(bytes);
+        if (check.ProblemCount() > 0) wanting = true;
+        console.Print(FormatFileCheck(path, check));
+      });
   if (!allRead) return kViewTrouble;
   return wanting ? kViewFoundWanting : kViewOk;
 }
@@ -132,7 +136,7 @@ ViewOptions ParseViewArgs(const std::vector<std::string>& args) {
         options.error = "--color takes always, never or auto, not " + arg.substr(8);
       }
     } else if (arg == "--html" || arg == "--check" || arg == "--drop") {
-      ViewMode mode = arg == "--html" ? ViewMode::Html
+      ViewMode mode = arg == "--html"    ? ViewMode::Html
                       : arg == "--check" ? ViewMode::Check
                                          : ViewMode::Drop;
       bool drop = mode == ViewMode::Drop || options.mode == ViewMode::Drop;
@@ -192,10 +196,14 @@ int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& 
     return kViewOk;
   }
   switch (options.mode) {
-    case ViewMode::Html: return ShowAsHtml(options, files, console);
-    case ViewMode::Check: return CheckFiles(options, files, console);
-    case ViewMode::Drop: return ExplainDropFile(options.files.front(), files, console);
-    case ViewMode::Terminal: break;
+    case ViewMode::Html:
+      return ShowAsHtml(options, files, console);
+    case ViewMode::Check:
+      return CheckFiles(options, files, console);
+    case ViewMode::Drop:
+      return ExplainDropFile(options.files.front(), files, console);
+    case ViewMode::Terminal:
+      break;
   }
   return ShowOnTerminal(options, files, console, isTerminal);
 }

@@ -13,19 +13,26 @@ namespace {
 // In the order the run writes them: the call-time bulletin, then each
 // ranking kind's file and bulletin.
 struct Step {
-  int settingsLine;     // of the bulletin path, 1 to 11
+  int settingsLine;  // of the bulletin path, 1 to 11
   const char* bulletin;
   const char* ranking;  // nullptr for the call-time bulletin
 };
-const Step kSteps[] = {{9, "TIMES.BBS", nullptr},         {4, "TOP10.BBS", "kstcalls.txt"},
-                       {5, "MSGS.BBS", "kstmsgs.txt"},    {6, "ULS.BBS", "kstuls.txt"},
-                       {7, "DLS.BBS", "kstdls.txt"},      {8, "LAST10.BBS", "kstlst10.txt"}};
+const Step kSteps[] = {{9, "TIMES.BBS", nullptr},      {4, "TOP10.BBS", "kstcalls.txt"},
+                       {5, "MSGS.BBS", "kstmsgs.txt"}, {6, "ULS.BBS", "kstuls.txt"},
+                       {7, "DLS.BBS", "kstdls.txt"},   {8, "LAST10.BBS", "kstlst10.txt"}};
 
 std::string SettingsWithBulletin(int line, const std::string& path) {
-  std::vector<std::string> lines = {"YES",           "DATA",         "NODE1",
-                                    "BULL\\TOP10.BBS", "BULL\\MSGS.BBS", "BULL\\ULS.BBS",
-                                    "BULL\\DLS.BBS",  "BULL\\LAST10.BBS", "BULL\\TIMES.BBS",
-                                    "Footer one",    "Footer two"};
+  std::vector<std::string> lines = {"YES",
+                                    "DATA",
+                                    "NODE1",
+                                    "BULL\\TOP10.BBS",
+                                    "BULL\\MSGS.BBS",
+                                    "BULL\\ULS.BBS",
+                                    "BULL\\DLS.BBS",
+                                    "BULL\\LAST10.BBS",
+                                    "BULL\\TIMES.BBS",
+                                    "Footer one",
+                                    "Footer two"};
   lines[static_cast<std::size_t>(line - 1)] = path;
   return DosLines(lines);
 }
@@ -52,8 +59,8 @@ TEST(BulletinRunTest, ABulletinInAMissingDirectoryStopsTheRunAfterItsGeneratingL
     EXPECT_EQ(fake.console.err, std::string("kst3x: ") + kPathNotFound + ": " + path + "\n");
     const std::vector<ConsoleEvent>& events = fake.console.events;
     ASSERT_GE(events.size(), 2u);
-    EXPECT_EQ(events.back(), (ConsoleEvent{ConsoleEvent::ErrorLine, "kst3x: " +
-                                           std::string(kPathNotFound) + ": " + path}));
+    EXPECT_EQ(events.back(), (ConsoleEvent{ConsoleEvent::ErrorLine,
+                                           "kst3x: " + std::string(kPathNotFound) + ": " + path}));
     EXPECT_EQ(events[events.size() - 2], (ConsoleEvent{ConsoleEvent::Line, "Generating " + path}));
 
     // The call at 21:30 is counted in band 7 before any bulletin is written.

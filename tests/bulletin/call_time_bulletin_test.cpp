@@ -35,42 +35,66 @@ TEST(CallTimeChartTest, LabelsBarsAndFiguresAreScaledToTheBusiestBand) {
     std::array<int, 8> heights;
     Texts figures;
   } cases[] = {
-      {"spread", {3, 0, 12, 25, 17, 40, 31, 9},
-       {"40", "35", "30", "25", "20", "15", "10", "5"}, {0, 0, 2, 5, 3, 8, 6, 1},
+      {"spread",
+       {3, 0, 12, 25, 17, 40, 31, 9},
+       {"40", "35", "30", "25", "20", "15", "10", "5"},
+       {0, 0, 2, 5, 3, 8, 6, 1},
        {"7", "0", "30", "62", "42", "100", "77", "22"}},
-      {"first call after a reset", {0, 0, 0, 1, 0, 0, 0, 0},
-       {"1", "0", "0", "0", "0", "0", "0", "0"}, {0, 0, 0, 8, 0, 0, 0, 0},
+      {"first call after a reset",
+       {0, 0, 0, 1, 0, 0, 0, 0},
+       {"1", "0", "0", "0", "0", "0", "0", "0"},
+       {0, 0, 0, 8, 0, 0, 0, 0},
        {"0", "0", "0", "100", "0", "0", "0", "0"}},
-      {"shares of the busiest, not the total", {10, 10, 20, 0, 0, 0, 0, 0},
-       {"20", "17", "15", "12", "10", "7", "5", "2"}, {4, 4, 8, 0, 0, 0, 0, 0},
+      {"shares of the busiest, not the total",
+       {10, 10, 20, 0, 0, 0, 0, 0},
+       {"20", "17", "15", "12", "10", "7", "5", "2"},
+       {4, 4, 8, 0, 0, 0, 0, 0},
        {"50", "50", "100", "0", "0", "0", "0", "0"}},
-      {"half and a shared busiest", {20, 40, 0, 0, 0, 0, 0, 40},
-       {"40", "35", "30", "25", "20", "15", "10", "5"}, {4, 8, 0, 0, 0, 0, 0, 8},
+      {"half and a shared busiest",
+       {20, 40, 0, 0, 0, 0, 0, 40},
+       {"40", "35", "30", "25", "20", "15", "10", "5"},
+       {4, 8, 0, 0, 0, 0, 0, 8},
        {"50", "100", "0", "0", "0", "0", "0", "100"}},
-      {"exact percentages", {53, 29, 57, 100, 1, 99, 0, 0},
-       {"100", "87", "75", "62", "50", "37", "25", "12"}, {4, 2, 4, 8, 0, 7, 0, 0},
+      {"exact percentages",
+       {53, 29, 57, 100, 1, 99, 0, 0},
+       {"100", "87", "75", "62", "50", "37", "25", "12"},
+       {4, 2, 4, 8, 0, 7, 0, 0},
        {"53", "29", "57", "100", "1", "99", "0", "0"}},
-      {"largest label that fits", {999999, 0, 0, 0, 0, 0, 0, 0},
+      {"largest label that fits",
+       {999999, 0, 0, 0, 0, 0, 0, 0},
        {"999999", "874999", "749999", "624999", "499999", "374999", "249999", "124999"},
-       {8, 0, 0, 0, 0, 0, 0, 0}, {"100", "0", "0", "0", "0", "0", "0", "0"}},
-      {"labels too wide are capped", {1000000, 500000, 0, 0, 0, 0, 0, 0},
+       {8, 0, 0, 0, 0, 0, 0, 0},
+       {"100", "0", "0", "0", "0", "0", "0", "0"}},
+      {"labels too wide are capped",
+       {1000000, 500000, 0, 0, 0, 0, 0, 0},
        {">99999", "875000", "750000", "625000", "500000", "375000", "250000", "125000"},
-       {8, 4, 0, 0, 0, 0, 0, 0}, {"100", "50", "0", "0", "0", "0", "0", "0"}},
-      {"largest single value", {kMax, 0, 1, 0, 0, 0, 0, 0},
+       {8, 4, 0, 0, 0, 0, 0, 0},
+       {"100", "50", "0", "0", "0", "0", "0", "0"}},
+      {"largest single value",
+       {kMax, 0, 1, 0, 0, 0, 0, 0},
        {">99999", ">99999", ">99999", ">99999", ">99999", ">99999", ">99999", ">99999"},
-       {8, 0, 0, 0, 0, 0, 0, 0}, {"100", "0", "0", "0", "0", "0", "0", "0"}},
-      {"negative counts", {-5, 40, -1000000, 0, 0, 0, 0, -kMax},
-       {"40", "35", "30", "25", "20", "15", "10", "5"}, {0, 8, 0, 0, 0, 0, 0, 0},
+       {8, 0, 0, 0, 0, 0, 0, 0},
+       {"100", "0", "0", "0", "0", "0", "0", "0"}},
+      {"negative counts",
+       {-5, 40, -1000000, 0, 0, 0, 0, -kMax},
+       {"40", "35", "30", "25", "20", "15", "10", "5"},
+       {0, 8, 0, 0, 0, 0, 0, 0},
        {"-13", "100", "<-999", "0", "0", "0", "0", "<-999"}},
-      {"no calls at all", {0, 0, 0, 0, 0, 0, 0, 0},
-       {"0", "0", "0", "0", "0", "0", "0", "0"}, {0, 0, 0, 0, 0, 0, 0, 0},
+      {"no calls at all",
+       {0, 0, 0, 0, 0, 0, 0, 0},
+       {"0", "0", "0", "0", "0", "0", "0", "0"},
+       {0, 0, 0, 0, 0, 0, 0, 0},
        {"0", "0", "0", "0", "0", "0", "0", "0"}},
-      {"busiest below zero", {-8, -16, -8, -8, -8, -8, -8, -kMax},
-       {"-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1"}, {0, 0, 0, 0, 0, 0, 0, 0},
+      {"busiest below zero",
+       {-8, -16, -8, -8, -8, -8, -8, -kMax},
+       {"-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1"},
+       {0, 0, 0, 0, 0, 0, 0, 0},
        {"<0", "<0", "<0", "<0", "<0", "<0", "<0", "<0"}},
-      {"busiest far below zero", {-kMax, -kMax, -kMax, -kMax, -kMax, -kMax, -kMax, -kMax},
+      {"busiest far below zero",
+       {-kMax, -kMax, -kMax, -kMax, -kMax, -kMax, -kMax, -kMax},
        {"<-9999", "<-9999", "<-9999", "<-9999", "<-9999", "<-9999", "<-9999", "<-9999"},
-       {0, 0, 0, 0, 0, 0, 0, 0}, {"<0", "<0", "<0", "<0", "<0", "<0", "<0", "<0"}},
+       {0, 0, 0, 0, 0, 0, 0, 0},
+       {"<0", "<0", "<0", "<0", "<0", "<0", "<0", "<0"}},
   };
   for (const Case& c : cases) {
     CallTimeChart chart = ChartOf(HistogramOf(c.counts));
@@ -108,8 +132,8 @@ TEST(CallTimeBulletinTest, StatisticsLinesAreCentredAndCutToTheBox) {
        "Statistics based on a total of " + std::string(44, '9')},
   };
   for (const Case& c : cases) {
-    std::string text = CallTimeBulletinText(HistogramOf({0, 0, 0, 1, 0, 0, 0, 0}, c.since,
-                                                        c.total), kTitle);
+    std::string text =
+        CallTimeBulletinText(HistogramOf({0, 0, 0, 1, 0, 0, 0, 0}, c.since, c.total), kTitle);
     std::vector<std::string> lines = BulletinLines(text);
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[17], "@1F@\xB3@1B@" + c.sinceShown + "@1F@\xB3@08@\xB1\xB1") << c.since;
@@ -120,27 +144,35 @@ TEST(CallTimeBulletinTest, StatisticsLinesAreCentredAndCutToTheBox) {
 
 TEST(CallTimeBulletinTest, AnyHistogramKeepsTheBoxWhole) {
   const float kMax = 3.4028235e38f;
-  const float extremes[] = {0,       1,       -1,      0.5f,     999999,   1000000, 9999999,
-                            1e7f,    1e-30f,  -1e-30f, 12345678, -999999,  kMax,    -kMax};
+  const float extremes[] = {0,    1,      -1,      0.5f,     999999,  1000000, 9999999,
+                            1e7f, 1e-30f, -1e-30f, 12345678, -999999, kMax,    -kMax};
   std::mt19937 random(20240315);
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   for (int round = 0; round < 2000; ++round) {
     Eight counts;
     for (float& count : counts) {
       switch (pick(3)) {
-        case 0: count = static_cast<float>(pick(60)); break;
-        case 1: count = static_cast<float>(pick(20000000) - 1000000); break;
-        default: count = extremes[pick(static_cast<int>(std::size(extremes)))]; break;
+        case 0:
+          count = static_cast<float>(pick(60));
+          break;
+        case 1:
+          count = static_cast<float>(pick(20000000) - 1000000);
+          break;
+        default:
+          count = extremes[pick(static_cast<int>(std::size(extremes)))];
+          break;
       }
     }
     std::string since(static_cast<std::size_t>(pick(100)), static_cast<char>('a' + pick(26)));
-    std::string total = BareNumberText(counts[0]) + std::string(static_cast<std::size_t>(pick(60)), '0');
+    std::string total =
+        BareNumberText(counts[0]) + std::string(static_cast<std::size_t>(pick(60)), '0');
     std::string text = CallTimeBulletinText(HistogramOf(counts, since, total), kTitle);
 
     std::vector<std::string> lines = BulletinLines(text);
     ASSERT_EQ(lines.size(), 21u);
     for (std::size_t i = 1; i < lines.size(); ++i) {
-      ASSERT_EQ(ShownWidth(lines[i]), 79u) << "line " << i << " of " << ::testing::PrintToString(counts);
+      ASSERT_EQ(ShownWidth(lines[i]), 79u)
+          << "line " << i << " of " << ::testing::PrintToString(counts);
     }
     ASSERT_EQ(text.back(), '\xB1');
     ASSERT_EQ(text.size(), 2010u);

@@ -17,7 +17,9 @@ TEST(InertTextTest, OnlyTheLastAtOfARunAndNoControlByteSurvive) {
       {"@EOF@ @USER@", "?EOF@ ?USER@"},
       {"a@b c@d @ @", "a@b c@d @ @"},
       {"@@@", "??@"},
-      {std::string("\x1B[2J\x01" "A\x7F\t\r\n"), "?[2J?A????"},
+      {std::string("\x1B[2J\x01"
+                   "A\x7F\t\r\n"),
+       "?[2J?A????"},
       {std::string("\x80\xFA\xFF@x@", 6), std::string("\x80\xFA\xFF?x@", 6)},
       {std::string("@1F@\x1B@", 6), "?1F??@"},  // a control byte does not end a run
       {"", ""},

@@ -86,12 +86,13 @@ TEST(RankingBulletinTest, FootersAreCentredInTheBox) {
     std::string shown;  // the 75 columns between the borders
   } cases[] = {
       {"", std::string(75, ' ')},
-      {"Twenty characters!!!", std::string(27, ' ') + "Twenty characters!!!" + std::string(28, ' ')},
+      {"Twenty characters!!!",
+       std::string(27, ' ') + "Twenty characters!!!" + std::string(28, ' ')},
       {seventyFive, seventyFive},
       {seventyFive + "CUT85", seventyFive},
       {"   Leading", std::string(32, ' ') + "   Leading" + std::string(33, ' ')},
-      {"@1E@Sysop's own @colours@", std::string(25, ' ') + "@1E@Sysop's own @colours@" +
-                                        std::string(25, ' ')},
+      {"@1E@Sysop's own @colours@",
+       std::string(25, ' ') + "@1E@Sysop's own @colours@" + std::string(25, ' ')},
   };
   for (const Case& c : cases) {
     Settings settings = BoardSettings();
@@ -116,8 +117,8 @@ TEST(RankingBulletinTest, CallerTextInTheRowsIsMadeInert) {
   ASSERT_EQ(original.size(), 71u);
   RankingTable table = TableOf(original, kCallsSeed);
   const RankingTable before = table;
-  std::string text = RankingBulletinText(RankingKind::Calls, table, std::string(75, ' '),
-                                         BoardSettings());
+  std::string text =
+      RankingBulletinText(RankingKind::Calls, table, std::string(75, ' '), BoardSettings());
 
   const std::string shown = std::string("?1F@EVE ?CLS@ ?A?B@?[2J") + Cp437("··") +
                             Cp437("···················") + "AT bob@home" + "     3  01-02-25";

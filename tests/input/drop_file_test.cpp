@@ -13,7 +13,9 @@ namespace {
 
 const char* const kDropPath = "NODE1\\door.sys";
 
-std::string Dots(std::size_t n) { return std::string(n, '\xFA'); }
+std::string Dots(std::size_t n) {
+  return std::string(n, '\xFA');
+}
 
 Settings BoardSettingsWithFlag(const std::string& flag) {
   Settings s;
@@ -79,8 +81,8 @@ TEST(DropFileTest, EachValueIsFittedToItsField) {
     fake.fs.AddFile(kDropPath, DropFile(With(RemoteCaller(), c.line, c.value)));
     std::optional<CallerRecord> caller = ReadDropFile(BoardSettingsWithFlag("YES"), fake.platform);
     ASSERT_TRUE(caller) << "line " << c.line << " '" << c.value.substr(0, 20) << "'";
-    EXPECT_EQ((*caller).*c.field, c.expected) << "line " << c.line << " '" << c.value.substr(0, 20)
-                                              << "'";
+    EXPECT_EQ((*caller).*c.field, c.expected)
+        << "line " << c.line << " '" << c.value.substr(0, 20) << "'";
   }
 }
 
@@ -167,8 +169,7 @@ TEST(DropFileTest, InvalidInputSoundsItsToneBeforeTheMessage) {
   tone.hertz = 550;
   tone.ticks = 0.5;
   std::vector<ConsoleEvent> expected = {
-      tone,
-      {ConsoleEvent::Line, "Invalid input from DOOR.SYS file. Only got  94  characters."}};
+      tone, {ConsoleEvent::Line, "Invalid input from DOOR.SYS file. Only got  94  characters."}};
   EXPECT_EQ(fake.console.events, expected);
 }
 
@@ -192,9 +193,9 @@ TEST(DropFileTest, LineEndsOfAnyKindGiveTheSameCaller) {
       ReadDropFile(BoardSettingsWithFlag("YES"), reference.platform);
   ASSERT_TRUE(expected);
   std::string noFinalEnd = crlf.substr(0, crlf.size() - 2);
-  const std::string variants[] = {
-      Rejoin(crlf, {"\n"}), Rejoin(crlf, {"\r"}), Rejoin(crlf, {"\r\n", "\n", "\r"}),
-      noFinalEnd, noFinalEnd + "\x1A" + "junk after the end mark"};
+  const std::string variants[] = {Rejoin(crlf, {"\n"}), Rejoin(crlf, {"\r"}),
+                                  Rejoin(crlf, {"\r\n", "\n", "\r"}), noFinalEnd,
+                                  noFinalEnd + "\x1A" + "junk after the end mark"};
   for (const std::string& content : variants) {
     FakePlatform fake;
     fake.fs.AddFile(kDropPath, content);

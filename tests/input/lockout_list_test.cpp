@@ -107,8 +107,17 @@ std::vector<ConsoleEvent> Announcement() {
     return e;
   };
   return {{ConsoleEvent::Text, "Lock out list KST3X.LST not found. Pausing a few seconds....."},
-          tone(), pause(2500), tone(), tone(), pause(2500), tone(), tone(), pause(2500), tone(),
-          {ConsoleEvent::Line, ""}, pause(20000)};
+          tone(),
+          pause(2500),
+          tone(),
+          tone(),
+          pause(2500),
+          tone(),
+          tone(),
+          pause(2500),
+          tone(),
+          {ConsoleEvent::Line, ""},
+          pause(20000)};
 }
 
 TEST(LockoutListTest, AListThatCannotBeOpenedIsAnnouncedAndEmpty) {
@@ -129,8 +138,8 @@ TEST(LockoutListTest, AListThatCannotBeOpenedIsAnnouncedAndEmpty) {
 }
 
 TEST(LockoutListTest, TheAnnouncementComesOnceBeforeTheTwoBlankLinesInEveryRun) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{},
-                                               std::vector<std::string>{"/RT"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"/RT"}}) {
     FakePlatform fake;
     AddBoard(fake.fs);
     fake.fs.AddFile("NODE1\\door.sys", DropFile(RemoteCaller()));
@@ -150,7 +159,7 @@ TEST(LockoutListTest, TheAnnouncementComesOnceBeforeTheTwoBlankLinesInEveryRun) 
 }
 
 TEST(LockoutListTest, ALockedOutCallerTouchesNoRankingFile) {
-  const std::string ranking[] = {"DATA\\kstcalls.txt", "DATA\\kstmsgs.txt", "DATA\\kstuls.txt",
+  const std::string ranking[] = {"DATA\\kstcalls.txt", "DATA\\kstmsgs.txt",  "DATA\\kstuls.txt",
                                  "DATA\\kstdls.txt",   "DATA\\kstlst10.txt", "BULL\\TOP10.BBS",
                                  "BULL\\MSGS.BBS",     "BULL\\ULS.BBS",      "BULL\\DLS.BBS",
                                  "BULL\\LAST10.BBS"};

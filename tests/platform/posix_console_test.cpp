@@ -117,7 +117,9 @@ TEST(PosixConsoleTest, TerminalGetsClearBellsAndWaitsInOrder) {
   std::string got = child.ReadUntil("hold");
   Seconds took = std::chrono::steady_clock::now() - start;
 
-  EXPECT_EQ(got, "\x1b[2J\x1b[H" "wait\a\adone\nhold");
+  EXPECT_EQ(got,
+            "\x1b[2J\x1b[H"
+            "wait\a\adone\nhold");
   // Two tones of half a tick and 2,500 steps: at least that long, whatever else.
   EXPECT_GE(took.count(), 0.9 * (2 * 0.5 / 18.2 + 2500 / 20000.0));
   // "hold" arrived during the minute's pause: the pause flushed before it began.

@@ -33,8 +33,12 @@ enum class Call { Normal, Reset, FirstCall };
 const char* kModeNames[] = {"Once", "FromThenOn", "DiskFull"};
 const char* kCallNames[] = {"NormalCall", "ResetRun", "FirstCall"};
 
-void PrintTo(Mode mode, std::ostream* os) { *os << kModeNames[static_cast<int>(mode)]; }
-void PrintTo(Call call, std::ostream* os) { *os << kCallNames[static_cast<int>(call)]; }
+void PrintTo(Mode mode, std::ostream* os) {
+  *os << kModeNames[static_cast<int>(mode)];
+}
+void PrintTo(Call call, std::ostream* os) {
+  *os << kCallNames[static_cast<int>(call)];
+}
 
 using Files = std::map<std::string, std::string>;
 
@@ -48,7 +52,9 @@ const char* kBulletinDir = "/board/BULL/";
 const char* kTimes = "/board/DATA/ksttimes.txt";
 
 // Ten copies of a seed line, as a missing statistics file is first filled.
-std::string Seeded(const std::string& line) { return DosLines(std::vector<std::string>(10, line)); }
+std::string Seeded(const std::string& line) {
+  return DosLines(std::vector<std::string>(10, line));
+}
 
 // What a statistics file holds after seeding and before its update is saved.
 const Files kSeeds = {
@@ -80,7 +86,9 @@ void Load(FakePlatform& fake, const Board& board) {
   fake.fs.directories = board.directories;
 }
 
-Board Save(const FakePlatform& fake) { return {fake.fs.files, fake.fs.directories}; }
+Board Save(const FakePlatform& fake) {
+  return {fake.fs.files, fake.fs.directories};
+}
 
 std::vector<std::string> ArgsOf(Call call) {
   return call == Call::Reset ? std::vector<std::string>{"/RT"} : std::vector<std::string>{};
@@ -113,7 +121,9 @@ Files CleanRun(const Board& start, Call call) {
   return fake.fs.files;
 }
 
-bool IsWriting(FsOp op) { return op != FsOp::Open; }
+bool IsWriting(FsOp op) {
+  return op != FsOp::Open;
+}
 
 // Counts every file-system and lock operation of one run and fails them from
 // the n-th on as the mode says. It stands in for the run's locker, and arms
@@ -141,18 +151,24 @@ class Sweep : public Locker {
 
   FaultError Error() const {
     switch (mode_) {
-      case Mode::Once: return FaultError::AccessDenied;
-      case Mode::FromThenOn: return FaultError::IoError;
-      case Mode::DiskFull: break;
+      case Mode::Once:
+        return FaultError::AccessDenied;
+      case Mode::FromThenOn:
+        return FaultError::IoError;
+      case Mode::DiskFull:
+        break;
     }
     return FaultError::DiskFull;
   }
 
   int Errno() const {
     switch (Error()) {
-      case FaultError::AccessDenied: return EACCES;
-      case FaultError::IoError: return EIO;
-      default: return ENOSPC;
+      case FaultError::AccessDenied:
+        return EACCES;
+      case FaultError::IoError:
+        return EIO;
+      default:
+        return ENOSPC;
     }
   }
 
@@ -282,12 +298,11 @@ std::string ParamName(const testing::TestParamInfo<std::tuple<Mode, Call>>& info
          kCallNames[static_cast<int>(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(AllRuns, FaultSweepTest,
-                         testing::Combine(testing::Values(Mode::Once, Mode::FromThenOn,
-                                                          Mode::DiskFull),
-                                          testing::Values(Call::Normal, Call::Reset,
-                                                          Call::FirstCall)),
-                         ParamName);
+INSTANTIATE_TEST_SUITE_P(
+    AllRuns, FaultSweepTest,
+    testing::Combine(testing::Values(Mode::Once, Mode::FromThenOn, Mode::DiskFull),
+                     testing::Values(Call::Normal, Call::Reset, Call::FirstCall)),
+    ParamName);
 
 }  // namespace
 }  // namespace kst3x

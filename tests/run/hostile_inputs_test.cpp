@@ -25,7 +25,9 @@ const char* const kTimesPath = "DATA\\ksttimes.txt";
 const std::string kCallsSeed =
     "New generation.  Calculating as new calls are made.         0  00-00-00";
 
-std::string Dots(std::size_t n) { return std::string(n, '\xFA'); }
+std::string Dots(std::size_t n) {
+  return std::string(n, '\xFA');
+}
 
 // JOHN SMITH of SPRINGFIELD, IL with 42 calls, as the fake clock's date writes it.
 const std::string kJohnCalls =
@@ -126,9 +128,9 @@ void ExpectInertLine(const std::string& line, const std::string& where) {
     std::size_t close = line.find('@', at + 1);
     if (close == std::string::npos) break;
     std::string inner = line.substr(at + 1, close - at - 1);
-    bool code = inner == "CLS" || (inner.size() == 2 && std::isxdigit(inner[0]) &&
-                                   std::isxdigit(inner[1]) && !std::islower(inner[0]) &&
-                                   !std::islower(inner[1]));
+    bool code = inner == "CLS" ||
+                (inner.size() == 2 && std::isxdigit(inner[0]) && std::isxdigit(inner[1]) &&
+                 !std::islower(inner[0]) && !std::islower(inner[1]));
     if (code) {
       at = line.find('@', close + 1);
     } else {
@@ -218,8 +220,8 @@ TEST(HostileInputsTest, HundredMegabyteNameInTheDropFile) {
 TEST(HostileInputsTest, HundredMegabyteLineInARankingFile) {
   Board board;
   std::string first = CallsLine("BIG", "50");
-  board.Add(kCallsPath, first + std::string(kHundredMegabytes, 'x') + "\r\n" +
-                            CallsFile({}).substr(0, 9 * 73));
+  board.Add(kCallsPath,
+            first + std::string(kHundredMegabytes, 'x') + "\r\n" + CallsFile({}).substr(0, 9 * 73));
   EXPECT_EQ(board.Run(), kExitOk);
   // The line keeps its first 71 bytes; the rest of it is skipped, not read as lines.
   EXPECT_EQ(board.File(kCallsPath), CallsFile({first, kJohnCalls}));
@@ -349,8 +351,8 @@ TEST(HostileInputsTest, BinaryNoise) {
       {"DATA\\KST3X.LST", nullptr},
   };
   for (const Case& c : cases) ExpectStoppedOrCounted(c.path, noise, c.failure);
-  for (const char* name : {"kstcalls.txt", "kstmsgs.txt", "kstuls.txt", "kstdls.txt",
-                           "kstlst10.txt"}) {
+  for (const char* name :
+       {"kstcalls.txt", "kstmsgs.txt", "kstuls.txt", "kstdls.txt", "kstlst10.txt"}) {
     // Too few lines: the run stops there and the file stays as it was.
     SCOPED_TRACE(name);
     Board board;
@@ -407,8 +409,8 @@ TEST(HostileInputsTest, FortyDigitsInACountFieldAreRefusedByLength) {
   struct Case {
     int line;
     const char* length;
-  } cases[] = {{16, " 127 "}, {28, " 127 "}, {29, " 127 "}, {48, " 126 "}, {49, " 126 "},
-               {52, " 127 "}};
+  } cases[] = {{16, " 127 "}, {28, " 127 "}, {29, " 127 "},
+               {48, " 126 "}, {49, " 126 "}, {52, " 127 "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Board board;
@@ -432,8 +434,8 @@ TEST(HostileInputsTest, SignsAndExponentsInTheCallersCount) {
   struct Case {
     const char* count;
     int slot;  // 0: not entered
-  } cases[] = {{"+95", 1},  {"1E+38", 1}, {"1E+39", 1}, {"1D2", 1},  {"9E1", 2},  {".5E2", 6},
-               {"-5", 0},   {"-1E+38", 0}, {"5E-1", 0}, {"nan", 0},  {"inf", 0},  {"1E-999", 0}};
+  } cases[] = {{"+95", 1}, {"1E+38", 1},  {"1E+39", 1}, {"1D2", 1}, {"9E1", 2}, {".5E2", 6},
+               {"-5", 0},  {"-1E+38", 0}, {"5E-1", 0},  {"nan", 0}, {"inf", 0}, {"1E-999", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     Board board;
@@ -473,10 +475,9 @@ TEST(HostileInputsTest, CallTimeFileWithNotANumberInfinityAndHugeCounts) {
   board.Add(kTimesPath, DosLines({"nan", "inf", "-1E+38", "1E+39", std::string(40, '9'), "-inf",
                                   "+7", "1D3", "since"}));
   EXPECT_EQ(board.Run(), kExitOk);
-  EXPECT_EQ(board.File(kTimesPath),
-            TimesFile({" 0 ", " 0 ", "-1E+38 ", " 3.402823E+38 ", " 3.402823E+38 ", " 0 ", " 8 ",
-                       " 1000 "},
-                      "since"));
+  EXPECT_EQ(board.File(kTimesPath), TimesFile({" 0 ", " 0 ", "-1E+38 ", " 3.402823E+38 ",
+                                               " 3.402823E+38 ", " 0 ", " 8 ", " 1000 "},
+                                              "since"));
   // The chart still fits its box.
   EXPECT_EQ(board.File("BULL\\TIMES.BBS").size(), 2010u);
   ExpectInertBulletin(board.File("BULL\\TIMES.BBS"), "TIMES.BBS");

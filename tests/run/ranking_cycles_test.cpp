@@ -65,9 +65,9 @@ TEST(RankingCyclesTest, AFreshDataDirectoryGetsTheCallerAndNineSeedLinesInEachFi
                                       "Adding Caller to Last Ten....."}));
   EXPECT_EQ(board.state.statsPath, "DATA\\kstlst10.txt");
   EXPECT_EQ(board.state.seedLine, lastTen);
-  EXPECT_EQ(board.state.bulletinTitle, std::string(17, ' ') +
-                                           "Last Ten Callers as of 07-04-26  14:32:10" +
-                                           std::string(17, ' '));
+  EXPECT_EQ(
+      board.state.bulletinTitle,
+      std::string(17, ' ') + "Last Ten Callers as of 07-04-26  14:32:10" + std::string(17, ' '));
 }
 
 // "LINE nn" filled with x to `width`; its count field holds no number.
@@ -110,8 +110,8 @@ TEST(RankingCyclesTest, RankingFilesOfOtherShapes) {
       {"a Ctrl-Z after the tenth line", 0, DosLines(NumberedLines(10)) + "\x1A" + "junk\r\n",
        NumberedLines(10)},
       {"nine lines", 0, DosLines(NumberedLines(9)), std::nullopt},
-      {"a Ctrl-Z after the fifth line", 0, DosLines(NumberedLines(5)) + "\x1A" +
-       DosLines(NumberedLines(5)), std::nullopt},
+      {"a Ctrl-Z after the fifth line", 0,
+       DosLines(NumberedLines(5)) + "\x1A" + DosLines(NumberedLines(5)), std::nullopt},
       {"nine lines of the last ten", 4, DosLines(NumberedLines(9)), afterNobody(NumberedLines(9))},
       {"twelve lines of the last ten", 4, DosLines(NumberedLines(12)),
        afterNobody(NumberedLines(9))},

@@ -73,8 +73,13 @@ TEST(RunLockTest, RealLockGivesUpAfterTheInjectedLimit) {
   PosixLocker locker;
   LockResult other = locker.LockDirectory(data, std::chrono::milliseconds(0));
   ASSERT_EQ(other.status, LockStatus::Locked);
-  Platform platform{fake.fs,    fake.console, fake.console,
-                    fake.console, fake.clock,   locker, std::chrono::milliseconds(100)};
+  Platform platform{fake.fs,
+                    fake.console,
+                    fake.console,
+                    fake.console,
+                    fake.clock,
+                    locker,
+                    std::chrono::milliseconds(100)};
 
   EXPECT_EQ(RunAnalyzer({"/RT"}, platform), kExitFailure);
   EXPECT_EQ(fake.console.err, "kst3x: data directory busy: " + data + "\\\n");

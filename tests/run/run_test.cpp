@@ -13,8 +13,8 @@ TEST(RunTest, ResetTailIsSlashRtAfterLeadingSpacesInAnyCase) {
   struct Case {
     const char* tail;
     bool reset;
-  } cases[] = {{"/RT", true},  {"/rt", true}, {"   /RT", true}, {"/RTX", true}, {"/Rt now", true},
-               {"", false},    {"/R", false}, {"RT", false},    {"-RT", false}, {"\t/RT", false}};
+  } cases[] = {{"/RT", true}, {"/rt", true}, {"   /RT", true}, {"/RTX", true}, {"/Rt now", true},
+               {"", false},   {"/R", false}, {"RT", false},    {"-RT", false}, {"\t/RT", false}};
   for (const Case& c : cases) EXPECT_EQ(IsResetTail(c.tail), c.reset) << c.tail;
 }
 
@@ -23,8 +23,9 @@ TEST(RunTest, TitlesAreCentredWithTheShortDate) {
   std::string title = BuildTitle("Times of Incoming Calls ", now);
   EXPECT_EQ(title, std::string(16, ' ') + "Times of Incoming Calls 01-02-25  13:45:07" +
                        std::string(17, ' '));
-  EXPECT_EQ(BuildTitle("Top 10 Callers as of ", now),
-            std::string(18, ' ') + "Top 10 Callers as of 01-02-25  13:45:07" + std::string(18, ' '));
+  EXPECT_EQ(
+      BuildTitle("Top 10 Callers as of ", now),
+      std::string(18, ' ') + "Top 10 Callers as of 01-02-25  13:45:07" + std::string(18, ' '));
 }
 
 TEST(RunTest, StartUpClearsPrintsTheBannerAndTwoBlankLines) {

@@ -29,8 +29,8 @@ TEST(LastTenTest, TheCallerGoesFirstAndTheFileMovesDownByOne) {
       {"the tenth line is never read", damagedTenth, nine},
       {"eight lines are not", std::vector<std::string>(8, seed), {}},
   };
-  const std::string caller = "JOHN SMITH" + std::string(30, kMiddleDot) + "SPRINGFIELD, IL" +
-                             " 14:32     38400";
+  const std::string caller =
+      "JOHN SMITH" + std::string(30, kMiddleDot) + "SPRINGFIELD, IL" + " 14:32     38400";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StringInputFile input(DosLines(c.file));

@@ -21,8 +21,7 @@ TEST(RankingFileTest, SeedLinesFollowTheirLayouts) {
   }
   EXPECT_EQ(std::string(RankingSeedLine(RankingKind::Messages)), kCallsSeed);
   EXPECT_EQ(std::string(RankingSeedLine(RankingKind::Calls)).substr(55), "     0  00-00-00");
-  EXPECT_EQ(std::string(RankingSeedLine(RankingKind::Downloads)).substr(55),
-            "      0        0");
+  EXPECT_EQ(std::string(RankingSeedLine(RankingKind::Downloads)).substr(55), "      0        0");
   EXPECT_EQ(std::string(RankingSeedLine(RankingKind::LastTen)).substr(55), " 00/00      None");
 }
 

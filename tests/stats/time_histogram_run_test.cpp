@@ -17,11 +17,12 @@ TEST(TimeHistogramRunTest, AResetRunTouchesOnlyTheCallTimeFile) {
 
   EXPECT_EQ(RunAnalyzer({"/RT"}, fake.platform), kExitOk);
 
-  EXPECT_EQ(fake.fs.Content("DATA\\ksttimes.txt"),
-            DosLines({" 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ",
-                      "03-15-2024 at 09:00:00"}));
-  EXPECT_TRUE(fake.console.out.ends_with(" \n \nReset totals in DATA\\ksttimes.txt to 0 and\n"
-                                         "set beginning time to 03-15-2024 at 09:00:00.\n"))
+  EXPECT_EQ(
+      fake.fs.Content("DATA\\ksttimes.txt"),
+      DosLines({" 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "03-15-2024 at 09:00:00"}));
+  EXPECT_TRUE(
+      fake.console.out.ends_with(" \n \nReset totals in DATA\\ksttimes.txt to 0 and\n"
+                                 "set beginning time to 03-15-2024 at 09:00:00.\n"))
       << fake.console.out;
   for (const std::string& entry : fake.fs.log) {
     bool allowed = entry == "open /board/kst3x.cfg" || entry == "open /board/DATA/KST3X.LST" ||

@@ -43,7 +43,9 @@ class SteppingClock : public Clock {
 class ReplaceFails : public FileSystem {
  public:
   explicit ReplaceFails(FakeFileSystem& inner) : inner_(inner) {}
-  OpenResult OpenForReading(const std::string& path) override { return inner_.OpenForReading(path); }
+  OpenResult OpenForReading(const std::string& path) override {
+    return inner_.OpenForReading(path);
+  }
   void ReplaceFile(const std::string& path, std::string_view, FileRole) override {
     throw Failure("Input/output error", path);
   }
@@ -109,8 +111,8 @@ TEST(TimeHistogramTest, FilesOfOtherShapesAreReadAndWrittenInFull) {
       {"empty and blank counters, LF line ends, a negative counter",
        "\n   \n 15 \n-3 \n 0 \n 0 \n 0 \n 0 \n  since when  \n", "10:00",
        DosLines({" 0 ", " 0 ", " 16 ", "-3 ", " 0 ", " 0 ", " 0 ", " 0 ", "  since when  "}), "13"},
-      {"counters written by hand", DosLines({"7", "  8,9", "2 3", "", "", "", "", "", "x"}), "01:00",
-       DosLines({" 8 ", " 8 ", " 2 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "x"}), "18"},
+      {"counters written by hand", DosLines({"7", "  8,9", "2 3", "", "", "", "", "", "x"}),
+       "01:00", DosLines({" 8 ", " 8 ", " 2 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "x"}), "18"},
   };
   for (const Case& c : cases) {
     TimesBoard board;
@@ -123,22 +125,22 @@ TEST(TimeHistogramTest, FilesOfOtherShapesAreReadAndWrittenInFull) {
 
 TEST(TimeHistogramTest, ACounterStopsAtTenMillionWhileTheTotalGrows) {
   TimesBoard board;
-  board.fake.fs.AddFile(kPath, DosLines({" 9999999 ", " 2345678 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ",
-                                         " 0 ", "since"}));
+  board.fake.fs.AddFile(kPath, DosLines({" 9999999 ", " 2345678 ", " 0 ", " 0 ", " 0 ", " 0 ",
+                                         " 0 ", " 0 ", "since"}));
   TimeHistogram first = board.Call("01:00");
-  EXPECT_EQ(board.File(), DosLines({" 1E+07 ", " 2345678 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ",
-                                    "since"}));
+  EXPECT_EQ(board.File(),
+            DosLines({" 1E+07 ", " 2345678 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "since"}));
   EXPECT_EQ(first.total, 12345678.0f);
   EXPECT_EQ(first.totalText, "1.234568E+07");
 
   TimeHistogram second = board.Call("02:00");
-  EXPECT_EQ(board.File(), DosLines({" 1E+07 ", " 2345678 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ",
-                                    "since"}));
+  EXPECT_EQ(board.File(),
+            DosLines({" 1E+07 ", " 2345678 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "since"}));
   EXPECT_EQ(second.total, 12345679.0f);
 
   TimeHistogram third = board.Call("05:00");
-  EXPECT_EQ(board.File(), DosLines({" 1E+07 ", " 2345679 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ",
-                                    "since"}));
+  EXPECT_EQ(board.File(),
+            DosLines({" 1E+07 ", " 2345679 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "since"}));
   EXPECT_EQ(third.total, 12345679.0f) << "the total is summed from the counters as read";
 
   TimeHistogram fourth = board.Call("06:00");
@@ -185,12 +187,12 @@ TEST(TimeHistogramTest, ResetWritesZerosAndTheMomentThenPrintsAndPauses) {
     if (existed) board.fake.fs.AddFile(kPath, DosLines({" 5 ", " 6 ", " 7 ", " 8 ", " 9 ", "old"}));
     SteppingClock clock({{"03-15-2024", "09:00:00"}, {"03-15-2024", "09:00:01"}});
     Platform platform = board.fake.platform;
-    Platform withClock{platform.fs, platform.console, platform.speaker, platform.pauser, clock,
-                       platform.locker};
+    Platform withClock{platform.fs, platform.console, platform.speaker, platform.pauser,
+                       clock,       platform.locker};
     ResetTimeHistogram(kPath, withClock);
 
-    std::string expected = DosLines({" 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ",
-                                     "03-15-2024 at 09:00:00"});
+    std::string expected = DosLines(
+        {" 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "03-15-2024 at 09:00:00"});
     EXPECT_EQ(expected.size(), 64u);
     EXPECT_EQ(board.File(), expected) << "existed: " << existed;
     ConsoleEvent pause{ConsoleEvent::Pause, ""};
@@ -221,8 +223,8 @@ TEST(TimeHistogramTest, AFailedResetKeepsTheOldFileAndPrintsNothing) {
   board.fake.fs.AddFile(kPath, old);
   ReplaceFails files(board.fake.fs);
   Platform platform = board.fake.platform;
-  Platform failing{files, platform.console, platform.speaker, platform.pauser, platform.clock,
-                   platform.locker};
+  Platform failing{files,           platform.console, platform.speaker,
+                   platform.pauser, platform.clock,   platform.locker};
   EXPECT_THROW(ResetTimeHistogram(kPath, failing), Failure);
   EXPECT_EQ(board.File(), old);
   EXPECT_TRUE(board.fake.console.events.empty());

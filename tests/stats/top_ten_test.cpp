@@ -32,7 +32,7 @@ struct Update {
 };
 
 Update Fold(RankingKind kind, const std::vector<std::string>& file, const CallerRecord& caller,
-           const std::string& date = "01-01-2025") {
+            const std::string& date = "01-01-2025") {
   StringInputFile input(DosLines(file));
   DosTextReader reader(input, "DATA\\kst.txt");
   FakeConsole console;
@@ -52,8 +52,7 @@ CallerRecord Townless(const std::string& name, const std::string& count) {
 }
 
 TEST(TopTenTest, ProgressLineAndTheCallersLineInEachLayout) {
-  const std::string john = "JOHN SMITH" + std::string(30, kMiddleDot) +
-                           "SPRINGFIELD, IL";
+  const std::string john = "JOHN SMITH" + std::string(30, kMiddleDot) + "SPRINGFIELD, IL";
   struct Case {
     RankingKind kind;
     const char* progress;
@@ -74,14 +73,12 @@ TEST(TopTenTest, ProgressLineAndTheCallersLineInEachLayout) {
 }
 
 TEST(TopTenTest, ReplacesOrPlacesTheCallerAndOrdersByCount) {
-  const std::vector<std::string> falling = {A("L1", "90"), A("L2", "80"), A("L3", "70"),
-                                            A("L4", "60"), A("L5", "50"), A("L6", "40"),
-                                            A("L7", "30"), A("L8", "20"), A("L9", "10"),
-                                            A("L10", "10")};
-  const std::vector<std::string> byTen = {A("L1", "90"), A("L2", "80"), A("L3", "70"),
-                                          A("L4", "60"), A("L5", "50"), A("L6", "40"),
-                                          A("L7", "30"), A("L8", "20"), A("L9", "10"),
-                                          A("L10", "5")};
+  const std::vector<std::string> falling = {
+      A("L1", "90"), A("L2", "80"), A("L3", "70"), A("L4", "60"), A("L5", "50"),
+      A("L6", "40"), A("L7", "30"), A("L8", "20"), A("L9", "10"), A("L10", "10")};
+  const std::vector<std::string> byTen = {
+      A("L1", "90"), A("L2", "80"), A("L3", "70"), A("L4", "60"), A("L5", "50"),
+      A("L6", "40"), A("L7", "30"), A("L8", "20"), A("L9", "10"), A("L10", "5")};
   const std::string seed = RankingSeedLine(RankingKind::Messages);
   struct Case {
     const char* what;
@@ -93,28 +90,38 @@ TEST(TopTenTest, ReplacesOrPlacesTheCallerAndOrdersByCount) {
   } cases[] = {
       {"a newcomer equal to the tenth stays out", RankingKind::Calls, falling,
        Townless("NEW", "10"), falling, A("NEW", "10")},
-      {"a newcomer one above the tenth enters below the last greater line", RankingKind::Calls,
-       falling, Townless("NEW", "11"),
+      {"a newcomer one above the tenth enters below the last greater line",
+       RankingKind::Calls,
+       falling,
+       Townless("NEW", "11"),
        {A("L1", "90"), A("L2", "80"), A("L3", "70"), A("L4", "60"), A("L5", "50"), A("L6", "40"),
         A("L7", "30"), A("L8", "20"), A("NEW", "11"), A("L9", "10")},
        A("L10", "10")},
-      {"a found caller moves up past smaller keys", RankingKind::Calls, byTen, Townless("L5", "65"),
+      {"a found caller moves up past smaller keys",
+       RankingKind::Calls,
+       byTen,
+       Townless("L5", "65"),
        {A("L1", "90"), A("L2", "80"), A("L3", "70"), A("L5", "65"), A("L4", "60"), A("L6", "40"),
         A("L7", "30"), A("L8", "20"), A("L9", "10"), A("L10", "5")},
        std::nullopt},
-      {"a found caller equal to the line above stays below it", RankingKind::Calls, byTen,
+      {"a found caller equal to the line above stays below it",
+       RankingKind::Calls,
+       byTen,
        Townless("L5", "60"),
        {A("L1", "90"), A("L2", "80"), A("L3", "70"), A("L4", "60"), A("L5", "60"), A("L6", "40"),
         A("L7", "30"), A("L8", "20"), A("L9", "10"), A("L10", "5")},
        std::nullopt},
-      {"a found caller moves down past two greater lines", RankingKind::Calls, byTen,
+      {"a found caller moves down past two greater lines",
+       RankingKind::Calls,
+       byTen,
        Townless("L2", "55"),
        {A("L1", "90"), A("L3", "70"), A("L4", "60"), A("L2", "55"), A("L5", "50"), A("L6", "40"),
         A("L7", "30"), A("L8", "20"), A("L9", "10"), A("L10", "5")},
        std::nullopt},
-      {"every line under the name is replaced", RankingKind::Calls,
-       {A("L1", "90"), A("L2", "80"), A("TWICE", "70"), A("L4", "60"), A("L5", "50"),
-        A("L6", "40"), A("TWICE", "30"), A("L8", "20"), A("L9", "10"), A("L10", "5")},
+      {"every line under the name is replaced",
+       RankingKind::Calls,
+       {A("L1", "90"), A("L2", "80"), A("TWICE", "70"), A("L4", "60"), A("L5", "50"), A("L6", "40"),
+        A("TWICE", "30"), A("L8", "20"), A("L9", "10"), A("L10", "5")},
        Townless("TWICE", "75"),
        {A("L1", "90"), A("L2", "80"), A("TWICE", "75"), A("TWICE", "75"), A("L4", "60"),
         A("L5", "50"), A("L6", "40"), A("L8", "20"), A("L9", "10"), A("L10", "5")},
@@ -129,12 +136,13 @@ TEST(TopTenTest, ReplacesOrPlacesTheCallerAndOrdersByCount) {
        {A("G", "90"), A("K", "80"), A("I", "70"), A("M", "60"), A("F", "30"), A("H", "30"),
         A("J", "12    "), A("E", "10"), A("N", "5"), A("X", "  ab  ")},
        A("NEW", "0")},
-      {"the count of Layout B is read in positions 57 to 62", RankingKind::Uploads,
-       {B("P", "12"), B("Q", "15"), B("R", "3"), B("S", "0"), B("T", "0"), B("U", "0"),
-        B("V", "0"), B("W", "0"), B("Y", "0"), B("Z", "0")},
+      {"the count of Layout B is read in positions 57 to 62",
+       RankingKind::Uploads,
+       {B("P", "12"), B("Q", "15"), B("R", "3"), B("S", "0"), B("T", "0"), B("U", "0"), B("V", "0"),
+        B("W", "0"), B("Y", "0"), B("Z", "0")},
        Townless("NEW", "0"),
-       {B("Q", "15"), B("P", "12"), B("R", "3"), B("S", "0"), B("T", "0"), B("U", "0"),
-        B("V", "0"), B("W", "0"), B("Y", "0"), B("Z", "0")},
+       {B("Q", "15"), B("P", "12"), B("R", "3"), B("S", "0"), B("T", "0"), B("U", "0"), B("V", "0"),
+        B("W", "0"), B("Y", "0"), B("Z", "0")},
        B("NEW", "0")},
       {"a caller without messages leaves seed lines alone", RankingKind::Messages,
        std::vector<std::string>(10, seed), Townless("NEW", "0"), std::vector<std::string>(10, seed),

@@ -24,9 +24,9 @@ std::string DropFile(const std::map<int, std::string>& values) {
 }
 
 std::map<int, std::string> RemoteCaller(const std::string& name) {
-  return {{1, "COM1:"}, {2, "38400"}, {10, name},  {11, "SPRINGFIELD, IL"},
-          {16, "42"},   {28, "7"},    {29, "19"},  {44, "21:30"},
-          {45, "21:30"}, {48, "350"}, {49, "1200"}, {52, "12"}};
+  return {{1, "COM1:"},  {2, "38400"}, {10, name},   {11, "SPRINGFIELD, IL"},
+          {16, "42"},    {28, "7"},    {29, "19"},   {44, "21:30"},
+          {45, "21:30"}, {48, "350"},  {49, "1200"}, {52, "12"}};
 }
 
 void AddBoard(FakeFileSystem& fs, const std::string& localCallsFlag) {

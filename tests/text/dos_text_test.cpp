@@ -35,11 +35,16 @@ TEST(DosTextReaderTest, AcceptsEveryLineEnd) {
       {"a\n\rb", V{"a", "", "b"}},
       {"a\r\r\nb", V{"a", "", "b"}},
       {"last", V{"last"}},
-      {"a\r\nb\x1a" "c\r\n", V{"a", "b"}},
-      {"\x1a" "a\r\n", V{}},
+      {"a\r\nb\x1a"
+       "c\r\n",
+       V{"a", "b"}},
+      {"\x1a"
+       "a\r\n",
+       V{}},
       {"a\r\n\x1a", V{"a"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Lines(c.content), c.want) << testing::PrintToString(c.content);
+  for (const Case& c : cases)
+    EXPECT_EQ(Lines(c.content), c.want) << testing::PrintToString(c.content);
 }
 
 TEST(DosTextReaderTest, CountsLineEnds) {
@@ -109,9 +114,11 @@ TEST(DosTextReaderTest, BlockBoundariesChangeNothing) {
     std::string kept;
     std::size_t length, trimmedLength;
   };
-  const std::string content = "NO  ; local\r\n  a b  \r\n\r\n;x\n\rtail  \r\nzz\x1a" "after\r\n";
-  const std::vector<Want> want = {
-      {"NO  ", 11, 11}, {"  a ", 7, 5}, {"", 0, 0}, {"", 2, 2}, {"", 0, 0}, {"tail", 6, 4}, {"zz", 2, 2}};
+  const std::string content =
+      "NO  ; local\r\n  a b  \r\n\r\n;x\n\rtail  \r\nzz\x1a"
+      "after\r\n";
+  const std::vector<Want> want = {{"NO  ", 11, 11}, {"  a ", 7, 5}, {"", 0, 0},  {"", 2, 2},
+                                  {"", 0, 0},       {"tail", 6, 4}, {"zz", 2, 2}};
   for (std::size_t perRead : {1, 2, 3, 5, 64}) {
     TricklingInput input(content, perRead);
     DosTextReader reader(input, "t.txt");
@@ -123,7 +130,8 @@ TEST(DosTextReaderTest, BlockBoundariesChangeNothing) {
     ASSERT_EQ(got.size(), want.size()) << "read " << perRead << " at a time";
     for (std::size_t i = 0; i < want.size(); ++i) {
       EXPECT_EQ(got[i].kept, want[i].kept) << "line " << i << ", read " << perRead << " at a time";
-      EXPECT_EQ(got[i].length, want[i].length) << "line " << i << ", read " << perRead << " at a time";
+      EXPECT_EQ(got[i].length, want[i].length)
+          << "line " << i << ", read " << perRead << " at a time";
       EXPECT_EQ(got[i].trimmedLength, want[i].trimmedLength)
           << "line " << i << ", read " << perRead << " at a time";
     }

@@ -25,7 +25,8 @@ TEST(AnalyzerBulletinsTest, EveryBulletinTheAnalyzerWritesPassesTheCheck) {
   ASSERT_EQ(RunAnalyzer({}, fake.platform), 0) << fake.console.err;
   ASSERT_NE(fake.fs.Content("BULL\\LAST10.BBS").find("EVE"), std::string::npos);
 
-  for (const char* name : {"TOP10.BBS", "MSGS.BBS", "ULS.BBS", "DLS.BBS", "LAST10.BBS", "TIMES.BBS"}) {
+  for (const char* name :
+       {"TOP10.BBS", "MSGS.BBS", "ULS.BBS", "DLS.BBS", "LAST10.BBS", "TIMES.BBS"}) {
     std::string path = std::string("BULL\\") + name;
     std::string bytes = fake.fs.Content(path);
     ASSERT_FALSE(bytes.empty()) << "the analyzer wrote no " << path;

@@ -45,8 +45,9 @@ TEST(CheckTest, FindsWhatBreaksACallersScreen) {
       {"mail me @ home or @ work", {}},
       {"one@", {}},
       // The closing "@" of a sequence that is no code may open the next one.
-      {"@A@B@", {"\"@A@\" at column 1 is not a colour code: a host may obey it",
-                 "\"@B@\" at column 3 is not a colour code: a host may obey it"}},
+      {"@A@B@",
+       {"\"@A@\" at column 1 is not a colour code: a host may obey it",
+        "\"@B@\" at column 3 is not a colour code: a host may obey it"}},
   };
   for (const Case& c : cases) EXPECT_EQ(ProblemsOf(c.line), c.problems) << c.line;
 }
@@ -80,8 +81,10 @@ TEST(CheckTest, BulletinLinesMustShowTheFramesWidths) {
   FileCheck check = CheckDisplayFile(damaged);
   EXPECT_TRUE(check.isBulletin);
   EXPECT_EQ(check.ProblemCount(), 2u);
-  EXPECT_EQ(check.lines[0].problems, std::vector<std::string>{"not the 77 columns of a kst3x bulletin line"});
-  EXPECT_EQ(check.lines[1].problems, std::vector<std::string>{"not the 79 columns of a kst3x bulletin line"});
+  EXPECT_EQ(check.lines[0].problems,
+            std::vector<std::string>{"not the 77 columns of a kst3x bulletin line"});
+  EXPECT_EQ(check.lines[1].problems,
+            std::vector<std::string>{"not the 79 columns of a kst3x bulletin line"});
 
   // Without the frame, the same widths are nobody's business.
   FileCheck unframed = CheckDisplayFile(damaged.substr(5));

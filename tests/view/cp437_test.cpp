@@ -12,14 +12,29 @@ TEST(Cp437Test, FrameShadeAndControlBytesDecodeToTheirGlyphs) {
     unsigned char byte;
     const char* utf8;
   } cases[] = {
-      {0xDA, "\xE2\x94\x8C"}, {0xC4, "\xE2\x94\x80"}, {0xBF, "\xE2\x94\x90"},  // ┌ ─ ┐
-      {0xB3, "\xE2\x94\x82"}, {0xC3, "\xE2\x94\x9C"}, {0xB4, "\xE2\x94\xA4"},  // │ ├ ┤
-      {0xC0, "\xE2\x94\x94"}, {0xD9, "\xE2\x94\x98"}, {0xB1, "\xE2\x96\x92"},  // └ ┘ ▒
-      {0xFA, "\xC2\xB7"},     {0xCD, "\xE2\x95\x90"}, {0xDB, "\xE2\x96\x88"},  // · ═ █
-      {0x80, "\xC3\x87"},     {0xE1, "\xC3\x9F"},     {0xFF, "\xC2\xA0"},      // Ç ß nbsp
-      {0x1B, "\xE2\x86\x90"}, {0x07, "\xE2\x80\xA2"}, {0x09, "\xE2\x97\x8B"},  // ← • ○
-      {0x0D, "\xE2\x99\xAA"}, {0x7F, "\xE2\x8C\x82"}, {0x00, " "},             // ♪ ⌂ blank
-      {'A', "A"},             {'@', "@"},
+      {0xDA, "\xE2\x94\x8C"},
+      {0xC4, "\xE2\x94\x80"},
+      {0xBF, "\xE2\x94\x90"},  // ┌ ─ ┐
+      {0xB3, "\xE2\x94\x82"},
+      {0xC3, "\xE2\x94\x9C"},
+      {0xB4, "\xE2\x94\xA4"},  // │ ├ ┤
+      {0xC0, "\xE2\x94\x94"},
+      {0xD9, "\xE2\x94\x98"},
+      {0xB1, "\xE2\x96\x92"},  // └ ┘ ▒
+      {0xFA, "\xC2\xB7"},
+      {0xCD, "\xE2\x95\x90"},
+      {0xDB, "\xE2\x96\x88"},  // · ═ █
+      {0x80, "\xC3\x87"},
+      {0xE1, "\xC3\x9F"},
+      {0xFF, "\xC2\xA0"},  // Ç ß nbsp
+      {0x1B, "\xE2\x86\x90"},
+      {0x07, "\xE2\x80\xA2"},
+      {0x09, "\xE2\x97\x8B"},  // ← • ○
+      {0x0D, "\xE2\x99\xAA"},
+      {0x7F, "\xE2\x8C\x82"},
+      {0x00, " "},  // ♪ ⌂ blank
+      {'A', "A"},
+      {'@', "@"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Cp437ToUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8)

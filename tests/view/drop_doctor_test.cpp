@@ -62,7 +62,11 @@ TEST(DropDoctorTest, ExplainsEachKindOfDropFile) {
     std::vector<std::string> shown;
     std::vector<std::string> absent;
   } cases[] = {
-      {"remote caller", remote, "YES", "", kDropRanked,
+      {"remote caller",
+       remote,
+       "YES",
+       "",
+       kDropRanked,
        {"  52 lines, CR LF line ends\n",
         "  line 1 \"YES\": local callers are counted, in the call-time chart only\n",
         "  lock-out list DATA\\KST3X.LST cannot be opened: taken as empty",
@@ -75,66 +79,122 @@ TEST(DropDoctorTest, ExplainsEachKindOfDropFile) {
         "Caller: remote: line 2 reads as a speed\n",
         "Verdict: ranked: counted in the call-time chart and in the five rankings\n"},
        {"warning", "COM1"}},
-      {"local caller, counted", DropFile(Caller({{1, "COM0:"}, {2, "0"}})), "YES", "",
+      {"local caller, counted",
+       DropFile(Caller({{1, "COM0:"}, {2, "0"}})),
+       "YES",
+       "",
        kDropChartOnly,
-       {"  line  2  baud              \"0\" -> \"   Local\"\n", "Caller: local: line 2 reads as zero\n",
+       {"  line  2  baud              \"0\" -> \"   Local\"\n",
+        "Caller: local: line 2 reads as zero\n",
         "Verdict: call-time chart only: a local caller is counted there, never ranked\n"},
        {"warning"}},
-      {"local caller, NO", DropFile(Caller({{2, "0"}})), "NO", "", kDropNotCounted,
+      {"local caller, NO",
+       DropFile(Caller({{2, "0"}})),
+       "NO",
+       "",
+       kDropNotCounted,
        {"  line 1 \"NO\": local callers are not counted at all\n",
         "Verdict: not counted: a local caller, and kst3x.cfg line 1 is NO\n"},
        {}},
-      {"local caller, no settings", DropFile(Caller({{2, "Local"}})), std::nullopt, "",
+      {"local caller, no settings",
+       DropFile(Caller({{2, "Local"}})),
+       std::nullopt,
+       "",
        kDropChartOnly,
        {"Settings: no kst3x.cfg in this directory: local callers taken as counted,\n"
         "  the lock-out list as empty\n",
         "Verdict: call-time chart only"},
        {"lock-out list DATA"}},
-      {"locked-out caller", remote, "YES", "SYSOP\r\njohn smith  \r\n", kDropChartOnly,
+      {"locked-out caller",
+       remote,
+       "YES",
+       "SYSOP\r\njohn smith  \r\n",
+       kDropChartOnly,
        {"  lock-out list DATA\\KST3X.LST: 2 names\n",
         "Verdict: call-time chart only: the caller is on the lock-out list\n"},
        {}},
-      {"31-line file", FirstLines(remote, 31), "YES", "", kDropNotCounted,
+      {"31-line file",
+       FirstLines(remote, 31),
+       "YES",
+       "",
+       kDropNotCounted,
        {"  31 lines, CR LF line ends\n", "  line 45  callTime          (missing)\n",
         "warning: only 31 lines, where the analyzer reads 52: some hosts write 31 or 51, or "
         "leave a line out so later values shift\n",
         "Verdict: not counted: the file ends before line 32, and the analyzer stops with "
         "\"Input past end of file\" (status 255)\n"},
        {}},
-      {"31-line local file, NO", FirstLines(DropFile(Caller({{2, "0"}})), 31), "NO", "",
-       kDropNotCounted, {"Verdict: not counted: a local caller, and kst3x.cfg line 1 is NO\n"}, {}},
-      {"LF-only file", LfOnly(remote), "YES", "", kDropRanked,
-       {"  52 lines, LF line ends; the analyzer reads CR LF, LF and CR alike\n",
-        "Verdict: ranked"},
+      {"31-line local file, NO",
+       FirstLines(DropFile(Caller({{2, "0"}})), 31),
+       "NO",
+       "",
+       kDropNotCounted,
+       {"Verdict: not counted: a local caller, and kst3x.cfg line 1 is NO\n"},
+       {}},
+      {"LF-only file",
+       LfOnly(remote),
+       "YES",
+       "",
+       kDropRanked,
+       {"  52 lines, LF line ends; the analyzer reads CR LF, LF and CR alike\n", "Verdict: ranked"},
        {"warning"}},
-      {"line 45 of 00:01", DropFile(Caller({{44, "21:30"}, {45, "00:01"}})), "YES", "",
+      {"line 45 of 00:01",
+       DropFile(Caller({{44, "21:30"}, {45, "00:01"}})),
+       "YES",
+       "",
        kDropRanked,
        {"warning: line 45 is 00:01, which many hosts write for every call: the call-time chart "
         "would count every call at 00:00\n",
         "warning: line 45 holds the time of the previous call on many hosts; line 44 holds "
         "21:30, and the call-time chart counts line 45\n"},
        {}},
-      {"line 44 this call, 45 the last", DropFile(Caller({{44, "9:05 PM"}, {45, "18:12"}})), "YES",
-       "", kDropRanked, {"line 44 holds 09:05, and"}, {"PM", "line 45 is"}},
-      {"26-character name", DropFile(Caller({{10, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}})), "YES", "",
+      {"line 44 this call, 45 the last",
+       DropFile(Caller({{44, "9:05 PM"}, {45, "18:12"}})),
+       "YES",
+       "",
+       kDropRanked,
+       {"line 44 holds 09:05, and"},
+       {"PM", "line 45 is"}},
+      {"26-character name",
+       DropFile(Caller({{10, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}})),
+       "YES",
+       "",
        kDropNotCounted,
        {"\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\" -> \"ABCDEFGHIJKLMNOPQRSTUVWXYZ\"  (26 characters, "
         "longer than its 25)\n",
         "Verdict: not counted: the analyzer prints \"Invalid input from DOOR.SYS file. Only got "
         " 94  characters.\"\n"},
        {}},
-      {"UTF-8 name", DropFile(Caller({{10, "J\xC3\x96RG M\xC3\x9CLLER"}})), "YES", "", kDropRanked,
+      {"UTF-8 name",
+       DropFile(Caller({{10, "J\xC3\x96RG M\xC3\x9CLLER"}})),
+       "YES",
+       "",
+       kDropRanked,
        {"\"J├ûRG M├£LLER\"",
         "warning: line 10 is UTF-8 text; the bulletins are CP437 and show its bytes as above\n"},
        {"warning: line 11"}},
-      {"CP437 town", DropFile(Caller({{11, "K\x94LN"}})), "YES", "", kDropRanked,
-       {"\"KöLN\""}, {"warning"}},
-      {"COM0 with a speed", DropFile(Caller({{1, "com0"}})), "YES", "", kDropRanked,
+      {"CP437 town",
+       DropFile(Caller({{11, "K\x94LN"}})),
+       "YES",
+       "",
+       kDropRanked,
+       {"\"KöLN\""},
+       {"warning"}},
+      {"COM0 with a speed",
+       DropFile(Caller({{1, "com0"}})),
+       "YES",
+       "",
+       kDropRanked,
        {"warning: line 1 names port COM0, a local session, but line 2 holds a speed: the "
         "analyzer counts this caller as remote\n"},
        {}},
-      {"control bytes in a name", DropFile(Caller({{10, "BOB\x1B[2J\x07"}})), "YES", "",
-       kDropRanked, {"\"BOB←[2J•\""}, {"\x1B", "\x07"}},
+      {"control bytes in a name",
+       DropFile(Caller({{10, "BOB\x1B[2J\x07"}})),
+       "YES",
+       "",
+       kDropRanked,
+       {"\"BOB←[2J•\""},
+       {"\x1B", "\x07"}},
   };
   for (const Case& c : cases) {
     Outcome got = Explain(c.drop, c.flag, c.lockout);
@@ -193,16 +253,16 @@ TEST(DropDoctorTest, TellsUtf8FromCp437) {
     bool cut;
     bool utf8;
   } cases[] = {
-      {"JOHN SMITH", false, false},          // nothing above 127
-      {"J\xC3\x96RG", false, true},          // Ö
-      {"\xF0\x9F\x98\x80", false, true},     // four bytes
-      {"K\x94LN", false, false},             // CP437 ö
-      {"\xC3", false, false},                // broken off at the end of the line
-      {"AB\xE2\x94", true, true},            // broken off where the reader stopped keeping
-      {"\xC0\x80", false, false},            // overlong
-      {"\xED\xA0\x80", false, false},        // surrogate
-      {"\xF4\x90\x80\x80", false, false},    // above U+10FFFF
-      {"\xC3\x96\x80", false, false},        // a stray continuation byte
+      {"JOHN SMITH", false, false},        // nothing above 127
+      {"J\xC3\x96RG", false, true},        // Ö
+      {"\xF0\x9F\x98\x80", false, true},   // four bytes
+      {"K\x94LN", false, false},           // CP437 ö
+      {"\xC3", false, false},              // broken off at the end of the line
+      {"AB\xE2\x94", true, true},          // broken off where the reader stopped keeping
+      {"\xC0\x80", false, false},          // overlong
+      {"\xED\xA0\x80", false, false},      // surrogate
+      {"\xF4\x90\x80\x80", false, false},  // above U+10FFFF
+      {"\xC3\x96\x80", false, false},      // a stray continuation byte
   };
   for (const Case& c : cases) EXPECT_EQ(LooksLikeUtf8(c.bytes, c.cut), c.utf8) << c.bytes;
 }

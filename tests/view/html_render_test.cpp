@@ -40,8 +40,8 @@ TEST(HtmlRenderTest, PageStandsAloneWithThePaletteAndEachFileOnItsOwnScreen) {
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n")) << page;
   EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
   EXPECT_NE(page.find("<title>TOP&lt;1&gt;.BBS, b.bbs</title>"), std::string::npos);
-  for (const char* colour : {".f6{color:#aa5500}", ".b1{background:#0000aa}",
-                             ".fF{color:#ffffff}", ".b8{background:#555555}"}) {
+  for (const char* colour : {".f6{color:#aa5500}", ".b1{background:#0000aa}", ".fF{color:#ffffff}",
+                             ".b8{background:#555555}"}) {
     EXPECT_NE(page.find(colour), std::string::npos) << colour;
   }
   for (const char* external : {"<link", "<script", "src=", "url(", "http"}) {

@@ -5,12 +5,11 @@
 namespace kst3x {
 namespace {
 
-const std::string kSeparator =
-    "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 @CLS@: new screen " + [] {
-      std::string rule;
-      for (int i = 0; i < 57; ++i) rule += "\xE2\x94\x80";
-      return rule;
-    }();
+const std::string kSeparator = "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 @CLS@: new screen " + [] {
+  std::string rule;
+  for (int i = 0; i < 57; ++i) rule += "\xE2\x94\x80";
+  return rule;
+}();
 
 TEST(TerminalRenderTest, PcAttributesMapToSgrColours) {
   struct Case {
@@ -28,10 +27,8 @@ TEST(TerminalRenderTest, PcAttributesMapToSgrColours) {
       {0x06, false, "\x1b[0;33;40m"},    // brown
       {0x35, false, "\x1b[0;35;46m"},    // magenta on cyan
       {0x9F, false, "\x1b[0;97;44;5m"},  // background 8 to F blinks...
-      {0xC0, false, "\x1b[0;30;41;5m"},
-      {0x9F, true, "\x1b[0;97;104m"},    // ...or is bright with ice
-      {0xC0, true, "\x1b[0;30;101m"},
-      {0xF0, true, "\x1b[0;30;107m"},
+      {0xC0, false, "\x1b[0;30;41;5m"}, {0x9F, true, "\x1b[0;97;104m"},  // ...or is bright with ice
+      {0xC0, true, "\x1b[0;30;101m"},   {0xF0, true, "\x1b[0;30;107m"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AttributeSgr(static_cast<std::uint8_t>(c.attribute), c.ice), c.sgr)

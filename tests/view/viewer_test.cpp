@@ -21,7 +21,11 @@ TEST(ViewerTest, ArgumentsChooseModeColourAndFiles) {
       {{"--color", "--ice", "a"}, ViewMode::Terminal, ColourChoice::Always, true, {"a"}},
       {{"--html", "--ice", "a"}, ViewMode::Html, ColourChoice::Auto, true, {"a"}},
       {{"--check", "--check", "a"}, ViewMode::Check, ColourChoice::Auto, false, {"a"}},
-      {{"--check", "--", "--html", "-"}, ViewMode::Check, ColourChoice::Auto, false, {"--html", "-"}},
+      {{"--check", "--", "--html", "-"},
+       ViewMode::Check,
+       ColourChoice::Auto,
+       false,
+       {"--html", "-"}},
   };
   for (const Case& c : cases) {
     ViewOptions options = ParseViewArgs(c.args);
@@ -41,7 +45,8 @@ TEST(ViewerTest, BadCommandLinesGiveStatus2) {
       {{}, "kst3x-view: no file given\n"},
       {{"--check"}, "kst3x-view: no file given\n"},
       {{"--html", "--check", "a"}, "kst3x-view: --html and --check do not go together\n"},
-      {{"--color=sometimes", "a"}, "kst3x-view: --color takes always, never or auto, not sometimes\n"},
+      {{"--color=sometimes", "a"},
+       "kst3x-view: --color takes always, never or auto, not sometimes\n"},
       {{"-x", "a"}, "kst3x-view: unknown option -x\n"},
   };
   for (const Case& c : cases) {
@@ -101,9 +106,8 @@ TEST(ViewerTest, ColourFollowsTheTerminalUnlessForced) {
     bool isTerminal;
     bool coloured;
   } cases[] = {
-      {nullptr, true, true},           {nullptr, false, false},
-      {"--color=always", false, true}, {"--color=never", true, false},
-      {"--color=auto", true, true},
+      {nullptr, true, true},          {nullptr, false, false},      {"--color=always", false, true},
+      {"--color=never", true, false}, {"--color=auto", true, true},
   };
   for (const Case& c : cases) {
     FakeFileSystem fs;
