@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "stats/time_histogram.h"
 
 using namespace kst3x;

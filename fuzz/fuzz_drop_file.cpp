@@ -5,7 +5,7 @@
 
 #include "fuzz_support.h"
 #include "input/drop_file.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 
 using namespace kst3x;
 

@@ -4,7 +4,7 @@
 
 #include "fuzz_support.h"
 #include "input/lockout_list.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "text/fields.h"
 
 using namespace kst3x;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "fuzz_support.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "stats/last_ten.h"
 #include "stats/ranking_file.h"
 #include "stats/top_ten.h"

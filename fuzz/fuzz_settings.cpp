@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 
 using namespace kst3x;
 

@@ -16,7 +16,7 @@
 
 #include "fuzz_support.h"
 #include "run/exit_status.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "run/run.h"
 #include "stats/ranking_file.h"
 #include "stats/time_histogram.h"

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "text/fields.h"
 
 namespace kst3x {

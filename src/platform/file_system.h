@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/failure.h"
+
 namespace kst3x {
 
 /// The reason given for a path that begins with a drive letter.

@@ -12,7 +12,7 @@
 
 #include "platform/posix_path.h"
 #include "platform/posix_platform.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 
 namespace kst3x {
 

@@ -5,7 +5,7 @@
 #include "bulletin/bulletin_writer.h"
 #include "input/drop_file.h"
 #include "run/exit_status.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "run/ranking_cycles.h"
 #include "run/run_state.h"
 #include "text/fields.h"

@@ -1,6 +1,6 @@
 #include "stats/ranking_file.h"
 
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "text/fields.h"
 
 namespace kst3x {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "text/fields.h"
 
 namespace kst3x {

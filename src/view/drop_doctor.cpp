@@ -9,7 +9,7 @@
 #include "input/drop_file.h"
 #include "input/lockout_list.h"
 #include "input/settings.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "text/dos_text.h"
 #include "text/fields.h"
 #include "view/cp437.h"

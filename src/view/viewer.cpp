@@ -1,6 +1,6 @@
 #include "view/viewer.h"
 
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "view/check.h"
 #include "view/drop_doctor.h"
 #include "view/html_render.h"

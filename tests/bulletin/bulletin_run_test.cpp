@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "run/exit_status.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "run/run.h"
 #include "support/board.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/fake_platform.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 
 namespace kst3x {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "input/caller_fields.h"
 #include "run/exit_status.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "run/run.h"
 #include "support/board.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "run/exit_status.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "run/run.h"
 #include "support/board.h"
 

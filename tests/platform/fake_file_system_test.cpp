@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/fake_platform.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 
 namespace kst3x {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "platform/fake_platform.h"
 #include "platform/posix_platform.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "text/dos_text.h"
 
 namespace kst3x {

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "platform/posix_platform.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 
 namespace kst3x {
 namespace {

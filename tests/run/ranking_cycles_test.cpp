@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "input/settings.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "support/board.h"
 #include "support/caller.h"
 #include "text/fields.h"

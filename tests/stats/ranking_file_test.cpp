@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake_platform.h"
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "support/board.h"
 
 namespace kst3x {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "run/failure.h"
+#include "platform/failure.h"
 #include "support/board.h"
 
 namespace kst3x {

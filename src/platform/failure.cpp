@@ -1,4 +1,4 @@
-#include "run/failure.h"
+#include "platform/failure.h"
 
 namespace kst3x {
 
