@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::AddBoardDirectories(fake.fs);
     fake.fs.AddFile(path, content);
     try {
-      UpdateTimeHistogram(fuzz::SampleCaller(callTime), path, "", fake.platform);
+      UpdateTimeHistogram(fuzz::SampleCaller(callTime), path, fake.platform);
     } catch (const Failure&) {
       continue;
     }

@@ -42,7 +42,7 @@ void UpdateAndSave(RankingKind kind, const std::string& content) {
   try {
     {
       std::unique_ptr<DosTextReader> reader =
-          OpenRankingFile(fake.fs, kPath, RankingSeedLine(kind));
+          OpenRankingFile(fake.fs, kPath, KindInfo(kind).seedLine);
       CallerRecord caller = fuzz::SampleCaller("21:30");
       if (kind == RankingKind::LastTen) {
         UpdateLastTen(table, *reader, caller, fake.console);
@@ -55,7 +55,7 @@ void UpdateAndSave(RankingKind kind, const std::string& content) {
     return;
   }
   if (fuzz::WasReplaced(fake.fs, kPath)) {
-    fuzz::RequireRankingFileShape(fake.fs.Content(kPath), RankingFileName(kind));
+    fuzz::RequireRankingFileShape(fake.fs.Content(kPath), KindInfo(kind).fileName);
   }
 }
 

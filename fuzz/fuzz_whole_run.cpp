@@ -62,7 +62,7 @@ Targets TargetsOf(FakeFileSystem& fs) {
   } catch (const Failure&) {
   }
   for (RankingKind kind : kRankingKinds) {
-    targets.rankingPaths.push_back(dataDir + RankingFileName(kind));
+    targets.rankingPaths.push_back(dataDir + KindInfo(kind).fileName);
   }
   targets.timesPath = dataDir + kTimesFile;
   return targets;
@@ -105,7 +105,7 @@ void RequireStatisticsShapes(const FakeFileSystem& fs, const std::vector<std::st
   for (std::size_t i = 0; i < targets.rankingPaths.size(); ++i) {
     if (written(targets.rankingPaths[i])) {
       fuzz::RequireRankingFileShape(fs.Content(targets.rankingPaths[i]),
-                                    RankingFileName(kRankingKinds[i]));
+                                    KindInfo(kRankingKinds[i]).fileName);
     }
   }
   if (written(targets.timesPath)) fuzz::RequireCallTimeFileShape(fs.Content(targets.timesPath));

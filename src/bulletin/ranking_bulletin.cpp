@@ -6,41 +6,11 @@
 
 namespace kst3x {
 
-namespace {
-
-constexpr const char* kUnderlineA =
-    "======================== ============================== =====  ========";
-constexpr const char* kUnderlineB =
-    "======================== ============================== ====== ========";
-
-const char* ColumnHeading(RankingKind kind) {
-  switch (kind) {
-    case RankingKind::Calls:
-      return "Users Name                           City Calling From  Calls  LastCall";
-    case RankingKind::Messages:
-      return "Users Name                           City Calling From  # Msg  LastCall";
-    case RankingKind::Uploads:
-      return "Users Name                           City Calling From   U/L's    U/L k";
-    case RankingKind::Downloads:
-      return "Users Name                           City Calling From   D/L's    D/L k";
-    case RankingKind::LastTen:
-      break;
-  }
-  return "Users Name                           City Calling From   Date  BaudRate";
-}
-
-const char* Underline(RankingKind kind) {
-  bool wideCount = kind == RankingKind::Uploads || kind == RankingKind::Downloads;
-  return wideCount ? kUnderlineB : kUnderlineA;
-}
-
-}  // namespace
-
 std::string RankingBulletinText(RankingKind kind, const RankingTable& table,
                                 const std::string& bulletinTitle, const Settings& settings) {
   std::vector<std::string> lines = FrameHead(bulletinTitle);
-  lines.push_back(IndentedLine(kHeadingColour, ColumnHeading(kind)));
-  lines.push_back(IndentedLine(kHeadingColour, Underline(kind)));
+  lines.push_back(IndentedLine(kHeadingColour, KindInfo(kind).heading));
+  lines.push_back(IndentedLine(kHeadingColour, KindInfo(kind).underline));
   // Rows hold callers' own bytes; the footers are the sysop's and stay as set.
   for (int slot = 1; slot <= kRankingFileLines; ++slot) {
     lines.push_back(IndentedLine(kRowColour, MakeInert(FitRankingLine(table[slot]))));
@@ -53,19 +23,7 @@ std::string RankingBulletinText(RankingKind kind, const RankingTable& table,
 }
 
 const std::string& RankingBulletinPath(RankingKind kind, const Settings& settings) {
-  switch (kind) {
-    case RankingKind::Calls:
-      return settings.callersBulletin;
-    case RankingKind::Messages:
-      return settings.messageWritersBulletin;
-    case RankingKind::Uploads:
-      return settings.uploadersBulletin;
-    case RankingKind::Downloads:
-      return settings.downloadersBulletin;
-    case RankingKind::LastTen:
-      break;
-  }
-  return settings.lastTenBulletin;
+  return settings.*KindInfo(kind).bulletin;
 }
 
 }  // namespace kst3x

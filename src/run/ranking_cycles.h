@@ -9,8 +9,8 @@
 namespace kst3x {
 
 /// Runs the cycles for `Calls`, `Messages`, `Uploads`, `Downloads` and
-/// `LastTen` on `state.caller`, leaving `seedLine` and `statsPath` at the last
-/// kind's. A Failure stops it at once; kinds saved before keep their content.
+/// `LastTen` on `state.caller`, leaving each kind's table in `state.tables`.
+/// A Failure stops it at once; kinds saved before keep their content.
 void RunRankingCycles(RunState& state, const Platform& platform);
 
 }  // namespace kst3x

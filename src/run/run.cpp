@@ -62,8 +62,7 @@ void StartUp(RunState& state, const Platform& platform) {
 }
 
 void ResetRun(RunState& state, const Platform& platform) {
-  state.statsPath = state.settings.dataDir + kTimesFile;
-  ResetTimeHistogram(state.statsPath, platform);
+  ResetTimeHistogram(state.settings.dataDir + kTimesFile, platform);
 }
 
 void NormalRun(RunState& state, const Platform& platform) {
@@ -71,10 +70,11 @@ void NormalRun(RunState& state, const Platform& platform) {
   if (!caller) return;
   state.caller = *caller;
 
-  state.statsPath = state.settings.dataDir + kTimesFile;
-  state.histogram = UpdateTimeHistogram(state.caller, state.statsPath, state.seedLine, platform);
-  state.bulletinTitle = BuildTitle("Times of Incoming Calls ", platform.clock.Now());
-  WriteCallTimeBulletin(state.histogram, state.bulletinTitle, state.settings, platform);
+  state.histogram =
+      UpdateTimeHistogram(state.caller, state.settings.dataDir + kTimesFile, platform);
+  WriteCallTimeBulletin(state.histogram,
+                        BuildTitle("Times of Incoming Calls ", platform.clock.Now()),
+                        state.settings, platform);
 
   if (ReadNumber(state.caller.baud) == 0) return;  // a local caller is never ranked
   if (IsLockedOut(state.caller.name, state.lockoutList)) return;

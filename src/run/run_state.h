@@ -20,9 +20,6 @@ struct RunState {
   CallerRecord caller;
   std::array<RankingTable, 5> tables;  // indexed by RankingKind
   TimeHistogram histogram;
-  std::string statsPath;                       // the statistics file being worked on
-  std::string seedLine;                        // what a missing statistics file is filled with
-  std::string bulletinTitle;                   // centred in 75 columns
   std::unique_ptr<DirectoryLock> dataDirLock;  // held to the end of the run; may be empty
 
   RankingTable& table(RankingKind kind) { return tables[static_cast<std::size_t>(kind)]; }

@@ -5,36 +5,6 @@
 
 namespace kst3x {
 
-const char* RankingFileName(RankingKind kind) {
-  switch (kind) {
-    case RankingKind::Calls:
-      return "kstcalls.txt";
-    case RankingKind::Messages:
-      return "kstmsgs.txt";
-    case RankingKind::Uploads:
-      return "kstuls.txt";
-    case RankingKind::Downloads:
-      return "kstdls.txt";
-    case RankingKind::LastTen:
-      return "kstlst10.txt";
-  }
-  return "";
-}
-
-const char* RankingSeedLine(RankingKind kind) {
-  switch (kind) {
-    case RankingKind::Calls:
-    case RankingKind::Messages:
-      return kCallsSeedLine;
-    case RankingKind::Uploads:
-    case RankingKind::Downloads:
-      return kUploadsSeedLine;
-    case RankingKind::LastTen:
-      return kLastTenSeedLine;
-  }
-  return "";
-}
-
 RankingLine FitRankingLine(std::string_view text) {
   return FitLeft(text, kRankingLineWidth);
 }

@@ -7,15 +7,10 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "stats/ranking_kind.h"
 #include "text/dos_text.h"
 
 namespace kst3x {
-
-enum class RankingKind { Calls, Messages, Uploads, Downloads, LastTen };
-
-inline constexpr std::array<RankingKind, 5> kRankingKinds = {
-    RankingKind::Calls, RankingKind::Messages, RankingKind::Uploads, RankingKind::Downloads,
-    RankingKind::LastTen};
 
 inline constexpr std::size_t kRankingLineWidth = 71;
 inline constexpr int kRankingSlots = 11;      // 1 to 10 from the file, 11 scratch
@@ -32,18 +27,6 @@ struct RankingTable {
     return slots[static_cast<std::size_t>(slot - 1)];
   }
 };
-
-/// The seed lines of a missing file.
-inline constexpr const char* kCallsSeedLine =
-    "New generation.  Calculating as new calls are made.         0  00-00-00";
-inline constexpr const char* kUploadsSeedLine =
-    "New generation.  Calculating as new calls are made.          0        0";
-inline constexpr const char* kLastTenSeedLine =
-    "New generation.  Calculating as new calls are made.     00/00      None";
-
-/// The kind's file name in the data directory and its seed line.
-const char* RankingFileName(RankingKind kind);
-const char* RankingSeedLine(RankingKind kind);
 
 /// `text` as a slot holds it: filled with spaces on the right or cut to 71 bytes.
 RankingLine FitRankingLine(std::string_view text);

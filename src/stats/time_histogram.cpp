@@ -56,11 +56,11 @@ std::string TimesFileText(const TimeHistogram& histogram) {
 }  // namespace
 
 TimeHistogram UpdateTimeHistogram(const CallerRecord& caller, const std::string& statsPath,
-                                  const std::string& seedLine, const Platform& platform) {
+                                  const Platform& platform) {
   TimeHistogram histogram;
   {
     // Closed before the file is replaced.
-    std::unique_ptr<DosTextReader> reader = OpenRankingFile(platform.fs, statsPath, seedLine);
+    std::unique_ptr<DosTextReader> reader = OpenRankingFile(platform.fs, statsPath, kTimesSeedLine);
     histogram = ReadTimesFile(*reader);
   }
   float& counter = histogram.counters[BandOf(caller.callTime)];

@@ -12,6 +12,10 @@ namespace kst3x {
 
 inline constexpr const char* kTimesFile = "ksttimes.txt";
 
+/// What a missing call-time file is seeded with, ten times: empty lines, which
+/// read as zero counters and an empty since-line.
+inline constexpr const char* kTimesSeedLine = "";
+
 struct TimeHistogram {
   std::array<float, 8> counters{};  // bands starting at 0, 4, 8, 12, 16, 18, 20, 22 o'clock
   std::string sinceLine;            // line 9, carried unchanged; only a reset writes it
@@ -20,10 +24,10 @@ struct TimeHistogram {
 };
 
 /// Counts `caller`'s call in its hour band of `statsPath` (seeding a missing
-/// file with ten copies of `seedLine`), rewrites the file in one replacement
-/// and returns the histogram as written. Nothing is printed.
+/// file with kTimesSeedLine), rewrites the file in one replacement and returns
+/// the histogram as written. Nothing is printed.
 TimeHistogram UpdateTimeHistogram(const CallerRecord& caller, const std::string& statsPath,
-                                  const std::string& seedLine, const Platform& platform);
+                                  const Platform& platform);
 
 /// Replaces `statsPath` in one step with zero counters and a since-line of
 /// now, then prints the two reset lines and pauses; prints nothing if the

@@ -11,57 +11,31 @@ namespace kst3x {
 
 namespace {
 
-const char* ProgressLine(RankingKind kind) {
-  switch (kind) {
-    case RankingKind::Calls:
-      return "Sorting calls.....";
-    case RankingKind::Messages:
-      return "Sorting messages....";
-    case RankingKind::Uploads:
-      return "Sorting uploads.....";
-    case RankingKind::Downloads:
-      return "Sorting downloads.....";
-    case RankingKind::LastTen:
-      break;
-  }
-  return "";
-}
-
-RankingLine CallerLine(RankingKind kind, const CallerRecord& caller, const ClockReading& today) {
+RankingLine CallerLine(const RankingKindInfo& info, const CallerRecord& caller,
+                       const ClockReading& today) {
   std::string line = caller.name + caller.city;
-  switch (kind) {
-    case RankingKind::Calls:
-      line += caller.totalCalls + "  " + ShortDate(today.date);
-      break;
-    case RankingKind::Messages:
-      line += caller.totalMessages + "  " + ShortDate(today.date);
-      break;
-    case RankingKind::Uploads:
-      line += " " + caller.totalUploads + " " + caller.uploadKilobytes + "k";
-      break;
-    case RankingKind::Downloads:
-      line += " " + caller.totalDownloads + " " + caller.downloadKilobytes + "k";
-      break;
-    case RankingKind::LastTen:
-      break;
+  if (info.layout == RankingLayout::Sized) {
+    line += " " + caller.*info.count + " " + caller.*info.kilobytes + "k";
+  } else {
+    line += caller.*info.count + "  " + ShortDate(today.date);
   }
   return FitRankingLine(line);
 }
 
-// Layout A holds the count in positions 56-61, layout B in 57-62.
-double Key(RankingKind kind, const RankingLine& line) {
-  std::size_t start = (kind == RankingKind::Calls || kind == RankingKind::Messages) ? 55 : 56;
+// The count stands in positions 56-61 of a dated line, 57-62 of a sized one.
+double Key(const RankingKindInfo& info, const RankingLine& line) {
+  std::size_t start = info.layout == RankingLayout::Sized ? 56 : 55;
   return ReadNumber(std::string_view(line).substr(start, 6));
 }
 
 // Adjacent exchanges until a pass moves nothing: a line passes another only
 // on a strictly greater key, so equal keys keep their order.
-void OrderByKey(RankingKind kind, RankingTable& table, int n) {
+void OrderByKey(const RankingKindInfo& info, RankingTable& table, int n) {
   bool exchanged = true;
   while (exchanged) {
     exchanged = false;
     for (int i = 1; i < n; ++i) {
-      if (Key(kind, table[i + 1]) > Key(kind, table[i])) {
+      if (Key(info, table[i + 1]) > Key(info, table[i])) {
         std::swap(table[i], table[i + 1]);
         exchanged = true;
       }
@@ -73,8 +47,9 @@ void OrderByKey(RankingKind kind, RankingTable& table, int n) {
 
 void UpdateTopTen(RankingKind kind, RankingTable& table, DosTextReader& reader,
                   const CallerRecord& caller, const ClockReading& today, Console& console) {
-  console.PrintLine(ProgressLine(kind));
-  const RankingLine callerLine = CallerLine(kind, caller, today);
+  const RankingKindInfo& info = KindInfo(kind);
+  console.PrintLine(info.progressLine);
+  const RankingLine callerLine = CallerLine(info, caller, today);
   const std::string_view name = std::string_view(callerLine).substr(0, kNameWidth);
   bool found = false;
   for (int slot = 1; slot <= kRankingFileLines; ++slot) {
@@ -85,10 +60,10 @@ void UpdateTopTen(RankingKind kind, RankingTable& table, DosTextReader& reader,
     }
   }
   if (found) {
-    OrderByKey(kind, table, kRankingFileLines);
+    OrderByKey(info, table, kRankingFileLines);
   } else {
     table[kRankingSlots] = callerLine;
-    OrderByKey(kind, table, kRankingSlots);
+    OrderByKey(info, table, kRankingSlots);
   }
 }
 

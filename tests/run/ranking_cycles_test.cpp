@@ -63,11 +63,9 @@ TEST(RankingCyclesTest, AFreshDataDirectoryGetsTheCallerAndNineSeedLinesInEachFi
             (std::vector<std::string>{"Sorting calls.....", "Sorting messages....",
                                       "Sorting uploads.....", "Sorting downloads.....",
                                       "Adding Caller to Last Ten....."}));
-  EXPECT_EQ(board.state.statsPath, "DATA\\kstlst10.txt");
-  EXPECT_EQ(board.state.seedLine, lastTen);
-  EXPECT_EQ(
-      board.state.bulletinTitle,
-      std::string(17, ' ') + "Last Ten Callers as of 07-04-26  14:32:10" + std::string(17, ' '));
+  const std::string title =
+      std::string(17, ' ') + "Last Ten Callers as of 07-04-26  14:32:10" + std::string(17, ' ');
+  EXPECT_NE(board.fake.fs.Content("BULL\\LAST10.BBS").find(title), std::string::npos);
 }
 
 // "LINE nn" filled with x to `width`; its count field holds no number.

@@ -14,7 +14,7 @@ namespace kst3x {
 namespace {
 
 TEST(LastTenTest, TheCallerGoesFirstAndTheFileMovesDownByOne) {
-  const std::string seed = RankingSeedLine(RankingKind::LastTen);
+  const std::string seed = KindInfo(RankingKind::LastTen).seedLine;
   std::vector<std::string> nine;
   for (int n = 1; n <= 9; ++n) nine.push_back(FitLeft("LINE " + std::to_string(n), 71));
   std::vector<std::string> damagedTenth = nine;

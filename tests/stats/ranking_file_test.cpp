@@ -14,15 +14,15 @@ const std::string kCallsSeed =
 
 TEST(RankingFileTest, SeedLinesFollowTheirLayouts) {
   for (RankingKind kind : kRankingKinds) {
-    std::string seed = RankingSeedLine(kind);
+    std::string seed = KindInfo(kind).seedLine;
     ASSERT_EQ(seed.size(), 71u);
     EXPECT_EQ(seed.substr(0, 25), "New generation.  Calculat");
     EXPECT_EQ(seed.substr(25, 30), "ing as new calls are made.    ");
   }
-  EXPECT_EQ(std::string(RankingSeedLine(RankingKind::Messages)), kCallsSeed);
-  EXPECT_EQ(std::string(RankingSeedLine(RankingKind::Calls)).substr(55), "     0  00-00-00");
-  EXPECT_EQ(std::string(RankingSeedLine(RankingKind::Downloads)).substr(55), "      0        0");
-  EXPECT_EQ(std::string(RankingSeedLine(RankingKind::LastTen)).substr(55), " 00/00      None");
+  EXPECT_EQ(std::string(KindInfo(RankingKind::Messages).seedLine), kCallsSeed);
+  EXPECT_EQ(std::string(KindInfo(RankingKind::Calls).seedLine).substr(55), "     0  00-00-00");
+  EXPECT_EQ(std::string(KindInfo(RankingKind::Downloads).seedLine).substr(55), "      0        0");
+  EXPECT_EQ(std::string(KindInfo(RankingKind::LastTen).seedLine).substr(55), " 00/00      None");
 }
 
 std::string TenTimes(const std::string& line) {
@@ -67,7 +67,7 @@ TEST(RankingFileTest, FilesThatCannotBeOpenedOrCreatedStopTheRun) {
     FakeFileSystem fs;
     if (c.dataDirectory) fs.AddDirectory("DATA\\kstuls.txt");  // stands where the file should
     try {
-      OpenRankingFile(fs, "DATA\\kstuls.txt", RankingSeedLine(RankingKind::Uploads));
+      OpenRankingFile(fs, "DATA\\kstuls.txt", KindInfo(RankingKind::Uploads).seedLine);
       ADD_FAILURE() << "opened " << c.reason;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.reason(), c.reason);

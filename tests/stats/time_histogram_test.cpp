@@ -21,7 +21,7 @@ CallerRecord CallAt(const std::string& callTime) {
 struct TimesBoard {
   TimesBoard() { fake.fs.AddDirectory("DATA"); }
   TimeHistogram Call(const std::string& callTime) {
-    return UpdateTimeHistogram(CallAt(callTime), kPath, "", fake.platform);
+    return UpdateTimeHistogram(CallAt(callTime), kPath, fake.platform);
   }
   std::string File() const { return fake.fs.Content(kPath); }
   FakePlatform fake;
@@ -173,7 +173,7 @@ TEST(TimeHistogramTest, AFileThatCannotBeOpenedStopsTheRunUntouched) {
 TEST(TimeHistogramTest, AMissingDataDirectoryStopsTheRun) {
   FakePlatform fake;
   try {
-    UpdateTimeHistogram(CallAt("14:32"), kPath, "", fake.platform);
+    UpdateTimeHistogram(CallAt("14:32"), kPath, fake.platform);
     FAIL() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.reason(), kPathNotFound);

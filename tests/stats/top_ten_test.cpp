@@ -64,7 +64,7 @@ TEST(TopTenTest, ProgressLineAndTheCallersLineInEachLayout) {
       {RankingKind::Downloads, "Sorting downloads.....", "     19    1200k"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> seeded(10, RankingSeedLine(c.kind));
+    std::vector<std::string> seeded(10, KindInfo(c.kind).seedLine);
     Update update = Fold(c.kind, seeded, FixedWidthCaller(), "07-04-2026");
     EXPECT_EQ(update.console, std::string(c.progress) + "\n");
     EXPECT_EQ(update.table[1], john + c.tail);
@@ -79,7 +79,7 @@ TEST(TopTenTest, ReplacesOrPlacesTheCallerAndOrdersByCount) {
   const std::vector<std::string> byTen = {
       A("L1", "90"), A("L2", "80"), A("L3", "70"), A("L4", "60"), A("L5", "50"),
       A("L6", "40"), A("L7", "30"), A("L8", "20"), A("L9", "10"), A("L10", "5")};
-  const std::string seed = RankingSeedLine(RankingKind::Messages);
+  const std::string seed = KindInfo(RankingKind::Messages).seedLine;
   struct Case {
     const char* what;
     RankingKind kind;
@@ -160,7 +160,8 @@ TEST(TopTenTest, ReplacesOrPlacesTheCallerAndOrdersByCount) {
 }
 
 TEST(TopTenTest, NineLinesFailAfterTheProgressLine) {
-  StringInputFile input(DosLines(std::vector<std::string>(9, RankingSeedLine(RankingKind::Calls))));
+  StringInputFile input(
+      DosLines(std::vector<std::string>(9, KindInfo(RankingKind::Calls).seedLine)));
   DosTextReader reader(input, "DATA\\kstcalls.txt");
   FakeConsole console;
   RankingTable table;

@@ -1,0 +1,103 @@
+// The five rankings and everything that tells one from another, as one table
+// of plain data: where its file lives and what seeds it, what the console
+// shows while it is folded, how its caller line is laid out and which
+// bulletin it becomes. Code that treats the kinds alike reads this table
+// instead of switching on the kind.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "input/caller_record.h"
+#include "input/settings.h"
+
+namespace kst3x {
+
+enum class RankingKind { Calls, Messages, Uploads, Downloads, LastTen };
+
+/// The kinds in the order a counted call folds them.
+inline constexpr std::array<RankingKind, 5> kRankingKinds = {
+    RankingKind::Calls, RankingKind::Messages, RankingKind::Uploads, RankingKind::Downloads,
+    RankingKind::LastTen};
+
+/// How a ranking line goes on after the name (25) and the town (30).
+enum class RankingLayout {
+  Dated,     // the count in positions 56-61, two blanks, the date "mm-dd-yy"
+  Sized,     // a blank, the count in 57-62, a blank, the kilobytes in 64-70 and "k"
+  LastCall,  // a blank, the call time, two blanks, the speed
+};
+
+/// The seed lines of a missing file, one per layout.
+inline constexpr const char* kCallsSeedLine =
+    "New generation.  Calculating as new calls are made.         0  00-00-00";
+inline constexpr const char* kUploadsSeedLine =
+    "New generation.  Calculating as new calls are made.          0        0";
+inline constexpr const char* kLastTenSeedLine =
+    "New generation.  Calculating as new calls are made.     00/00      None";
+
+/// The bulletin underlines, one per width of the count column.
+inline constexpr const char* kUnderlineNarrowCount =
+    "======================== ============================== =====  ========";
+inline constexpr const char* kUnderlineWideCount =
+    "======================== ============================== ====== ========";
+
+/// One row of the table.
+struct RankingKindInfo {
+  RankingKind kind;
+  const char* fileName;             // in the data directory
+  const char* seedLine;             // ten of them fill a missing file
+  const char* progressLine;         // printed before the file is folded
+  const char* titlePrefix;          // the bulletin title, before the date and time
+  const char* heading;              // the bulletin's column heading
+  const char* underline;            // the line below the heading
+  std::string Settings::*bulletin;  // the settings' path of the kind's bulletin
+  RankingLayout layout;
+  std::string CallerRecord::*count;      // the caller's count, ranked by; null for LastTen
+  std::string CallerRecord::*kilobytes;  // shown after the count when Sized; else null
+};
+
+/// The table, indexed by RankingKind.
+inline constexpr std::array<RankingKindInfo, 5> kRankingKindTable = {{
+    {RankingKind::Calls, "kstcalls.txt", kCallsSeedLine, "Sorting calls.....",
+     "Top 10 Callers as of ",
+     "Users Name                           City Calling From  Calls  LastCall",
+     kUnderlineNarrowCount, &Settings::callersBulletin, RankingLayout::Dated,
+     &CallerRecord::totalCalls, nullptr},
+    {RankingKind::Messages, "kstmsgs.txt", kCallsSeedLine, "Sorting messages....",
+     "Top 10 Message Writers as of ",
+     "Users Name                           City Calling From  # Msg  LastCall",
+     kUnderlineNarrowCount, &Settings::messageWritersBulletin, RankingLayout::Dated,
+     &CallerRecord::totalMessages, nullptr},
+    {RankingKind::Uploads, "kstuls.txt", kUploadsSeedLine, "Sorting uploads.....",
+     "Top 10 Uploaders as of ",
+     "Users Name                           City Calling From   U/L's    U/L k", kUnderlineWideCount,
+     &Settings::uploadersBulletin, RankingLayout::Sized, &CallerRecord::totalUploads,
+     &CallerRecord::uploadKilobytes},
+    {RankingKind::Downloads, "kstdls.txt", kUploadsSeedLine, "Sorting downloads.....",
+     "Top 10 Downloaders as of ",
+     "Users Name                           City Calling From   D/L's    D/L k", kUnderlineWideCount,
+     &Settings::downloadersBulletin, RankingLayout::Sized, &CallerRecord::totalDownloads,
+     &CallerRecord::downloadKilobytes},
+    {RankingKind::LastTen, "kstlst10.txt", kLastTenSeedLine, "Adding Caller to Last Ten.....",
+     "Last Ten Callers as of ",
+     "Users Name                           City Calling From   Date  BaudRate",
+     kUnderlineNarrowCount, &Settings::lastTenBulletin, RankingLayout::LastCall, nullptr, nullptr},
+}};
+
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kRankingKindTable.size(); ++i) {
+        if (kRankingKindTable[i].kind != kRankingKinds[i]) return false;
+        if (static_cast<std::size_t>(kRankingKinds[i]) != i) return false;
+      }
+      return true;
+    }(),
+    "the table's rows follow RankingKind");
+
+/// The row of `kind`.
+constexpr const RankingKindInfo& KindInfo(RankingKind kind) {
+  return kRankingKindTable[static_cast<std::size_t>(kind)];
+}
+
+}  // namespace kst3x
