@@ -1,7 +1,6 @@
 // The drop-file reader on any DOOR.SYS, with local calls counted and not.
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "fuzz_support.h"
 #include "input/drop_file.h"
@@ -33,8 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::AddBoardDirectories(fake.fs);
     fuzz::AddDropFile(fake.fs, content);
     try {
-      std::optional<CallerRecord> caller = ReadDropFile(fuzz::BoardSettings(flag), fake.platform);
-      if (caller) RequireFieldWidths(*caller);
+      Settings settings = fuzz::BoardSettings(flag);
+      DropFileReading reading = ReadDropFile(fake.fs, DropFilePath(settings), settings, {});
+      if (reading.fate == CallFate::ChartOnly || reading.fate == CallFate::Ranked) {
+        RequireFieldWidths(reading.caller);
+      }
+      fuzz::Require(fake.console.events.empty(), "reading the drop file prints nothing");
     } catch (const Failure&) {
       // A short drop file stops the run: a planned outcome.
     }

@@ -23,15 +23,20 @@ std::string InvalidDropFileMessage(std::size_t length) {
          " characters.";
 }
 
-std::optional<CallerRecord> ReadDropFile(const Settings& settings, const Platform& platform) {
-  std::unique_ptr<DosTextReader> reader =
-      OpenTextOrFail(platform.fs, settings.dropFileDir + kDropFileName);
-  CallerRecord caller;
+std::string DropFilePath(const Settings& settings) {
+  return settings.dropFileDir + kDropFileName;
+}
+
+DropFileReading ReadDropFile(FileReader& files, const std::string& path, const Settings& settings,
+                             const LockoutList& lockout) {
+  std::unique_ptr<DosTextReader> reader = OpenTextOrFail(files, path);
+  DropFileReading reading;
+  CallerRecord& caller = reading.caller;
 
   reader->SkipLineOrFail();
   TextLine speed = reader->ReadLineOrFail(KeepRule{kSpeedNumberWindow, -1});
   caller.baud = FitBaud(speed.kept, speed.trimmedLength);
-  if (IsLocalCallerNotCounted(caller.baud, settings.localCallsFlag)) return std::nullopt;
+  if (IsLocalCallerNotCounted(caller.baud, settings.localCallsFlag)) return reading;
 
   // The eight caller-line values are joined into one 93-character line and
   // cut into the fields again; that equals fitting each value into its field
@@ -52,12 +57,20 @@ std::optional<CallerRecord> ReadDropFile(const Settings& settings, const Platfor
     }
   }
 
+  reading.callerLineLength = lineLength;
   if (lineLength != kCallerLineWidth) {
-    platform.speaker.Tone(kWarningHertz, kWarningTicks);
-    platform.console.PrintLine(InvalidDropFileMessage(lineLength));
-    return std::nullopt;
+    reading.fate = CallFate::Refused;
+  } else if (ReadNumber(caller.baud) == 0) {
+    // Local callers, and any whose fitted speed reads as zero (a number
+    // starting past the eight characters kept), are never ranked.
+    reading.fate = CallFate::ChartOnly;
+  } else if (IsLockedOut(caller.name, lockout)) {
+    reading.fate = CallFate::ChartOnly;
+    reading.lockedOut = true;
+  } else {
+    reading.fate = CallFate::Ranked;
   }
-  return caller;
+  return reading;
 }
 
 }  // namespace kst3x

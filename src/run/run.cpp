@@ -9,7 +9,6 @@
 #include "run/ranking_cycles.h"
 #include "run/run_state.h"
 #include "text/fields.h"
-#include "text/number.h"
 
 #ifndef KST3X_BUILD_DATE
 #define KST3X_BUILD_DATE "unknown"
@@ -66,9 +65,20 @@ void ResetRun(RunState& state, const Platform& platform) {
 }
 
 void NormalRun(RunState& state, const Platform& platform) {
-  std::optional<CallerRecord> caller = ReadDropFile(state.settings, platform);
-  if (!caller) return;
-  state.caller = *caller;
+  DropFileReading reading =
+      ReadDropFile(platform.fs, DropFilePath(state.settings), state.settings, state.lockoutList);
+  switch (reading.fate) {
+    case CallFate::NotCounted:
+      return;
+    case CallFate::Refused:
+      platform.speaker.Tone(kWarningHertz, kWarningTicks);
+      platform.console.PrintLine(InvalidDropFileMessage(reading.callerLineLength));
+      return;
+    case CallFate::ChartOnly:
+    case CallFate::Ranked:
+      break;
+  }
+  state.caller = reading.caller;
 
   state.histogram =
       UpdateTimeHistogram(state.caller, state.settings.dataDir + kTimesFile, platform);
@@ -76,10 +86,7 @@ void NormalRun(RunState& state, const Platform& platform) {
                         BuildTitle("Times of Incoming Calls ", platform.clock.Now()),
                         state.settings, platform);
 
-  if (ReadNumber(state.caller.baud) == 0) return;  // a local caller is never ranked
-  if (IsLockedOut(state.caller.name, state.lockoutList)) return;
-
-  RunRankingCycles(state, platform);
+  if (reading.fate == CallFate::Ranked) RunRankingCycles(state, platform);
 }
 
 }  // namespace

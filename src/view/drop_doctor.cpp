@@ -45,7 +45,7 @@ struct DropScan {
 
 // What the analyzer's settings say about this caller.
 struct Board {
-  std::string localCallsFlag;  // empty without settings: local callers counted
+  Settings settings;  // without a usable kst3x.cfg, an empty first line: local callers counted
   LockoutList lockout;
 };
 
@@ -146,7 +146,7 @@ Board LoadBoard(FileReader& files, std::string& out) {
     }
     return board;
   }
-  board.localCallsFlag = settings.localCallsFlag;
+  board.settings.localCallsFlag = settings.localCallsFlag;
   out += "Settings: kst3x.cfg\n  line 1 " + Shown(settings.localCallsFlag, 0) +
          (settings.localCallsFlag == kLocalCallsOff
               ? ": local callers are not counted at all\n"
@@ -279,28 +279,35 @@ Verdict PastEnd(std::size_t lineCount) {
                                "\" (status 255)"};
 }
 
-Verdict Judge(const DropScan& scan, const Board& board) {
-  if (scan.lineCount < static_cast<std::size_t>(kSpeedLine)) return PastEnd(scan.lineCount);
-  bool local = IsLocal(scan);
-  if (local && board.localCallsFlag == kLocalCallsOff) {
-    return {kDropNotCounted, "not counted: a local caller, and kst3x.cfg line 1 is NO"};
+// The verdict is the analyzer's own reading of the file, only put into words.
+Verdict Judge(FileReader& files, const std::string& path, const DropScan& scan,
+              const Board& board) {
+  DropFileReading reading;
+  try {
+    reading = ReadDropFile(files, path, board.settings, board.lockout);
+  } catch (const Failure& failure) {
+    if (failure.reason() == kInputPastEnd) return PastEnd(scan.lineCount);
+    return {kDropUnreadable, "the file cannot be read (" + failure.reason() +
+                                 "), and the analyzer stops there (status 255)"};
   }
-  if (scan.lineCount < static_cast<std::size_t>(kDropFileLines)) return PastEnd(scan.lineCount);
-  std::size_t length = 0;
-  for (const CallerLineField& f : kCallerLineFields) {
-    length += CallerLineShare(scan.lines.at(f.line).length, f);
-  }
-  if (length != kCallerLineWidth) {
-    return {kDropNotCounted,
-            "not counted: the analyzer prints \"" + InvalidDropFileMessage(length) + "\""};
-  }
-  if (local) {
-    return {kDropChartOnly, "call-time chart only: a local caller is counted there, never ranked"};
-  }
-  const CallerLineField& nameField = kCallerLineFields[0];
-  std::string name = FitCallerValue(scan.lines.at(nameField.line).kept, nameField);
-  if (IsLockedOut(name, board.lockout)) {
-    return {kDropChartOnly, "call-time chart only: the caller is on the lock-out list"};
+  switch (reading.fate) {
+    case CallFate::NotCounted:
+      return {kDropNotCounted, "not counted: a local caller, and kst3x.cfg line 1 is NO"};
+    case CallFate::Refused:
+      return {kDropNotCounted, "not counted: the analyzer prints \"" +
+                                   InvalidDropFileMessage(reading.callerLineLength) + "\""};
+    case CallFate::ChartOnly:
+      if (reading.lockedOut) {
+        return {kDropChartOnly, "call-time chart only: the caller is on the lock-out list"};
+      }
+      if (reading.caller.baud == kLocalBaud) {
+        return {kDropChartOnly,
+                "call-time chart only: a local caller is counted there, never ranked"};
+      }
+      return {kDropChartOnly, "call-time chart only: baud " + Shown(reading.caller.baud, 0) +
+                                  " reads as zero, so the caller is never ranked"};
+    case CallFate::Ranked:
+      break;
   }
   return {kDropRanked, "ranked: counted in the call-time chart and in the five rankings"};
 }
@@ -362,7 +369,7 @@ int ExplainDropFile(const std::string& path, FileReader& files, Console& console
   AddTable(scan, out);
   AddCaller(scan, out);
   for (const std::string& warning : Warnings(scan)) out += "warning: " + warning + "\n";
-  Verdict verdict = Judge(scan, board);
+  Verdict verdict = Judge(files, path, scan, board);
   out += "Verdict: " + verdict.text + "\n";
   console.Print(out);
   return verdict.status;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "input/caller_fields.h"
 #include "run/exit_status.h"
 #include "platform/failure.h"
@@ -28,6 +30,16 @@ Settings BoardSettingsWithFlag(const std::string& flag) {
 std::map<int, std::string> With(std::map<int, std::string> lines, int n, std::string value) {
   lines[n] = std::move(value);
   return lines;
+}
+
+// The drop file of `fake` read with `settings` and `lockout`.
+DropFileReading Read(FakePlatform& fake, const Settings& settings,
+                     const LockoutList& lockout = {}) {
+  return ReadDropFile(fake.fs, DropFilePath(settings), settings, lockout);
+}
+
+bool Counted(CallFate fate) {
+  return fate == CallFate::ChartOnly || fate == CallFate::Ranked;
 }
 
 // The first `count` lines of a full drop file, each ended by CR LF.
@@ -79,9 +91,9 @@ TEST(DropFileTest, EachValueIsFittedToItsField) {
   for (const Case& c : cases) {
     FakePlatform fake;
     fake.fs.AddFile(kDropPath, DropFile(With(RemoteCaller(), c.line, c.value)));
-    std::optional<CallerRecord> caller = ReadDropFile(BoardSettingsWithFlag("YES"), fake.platform);
-    ASSERT_TRUE(caller) << "line " << c.line << " '" << c.value.substr(0, 20) << "'";
-    EXPECT_EQ((*caller).*c.field, c.expected)
+    DropFileReading reading = Read(fake, BoardSettingsWithFlag("YES"));
+    ASSERT_TRUE(Counted(reading.fate)) << "line " << c.line << " '" << c.value.substr(0, 20) << "'";
+    EXPECT_EQ(reading.caller.*c.field, c.expected)
         << "line " << c.line << " '" << c.value.substr(0, 20) << "'";
   }
 }
@@ -89,8 +101,8 @@ TEST(DropFileTest, EachValueIsFittedToItsField) {
 TEST(DropFileTest, ARemoteCallerFillsEveryField) {
   FakePlatform fake;
   fake.fs.AddFile(kDropPath, DropFile(RemoteCaller()));
-  std::optional<CallerRecord> caller = ReadDropFile(BoardSettingsWithFlag("NO"), fake.platform);
-  ASSERT_TRUE(caller);
+  DropFileReading reading = Read(fake, BoardSettingsWithFlag("NO"));
+  ASSERT_EQ(reading.fate, CallFate::Ranked);
   CallerRecord expected{"JOHN SMITH" + Dots(15),
                         Dots(15) + "SPRINGFIELD, IL",
                         "    42",
@@ -101,7 +113,8 @@ TEST(DropFileTest, ARemoteCallerFillsEveryField) {
                         "    12",
                         "   38400",
                         "21:30"};
-  EXPECT_EQ(*caller, expected);
+  EXPECT_EQ(reading.caller, expected);
+  EXPECT_EQ(reading.callerLineLength, kCallerLineWidth);
   EXPECT_TRUE(fake.console.events.empty());
 }
 
@@ -109,36 +122,38 @@ TEST(DropFileTest, PlannedStopsAndFailures) {
   std::string full = DropFile(RemoteCaller());
   std::string local = DropFile(With(RemoteCaller(), 2, "0"));
   std::string lines60 = full + DosLines(std::vector<std::string>(8, "EXTRA"));
-  enum Outcome { Record, Stop, Fail };
+  const std::optional<CallFate> Fail;  // a Failure in place of a fate
+  constexpr CallFate NotCounted = CallFate::NotCounted, Refused = CallFate::Refused,
+                     ChartOnly = CallFate::ChartOnly, Ranked = CallFate::Ranked;
   struct Case {
     const char* what;
     std::string content;  // empty: no drop file
     std::string flag;
-    Outcome outcome;
-    std::string console;  // what a stop printed, or the failure's reason
+    std::optional<CallFate> outcome;
+    std::string console;  // what the run prints for a refusal, or the failure's reason
   } cases[] = {
-      {"60 lines", lines60, "YES", Record, ""},
-      {"local, not counted", local, "NO", Stop, ""},
-      {"local, not counted, 2 lines", FirstLines(local, 2), "NO", Stop, ""},
-      {"local, counted", local, "YES", Record, ""},
-      {"local, flag in lower case", local, "no", Record, ""},
-      {"local, flag with a blank", local, "NO ", Record, ""},
+      {"60 lines", lines60, "YES", Ranked, ""},
+      {"local, not counted", local, "NO", NotCounted, ""},
+      {"local, not counted, 2 lines", FirstLines(local, 2), "NO", NotCounted, ""},
+      {"local, counted", local, "YES", ChartOnly, ""},
+      {"local, flag in lower case", local, "no", ChartOnly, ""},
+      {"local, flag with a blank", local, "NO ", ChartOnly, ""},
       {"remote, 2 lines", FirstLines(full, 2), "NO", Fail, kInputPastEnd},
       {"51 lines", FirstLines(full, 51), "YES", Fail, kInputPastEnd},
       {"local counted, 51 lines", FirstLines(local, 51), "YES", Fail, kInputPastEnd},
       {"1 line", FirstLines(local, 1), "NO", Fail, kInputPastEnd},
       {"empty file", "\x1A", "NO", Fail, kInputPastEnd},
       {"no file", "", "YES", Fail, kFileNotFound},
-      {"26-character name", DropFile(RemoteCaller("ABCDEFGHIJKLMNOPQRSTUVWXYZ")), "YES", Stop,
+      {"26-character name", DropFile(RemoteCaller("ABCDEFGHIJKLMNOPQRSTUVWXYZ")), "YES", Refused,
        "Invalid input from DOOR.SYS file. Only got  94  characters.\n"},
-      {"31-character town", DropFile(With(RemoteCaller(), 11, std::string(31, 'T'))), "YES", Stop,
-       "Invalid input from DOOR.SYS file. Only got  94  characters.\n"},
+      {"31-character town", DropFile(With(RemoteCaller(), 11, std::string(31, 'T'))), "YES",
+       Refused, "Invalid input from DOOR.SYS file. Only got  94  characters.\n"},
       {"two long counts", DropFile(With(With(RemoteCaller(), 16, "1234567"), 52, "12345678")),
-       "YES", Stop, "Invalid input from DOOR.SYS file. Only got  96  characters.\n"},
-      {"huge name", DropFile(RemoteCaller(std::string(100000, 'A'))), "YES", Stop,
+       "YES", Refused, "Invalid input from DOOR.SYS file. Only got  96  characters.\n"},
+      {"huge name", DropFile(RemoteCaller(std::string(100000, 'A'))), "YES", Refused,
        "Invalid input from DOOR.SYS file. Only got  100068  characters.\n"},
       {"long call time is no error", DropFile(With(RemoteCaller(), 45, "01:30:59 PM")), "YES",
-       Record, ""},
+       Ranked, ""},
   };
   for (const Case& c : cases) {
     FakePlatform fake;
@@ -147,7 +162,7 @@ TEST(DropFileTest, PlannedStopsAndFailures) {
     Settings settings = BoardSettingsWithFlag(c.flag);
     if (c.outcome == Fail) {
       try {
-        ReadDropFile(settings, fake.platform);
+        Read(fake, settings);
         ADD_FAILURE() << c.what << ": no failure";
       } catch (const Failure& failure) {
         EXPECT_EQ(failure.reason(), c.console) << c.what;
@@ -155,22 +170,32 @@ TEST(DropFileTest, PlannedStopsAndFailures) {
       }
       continue;
     }
-    std::optional<CallerRecord> caller = ReadDropFile(settings, fake.platform);
-    EXPECT_EQ(caller.has_value(), c.outcome == Record) << c.what;
-    EXPECT_EQ(fake.console.out, c.console) << c.what;
+    DropFileReading reading = Read(fake, settings);
+    EXPECT_EQ(std::optional(reading.fate), c.outcome) << c.what;
+    std::string printed =
+        reading.fate == Refused ? InvalidDropFileMessage(reading.callerLineLength) + "\n" : "";
+    EXPECT_EQ(printed, c.console) << c.what;
+    EXPECT_TRUE(fake.console.events.empty()) << c.what;
   }
 }
 
 TEST(DropFileTest, InvalidInputSoundsItsToneBeforeTheMessage) {
   FakePlatform fake;
+  AddBoard(fake.fs);
   fake.fs.AddFile(kDropPath, DropFile(RemoteCaller("ABCDEFGHIJKLMNOPQRSTUVWXYZ")));
-  EXPECT_FALSE(ReadDropFile(BoardSettingsWithFlag("YES"), fake.platform));
+  EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitOk);
   ConsoleEvent tone{ConsoleEvent::Tone, ""};
   tone.hertz = 550;
   tone.ticks = 0.5;
   std::vector<ConsoleEvent> expected = {
-      tone, {ConsoleEvent::Line, "Invalid input from DOOR.SYS file. Only got  94  characters."}};
-  EXPECT_EQ(fake.console.events, expected);
+      tone,
+      {ConsoleEvent::Line, "Invalid input from DOOR.SYS file. Only got  94  characters."},
+      {ConsoleEvent::Flush, ""}};
+  // What the run does after the start-up's two blank lines.
+  const std::vector<ConsoleEvent>& events = fake.console.events;
+  auto blank = std::find(events.rbegin(), events.rend(), ConsoleEvent{ConsoleEvent::Line, " "});
+  ASSERT_NE(blank, events.rend());
+  EXPECT_EQ(std::vector<ConsoleEvent>(blank.base(), events.end()), expected);
 }
 
 // The lines of `crlf` (a CR LF file) ended in turn by each of `ends`.
@@ -189,9 +214,8 @@ TEST(DropFileTest, LineEndsOfAnyKindGiveTheSameCaller) {
   std::string crlf = DropFile(RemoteCaller());
   FakePlatform reference;
   reference.fs.AddFile(kDropPath, crlf);
-  std::optional<CallerRecord> expected =
-      ReadDropFile(BoardSettingsWithFlag("YES"), reference.platform);
-  ASSERT_TRUE(expected);
+  DropFileReading expected = Read(reference, BoardSettingsWithFlag("YES"));
+  ASSERT_EQ(expected.fate, CallFate::Ranked);
   std::string noFinalEnd = crlf.substr(0, crlf.size() - 2);
   const std::string variants[] = {Rejoin(crlf, {"\n"}), Rejoin(crlf, {"\r"}),
                                   Rejoin(crlf, {"\r\n", "\n", "\r"}), noFinalEnd,
@@ -199,9 +223,9 @@ TEST(DropFileTest, LineEndsOfAnyKindGiveTheSameCaller) {
   for (const std::string& content : variants) {
     FakePlatform fake;
     fake.fs.AddFile(kDropPath, content);
-    std::optional<CallerRecord> caller = ReadDropFile(BoardSettingsWithFlag("YES"), fake.platform);
-    ASSERT_TRUE(caller);
-    EXPECT_EQ(*caller, *expected);
+    DropFileReading reading = Read(fake, BoardSettingsWithFlag("YES"));
+    ASSERT_EQ(reading.fate, CallFate::Ranked);
+    EXPECT_EQ(reading.caller, expected.caller);
   }
 }
 

@@ -1,0 +1,89 @@
+// kst3x-view --drop promises what the analyzer will do with a drop file; this
+// feeds the same files to both and holds the promise against what the run
+// touched.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "run/exit_status.h"
+#include "run/run.h"
+#include "support/board.h"
+#include "view/drop_doctor.h"
+
+namespace kst3x {
+namespace {
+
+constexpr const char* kDropPath = "NODE1\\door.sys";
+
+std::string FirstLines(const std::string& dos, int count) {
+  std::size_t end = 0;
+  for (int i = 0; i < count; ++i) end = dos.find("\r\n", end) + 2;
+  return dos.substr(0, end);
+}
+
+std::string RemoteWith(int line, const std::string& value) {
+  std::map<int, std::string> lines = RemoteCaller();
+  lines[line] = value;
+  return DropFile(lines);
+}
+
+// The doctor's status for what a run did to the data directory.
+int StatusOfWhatTheRunTouched(const FakeFileSystem& fs) {
+  if (fs.Exists("DATA\\kstcalls.txt")) return kDropRanked;
+  if (fs.Exists("DATA\\ksttimes.txt")) return kDropChartOnly;
+  return kDropNotCounted;
+}
+
+TEST(DoctorAgreesWithRunTest, TheVerdictIsWhatTheRunDoes) {
+  const std::string remote = DropFile(RemoteCaller());
+  const std::string local = RemoteWith(2, "0");
+  struct Case {
+    const char* what;
+    std::optional<std::string> drop;  // none: no drop file
+    std::string flag;
+    std::string lockout;  // the list's content; empty: no list
+    int status;           // the doctor's, and what the run's doing maps to
+    int exit;             // the run's
+  } cases[] = {
+      {"remote", remote, "YES", "", kDropRanked, kExitOk},
+      {"remote, 60 lines", remote + DosLines(std::vector<std::string>(8, "X")), "NO", "",
+       kDropRanked, kExitOk},
+      {"local, counted", local, "YES", "", kDropChartOnly, kExitOk},
+      {"local, NO", local, "NO", "", kDropNotCounted, kExitOk},
+      {"local, NO, 2 lines", FirstLines(local, 2), "NO", "", kDropNotCounted, kExitOk},
+      {"local, flag in lower case", local, "no", "", kDropChartOnly, kExitOk},
+      {"speed after eight blanks", RemoteWith(2, "        2400"), "NO", "", kDropChartOnly,
+       kExitOk},
+      {"speed after seven blanks", RemoteWith(2, "       2400"), "NO", "", kDropRanked, kExitOk},
+      {"locked out", remote, "YES", "SYSOP\r\nJohn Smith\r\n", kDropChartOnly, kExitOk},
+      {"local and locked out", local, "YES", "JOHN SMITH\r\n", kDropChartOnly, kExitOk},
+      {"26-character name", DropFile(RemoteCaller("ABCDEFGHIJKLMNOPQRSTUVWXYZ")), "YES", "",
+       kDropNotCounted, kExitOk},
+      {"31-character town", RemoteWith(11, std::string(31, 'T')), "YES", "", kDropNotCounted,
+       kExitOk},
+      {"31 lines", FirstLines(remote, 31), "YES", "", kDropNotCounted, kExitFailure},
+      {"local counted, 51 lines", FirstLines(local, 51), "YES", "", kDropNotCounted, kExitFailure},
+      {"1 line", FirstLines(local, 1), "NO", "", kDropNotCounted, kExitFailure},
+      {"empty", "", "NO", "", kDropNotCounted, kExitFailure},
+      {"no drop file", std::nullopt, "YES", "", kDropUnreadable, kExitFailure},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    AddBoard(fake.fs, c.flag);
+    if (!c.lockout.empty()) fake.fs.AddFile("DATA\\KST3X.LST", c.lockout);
+    if (c.drop) fake.fs.AddFile(kDropPath, *c.drop);
+
+    FakeConsole doctorConsole;
+    int status = ExplainDropFile(kDropPath, fake.fs, doctorConsole);
+    EXPECT_EQ(status, c.status) << c.what << "\n" << doctorConsole.out;
+
+    EXPECT_EQ(RunAnalyzer({}, fake.platform), c.exit) << c.what;
+    int touched = StatusOfWhatTheRunTouched(fake.fs);
+    // An unreadable file touches nothing, as a file the run does not count.
+    EXPECT_EQ(touched, status == kDropUnreadable ? kDropNotCounted : status) << c.what << "\n"
+                                                                             << doctorConsole.out;
+  }
+}
+
+}  // namespace
+}  // namespace kst3x
