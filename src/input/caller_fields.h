@@ -27,7 +27,7 @@ inline constexpr std::string_view kLocalCallsOff = "NO";
 /// How much of line 2 the zero test reads: a number that starts further in reads as zero.
 inline constexpr std::size_t kSpeedNumberWindow = 256;
 
-/// Line 45 holds the time of the call (the classic line; many hosts put this call's time on 44).
+/// Line 45 is where the call time is read from (many hosts put this call's time on 44).
 inline constexpr int kCallTimeLine = 45;
 inline constexpr std::size_t kCallTimeWidth = 5;
 

@@ -12,7 +12,7 @@ namespace kst3x {
 namespace {
 
 constexpr double kTicksPerSecond = 18.2;
-// A counted step of the old busy loops, as a fixed time: 20,000 make a second.
+// Pauses are asked for in steps of a fixed time: 20,000 make a second.
 constexpr long kMicrosecondsPerStep = 50;
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Numbers as the program reads and writes them. Counters are single-precision
-// floats; their text has at most seven significant digits, as the classic
-// program wrote them.
+// floats; their text has at most seven significant digits, about what such a
+// float holds, so a written count never shows digits it does not have.
 #pragma once
 
 #include <string>

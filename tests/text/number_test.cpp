@@ -55,7 +55,7 @@ TEST(ReadNumberTest, SumsAndProductsAreHeldAtSingleRange) {
   EXPECT_DOUBLE_EQ(SaturatingAdd(1, 2), 3);
 }
 
-TEST(NumberTextTest, SevenSignificantDigitsAsTheClassicProgramWroteThem) {
+TEST(NumberTextTest, AtMostSevenSignificantDigits) {
   struct Case {
     float value;
     const char* bare;
