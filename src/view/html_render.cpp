@@ -17,6 +17,8 @@ constexpr const char* kVgaPalette[16] = {
 
 constexpr const char* kHexDigits = "0123456789ABCDEF";
 
+constexpr char kVerticalBorder = static_cast<char>(0xB3);  // │
+
 // The entity that stands for a byte HTML would read as markup; null for the rest.
 const char* HtmlEntity(char b) {
   switch (b) {
@@ -33,12 +35,17 @@ const char* HtmlEntity(char b) {
   }
 }
 
+// The line height is the font's own (ascent plus descent, no gap): a run's
+// background then covers exactly its line, so it never paints over the
+// descenders of the line above, and the box's vertical strokes, which reach
+// the full height in DejaVu Sans Mono, meet those of the next line. A fixed
+// height either clips descenders (below the font's) or gaps the box (above).
 std::string StyleSheet() {
   std::string css =
       "body{background:#000;margin:1em}\n"
       ".screen{width:80ch;margin:0 0 2em 0;padding:0;color:#aaaaaa;background:#000;"
-      "font-family:\"Perfect DOS VGA 437\",\"Lucida Console\",\"DejaVu Sans Mono\",monospace;"
-      "font-size:16px;line-height:1.0;white-space:pre-wrap;word-break:break-all}\n"
+      "font-family:\"DejaVu Sans Mono\",\"Bitstream Vera Sans Mono\",monospace;"
+      "font-size:16px;line-height:normal;white-space:pre-wrap;word-break:break-all}\n"
       ".k{animation:k 1s step-end infinite}\n"
       "@keyframes k{50%{color:transparent}}\n";
   for (int c = 0; c < 16; ++c) {
@@ -133,8 +140,8 @@ std::string HtmlText(std::string_view bytes) {
 
 namespace {
 
-// A file name as the sysop typed it, with nothing in it that HTML or a
-// terminal would act on.
+// A UTF-8 title or a file name as the sysop typed it, with nothing in it
+// that HTML or a terminal would act on.
 std::string HtmlName(std::string_view name) {
   std::string out;
   for (char b : name) {
@@ -148,9 +155,28 @@ std::string HtmlName(std::string_view name) {
 
 }  // namespace
 
+std::string DisplayTitle(const HtmlFile& file) {
+  DisplayLines lines = SplitDisplayLines(file.bytes);
+  if (lines.lines.size() >= 2) {
+    std::string shown;
+    for (const DisplayPiece& piece : SplitDisplayLine(lines.lines[1])) {
+      if (piece.kind == DisplayPiece::Text) shown += piece.text;
+    }
+    // A bulletin's second line is its title between the box's two borders.
+    std::size_t left = shown.find(kVerticalBorder);
+    std::size_t right = left == std::string::npos ? left : shown.find(kVerticalBorder, left + 1);
+    if (right != std::string::npos) {
+      std::string_view inner = std::string_view(shown).substr(left + 1, right - left - 1);
+      inner = TrimRightSpaces(TrimLeftSpaces(inner));
+      if (!inner.empty()) return Cp437ToUtf8(inner);
+    }
+  }
+  return file.name;
+}
+
 std::string RenderHtmlPage(const std::vector<HtmlFile>& files, bool ice) {
-  std::string title;
-  for (const HtmlFile& file : files) title += (title.empty() ? "" : ", ") + file.name;
+  std::string title = files.empty() ? "" : DisplayTitle(files.front());
+  if (files.size() > 1) title += " (and " + std::to_string(files.size() - 1) + " more)";
   std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
   out += HtmlName(title);
   out += "</title>\n<style>\n" + StyleSheet() + "</style>\n</head>\n<body>\n";

@@ -10,13 +10,19 @@
 namespace kst3x {
 
 struct HtmlFile {
-  std::string name;   // shown in the page title
+  std::string name;   // the page title when the file has none of its own
   std::string bytes;  // the display file
 };
 
 /// The page showing `files` one after another; each file starts a screen.
-/// Background 8 to F blinks the foreground, or with `ice` is bright.
+/// Background 8 to F blinks the foreground, or with `ice` is bright. The
+/// page title is the first file's title, and how many files follow.
 std::string RenderHtmlPage(const std::vector<HtmlFile>& files, bool ice);
+
+/// A display file's title: the text between the box's borders on its second
+/// line (a bulletin's title, without its centring blanks) decoded to UTF-8,
+/// else its name.
+std::string DisplayTitle(const HtmlFile& file);
 
 /// `bytes` decoded from CP437 with "&", "<", ">" and '"' escaped.
 std::string HtmlText(std::string_view bytes);

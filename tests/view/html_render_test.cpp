@@ -39,7 +39,8 @@ TEST(HtmlRenderTest, PageStandsAloneWithThePaletteAndEachFileOnItsOwnScreen) {
   std::string page = RenderHtmlPage({{"TOP<1>.BBS", "a"}, {"b.bbs", "b"}}, false);
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n")) << page;
   EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
-  EXPECT_NE(page.find("<title>TOP&lt;1&gt;.BBS, b.bbs</title>"), std::string::npos);
+  EXPECT_NE(page.find("<title>TOP&lt;1&gt;.BBS (and 1 more)</title>"), std::string::npos);
+  EXPECT_NE(page.find("font-family:\"DejaVu Sans Mono\""), std::string::npos);
   for (const char* colour : {".f6{color:#aa5500}", ".b1{background:#0000aa}", ".fF{color:#ffffff}",
                              ".b8{background:#555555}"}) {
     EXPECT_NE(page.find(colour), std::string::npos) << colour;
@@ -48,6 +49,29 @@ TEST(HtmlRenderTest, PageStandsAloneWithThePaletteAndEachFileOnItsOwnScreen) {
     EXPECT_EQ(page.find(external), std::string::npos) << external;
   }
   EXPECT_EQ(Body(page), "<pre class=\"screen\">\na</pre>\n<pre class=\"screen\">\nb</pre>\n");
+}
+
+TEST(HtmlRenderTest, TitleIsTheBulletinsOwnElseTheFileName) {
+  struct Case {
+    const char* bytes;
+    const char* title;
+  } cases[] = {
+      {"@CLS@@1F@\xDA\xC4\xBF\r\n\xB3@1E@   Top 10 <Callers>  @1F@\xB3@08@\xB1\xB1\r\n",
+       "Top 10 &lt;Callers&gt;"},
+      {"x\r\n\xB3 \x81"
+       "ber \x1b \xB3",
+       "\xC3\xBC"
+       "ber \xE2\x86\x90"},           // CP437 decoded
+      {"x\r\n\xB3   \xB3", "T.BBS"},  // an empty title
+      {"one line \xB3 a \xB3", "T.BBS"},
+      {"x\r\nno border", "T.BBS"},
+  };
+  for (const Case& c : cases) {
+    std::string page = RenderHtmlPage({{"T.BBS", c.bytes}}, false);
+    EXPECT_NE(page.find(std::string("<title>") + c.title + "</title>"), std::string::npos)
+        << c.bytes << "\n"
+        << page.substr(0, 120);
+  }
 }
 
 }  // namespace
