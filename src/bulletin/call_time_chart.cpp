@@ -29,10 +29,15 @@ int BarHeight(float count, float busiest) {
 
 std::string Figure(float count, float busiest) {
   if (busiest <= 0) return count < 0 ? "<0" : "0";  // no share of nothing
-  return FitWhole(FloorOfQuotient(static_cast<double>(count) * 100, busiest), kFigureWidth);
+  return FitWhole(PercentOfBusiest(count, busiest), kFigureWidth);
 }
 
 }  // namespace
+
+double PercentOfBusiest(float count, float busiest) {
+  if (busiest <= 0) return 0;
+  return FloorOfQuotient(static_cast<double>(count) * 100, busiest);
+}
 
 double FloorOfQuotient(double numerator, double denominator) {
   double q = std::floor(numerator / denominator);

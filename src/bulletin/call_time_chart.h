@@ -28,6 +28,10 @@ double FloorOfQuotient(double numerator, double denominator);
 /// plain figures.
 std::string FitWhole(double whole, std::size_t width);
 
+/// The figure of a band of `count` calls: `count` × 100 ÷ `busiest`, rounded
+/// down, before any cap; 0 when `busiest` is 0 or less.
+double PercentOfBusiest(float count, float busiest);
+
 /// Labels, bar heights and figures of `histogram`. A busiest count of 0 or
 /// less measures nothing: bars stay empty and figures read "0" (or "<0" for
 /// a negative count).

@@ -33,6 +33,22 @@ RankingLine ReadRankingLine(DosTextReader& reader) {
   return FitRankingLine(reader.ReadLineOrFail(KeepRule{kRankingLineWidth}).kept);
 }
 
+std::vector<RankingLine> ReadRankingLines(FileReader& files, const std::string& statsPath,
+                                          RankingKind kind) {
+  OpenResult opened = files.OpenForReading(statsPath);
+  if (opened.status == OpenStatus::NotFound) return {};
+  if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, statsPath);
+  DosTextReader reader(std::move(opened.file), statsPath);
+  std::vector<RankingLine> lines;
+  int needed = kind == RankingKind::LastTen ? kRankingFileLines - 1 : kRankingFileLines;
+  for (int n = 1; n <= needed; ++n) lines.push_back(ReadRankingLine(reader));
+  TextLine line;
+  if (needed < kRankingFileLines && reader.ReadLine(line, KeepRule{kRankingLineWidth})) {
+    lines.push_back(FitRankingLine(line.kept));
+  }
+  return lines;
+}
+
 void SaveRankingFile(FileSystem& files, const std::string& statsPath, const RankingTable& table) {
   DosTextWriter saved;
   for (int slot = 1; slot <= kRankingFileLines; ++slot) saved.Line(FitRankingLine(table[slot]));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "stats/ranking_kind.h"
@@ -44,6 +45,13 @@ std::unique_ptr<DosTextReader> OpenRankingFile(FileSystem& files, const std::str
 /// The next line fitted to 71 bytes (the rest of a longer line is skipped);
 /// throws Failure "Input past end of file" when no line is left.
 RankingLine ReadRankingLine(DosTextReader& reader);
+
+/// The lines of `statsPath` for showing them elsewhere, read without
+/// seeding: none when the file does not exist, else ten (a last-ten file
+/// may lack its tenth, which its update never reads). Throws Failure when
+/// the file cannot be opened or holds fewer lines than its update reads.
+std::vector<RankingLine> ReadRankingLines(FileReader& files, const std::string& statsPath,
+                                          RankingKind kind);
 
 /// Replaces `statsPath` with slots 1 to 10, each 71 bytes and CR LF: 730 bytes.
 void SaveRankingFile(FileSystem& files, const std::string& statsPath, const RankingTable& table);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "platform/failure.h"
 #include "stats/ranking_file.h"
 #include "text/dos_text.h"
 #include "text/number.h"
@@ -31,9 +32,9 @@ std::size_t BandOf(const std::string& callTime) {
 
 // Reads the counters and the since-line; lines the file lacks read as 0 and
 // as an empty since-line, and lines after the ninth are never read.
-TimeHistogram ReadTimesFile(DosTextReader& reader) {
+TimeHistogram ReadTimesFile(DosTextReader& reader, float thisCall) {
   TimeHistogram histogram;
-  histogram.total = 1;  // this call
+  histogram.total = thisCall;
   TextLine line;
   for (float& counter : histogram.counters) {
     counter = reader.ReadLine(line, KeepRule{kCounterKeep})
@@ -61,7 +62,7 @@ TimeHistogram UpdateTimeHistogram(const CallerRecord& caller, const std::string&
   {
     // Closed before the file is replaced.
     std::unique_ptr<DosTextReader> reader = OpenRankingFile(platform.fs, statsPath, kTimesSeedLine);
-    histogram = ReadTimesFile(*reader);
+    histogram = ReadTimesFile(*reader, 1);
   }
   float& counter = histogram.counters[BandOf(caller.callTime)];
   counter = AddSingle(counter, 1);
@@ -69,7 +70,7 @@ TimeHistogram UpdateTimeHistogram(const CallerRecord& caller, const std::string&
   return histogram;
 }
 
-void ResetTimeHistogram(const std::string& statsPath, const Platform& platform) {
+TimeHistogram ResetTimeHistogram(const std::string& statsPath, const Platform& platform) {
   // One replacement rather than delete-then-create: a failure in between
   // would lose the whole period's counts.
   ClockReading now = platform.clock.Now();
@@ -81,6 +82,20 @@ void ResetTimeHistogram(const std::string& statsPath, const Platform& platform) 
   platform.console.PrintLine("Reset totals in " + statsPath + " to 0 and");
   platform.console.PrintLine("set beginning time to " + shown.date + " at " + shown.time + ".");
   platform.pauser.Pause(20000);
+  zero.totalText = BareNumberText(zero.total);
+  return zero;
+}
+
+TimeHistogram ReadTimeHistogram(FileReader& files, const std::string& statsPath) {
+  OpenResult opened = files.OpenForReading(statsPath);
+  if (opened.status == OpenStatus::NotFound) {
+    TimeHistogram none;
+    none.totalText = BareNumberText(none.total);
+    return none;
+  }
+  if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, statsPath);
+  DosTextReader reader(std::move(opened.file), statsPath);
+  return ReadTimesFile(reader, 0);
 }
 
 }  // namespace kst3x

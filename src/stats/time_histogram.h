@@ -31,7 +31,12 @@ TimeHistogram UpdateTimeHistogram(const CallerRecord& caller, const std::string&
 
 /// Replaces `statsPath` in one step with zero counters and a since-line of
 /// now, then prints the two reset lines and pauses; prints nothing if the
-/// replacement fails.
-void ResetTimeHistogram(const std::string& statsPath, const Platform& platform);
+/// replacement fails. Returns the histogram written (a total of 0).
+TimeHistogram ResetTimeHistogram(const std::string& statsPath, const Platform& platform);
+
+/// The histogram `statsPath` holds, read as a call reads it but without
+/// seeding or counting: a missing file holds zeros and an empty since-line;
+/// the total is the counters' sum. Throws Failure when it cannot be opened.
+TimeHistogram ReadTimeHistogram(FileReader& files, const std::string& statsPath);
 
 }  // namespace kst3x

@@ -1,0 +1,36 @@
+// The board's figures as one JSON document, for a web page to show them in
+// its own way: the five rankings without their seed lines, the call-time
+// bands with the percentages the chart prints, and when it was written. Names
+// and towns are the caller's text, the fill removed, decoded from CP437.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "stats/ranking_file.h"
+#include "stats/time_histogram.h"
+
+namespace kst3x {
+
+/// What the document is made of.
+struct BoardFigures {
+  std::array<std::vector<RankingLine>, 5> rankings;  // by RankingKind, in table order
+  TimeHistogram histogram;
+  ClockReading generated;  // "mm-dd-yyyy", "hh:mm:ss"
+};
+
+/// Slots 1 to 10 of `table`, as a ranking of the figures.
+std::vector<RankingLine> TableLines(const RankingTable& table);
+
+/// The document, UTF-8, keys always present and in a fixed order.
+std::string BoardJson(const BoardFigures& figures);
+
+/// `text` decoded from CP437 as a JSON string, quotes included.
+std::string JsonString(std::string_view cp437);
+
+/// `value` as a JSON number: whole values as plain digits, others shortest.
+std::string JsonNumber(double value);
+
+}  // namespace kst3x

@@ -1,0 +1,33 @@
+#include "run/board_json_file.h"
+
+#include "stats/ranking_kind.h"
+
+namespace kst3x {
+
+std::string BoardJsonPath(const Settings& settings) {
+  const std::string& bulletin = settings.callTimesBulletin;
+  std::size_t folderEnd = bulletin.find_last_of("\\/");
+  std::string folder = folderEnd == std::string::npos ? "" : bulletin.substr(0, folderEnd + 1);
+  return folder + kBoardJsonFile;
+}
+
+BoardFigures GatherBoardFigures(const Settings& settings, const TimeHistogram& histogram,
+                                const std::array<RankingTable, 5>* ranked, FileReader& files,
+                                const ClockReading& now) {
+  BoardFigures figures;
+  figures.histogram = histogram;
+  figures.generated = now;
+  for (RankingKind kind : kRankingKinds) {
+    std::size_t k = static_cast<std::size_t>(kind);
+    figures.rankings[k] =
+        ranked ? TableLines((*ranked)[k])
+               : ReadRankingLines(files, settings.dataDir + KindInfo(kind).fileName, kind);
+  }
+  return figures;
+}
+
+void WriteBoardJson(const BoardFigures& figures, const Settings& settings, FileSystem& files) {
+  files.ReplaceFile(BoardJsonPath(settings), BoardJson(figures), FileRole::Bulletin);
+}
+
+}  // namespace kst3x
