@@ -8,6 +8,7 @@
 #include "platform/failure.h"
 #include "run/exit_status.h"
 #include "run/run.h"
+#include "stats/ranking_kind.h"
 #include "support/board.h"
 
 namespace kst3x {
@@ -104,7 +105,7 @@ TEST(BoardJsonFileTest, ARankingRunGivesWhatItsFilesThenHold) {
   std::array<RankingTable, 5> tables;
   for (RankingKind kind : kRankingKinds) {
     std::vector<RankingLine> lines =
-        ReadRankingLines(fake.fs, settings.dataDir + RankingFileName(kind), kind);
+        ReadRankingLines(fake.fs, settings.dataDir + KindInfo(kind).fileName, kind);
     ASSERT_EQ(lines.size(), 10u);
     for (int slot = 1; slot <= 10; ++slot)
       tables[static_cast<std::size_t>(kind)][slot] = lines[static_cast<std::size_t>(slot - 1)];
