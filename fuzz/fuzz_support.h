@@ -12,7 +12,7 @@
 
 #include "input/caller_record.h"
 #include "input/settings.h"
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 
 namespace kst3x::fuzz {
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_path.h"
 #include "platform/failure.h"
 
 namespace kst3x {
@@ -76,8 +77,14 @@ class FileReader {
 /// in-place rewrite when their directory takes no new file.
 enum class FileRole { Statistics, Bulletin };
 
-class FileSystem : public FileReader {
+/// A whole file system: it reads, replaces and creates files by their program
+/// paths, resolving each through ResolveDosPath over its own NameLookup.
+class FileSystem : public FileReader, public NameLookup {
  public:
+  FileSystem() = default;
+  FileSystem(const FileSystem&) : FileReader(), NameLookup() {}
+  FileSystem& operator=(const FileSystem&) { return *this; }
+
   /// Replaces the whole content of `path` (creating it if absent) by writing a
   /// temporary beside the file (beside a symbolic link's target) and renaming
   /// it over the file, which keeps its permission bits, owner and group. The
@@ -92,6 +99,18 @@ class FileSystem : public FileReader {
   /// this runs). Never leaves a partial file behind. Throws Failure naming
   /// `path` on any other failure.
   virtual bool CreateIfAbsent(const std::string& path, std::string_view content) = 0;
+
+  /// Has the resolving of every later path ask `lookup` instead of this file
+  /// system's own Examine and List: a wrapper that counts or fails them, and
+  /// forwards to them. `lookup` must outlive its use.
+  virtual void ResolveThrough(NameLookup& lookup) { lookup_ = &lookup; }
+
+ protected:
+  /// `path` resolved through the lookup in use.
+  Resolution Resolve(const std::string& path) { return ResolveDosPath(path, *lookup_); }
+
+ private:
+  NameLookup* lookup_ = this;  // a copy resolves through itself
 };
 
 }  // namespace kst3x

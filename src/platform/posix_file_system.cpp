@@ -1,4 +1,4 @@
-// The file system on POSIX. DOS paths find their files through posix_path.h;
+// The file system on POSIX. DOS paths find their files through dos_path.h;
 // files are replaced through a temporary in the same directory so that a
 // crash or a full disk never leaves a mix of old and new content.
 #include <fcntl.h>
@@ -27,13 +27,9 @@ std::string CreateReason(int err) {
   return err == ENOENT || err == ENOTDIR ? kPathNotFound : Reason(err);
 }
 
-// The file a write to `path` lands in: resolved, with symbolic links followed
-// so that a linked file stays linked. Throws when there is none.
-std::string WriteTarget(const std::string& path) {
-  Resolution r = ResolveDosPath(path);
-  if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
-  if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
-  std::string target = r.hostPath;
+// The file a write to `target` lands in, with symbolic links followed so that
+// a linked file stays linked. Throws naming `path` on a loop or unreadable link.
+std::string FollowLinks(std::string target, const std::string& path) {
   for (int hops = 0;; ++hops) {
     struct stat info {};
     if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
@@ -167,8 +163,25 @@ OpenResult Unopenable(std::string reason) {
 
 }  // namespace
 
+HostEntry PosixFileSystem::Examine(const std::string& hostPath) {
+  return PosixNameLookup().Examine(hostPath);
+}
+
+HostListing PosixFileSystem::List(const std::string& hostDir) {
+  return PosixNameLookup().List(hostDir);
+}
+
+// The file a write to `path` lands in: resolved, with links followed. Throws
+// when there is none.
+std::string PosixFileSystem::WriteTarget(const std::string& path) {
+  Resolution r = Resolve(path);
+  if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
+  if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
+  return FollowLinks(r.hostPath, path);
+}
+
 OpenResult PosixFileSystem::OpenForReading(const std::string& path) {
-  Resolution r = ResolveDosPath(path);
+  Resolution r = Resolve(path);
   if (r.kind == Resolution::Unusable) return Unopenable(r.reason);
   if (r.kind == Resolution::PathMissing) return Missing(kPathNotFound);
   if (r.kind == Resolution::FileMissing) return Missing(kFileNotFound);
@@ -231,7 +244,7 @@ void PosixFileSystem::ReplaceFile(const std::string& path, std::string_view cont
 }
 
 bool PosixFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {
-  Resolution r = ResolveDosPath(path);
+  Resolution r = Resolve(path);
   if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
   if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
   if (r.kind == Resolution::Found) return false;

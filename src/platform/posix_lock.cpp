@@ -48,7 +48,8 @@ LockResult NoDirectory() {
 }  // namespace
 
 LockResult PosixLocker::LockDirectory(const std::string& path, std::chrono::milliseconds limit) {
-  Resolution where = ResolveDosPath(path);
+  PosixNameLookup names;
+  Resolution where = ResolveDosPath(path, names);
   if (where.kind == Resolution::Unusable) {
     // The run fails with the drive-letter message where it uses the path.
     if (HasDriveLetter(path)) return NoDirectory();

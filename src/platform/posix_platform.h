@@ -14,6 +14,12 @@ class PosixFileSystem : public FileSystem {
   OpenResult OpenForReading(const std::string& path) override;
   void ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
+  HostEntry Examine(const std::string& hostPath) override;
+  HostListing List(const std::string& hostDir) override;
+
+ private:
+  /// The path a write to `path` lands in (see posix_file_system.cpp).
+  std::string WriteTarget(const std::string& path);
 };
 
 /// Standard output and error. Whether standard output is a terminal decides,

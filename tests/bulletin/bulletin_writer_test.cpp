@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 #include "platform/failure.h"
 
 namespace kst3x {

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 #include "platform/posix_platform.h"
 #include "platform/failure.h"
 #include "text/dos_text.h"

@@ -61,8 +61,9 @@ TEST(PosixPathTest, ResolvesSeparatorsAndCaseOfEachComponent) {
       {"\\", Resolution::Found, "/"},
       {"C:\\BBS", Resolution::Unusable, ""},
   };
+  PosixNameLookup names;
   for (const Case& c : cases) {
-    Resolution r = ResolveDosPath(c.in);
+    Resolution r = ResolveDosPath(c.in, names);
     EXPECT_EQ(r.kind, c.kind) << c.in;
     if (!c.out.empty()) {
       EXPECT_EQ(r.hostPath, c.out) << c.in;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 #include "run/exit_status.h"
 #include "run/run.h"
 #include "support/board.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 #include "platform/failure.h"
 #include "support/board.h"
 #include "support/caller.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 #include "platform/failure.h"
 
 namespace kst3x {

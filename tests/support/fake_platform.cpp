@@ -1,4 +1,4 @@
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -58,11 +58,15 @@ std::size_t StringInputFile::Read(char* buf, std::size_t n) {
   return take;
 }
 
-struct FakeFileSystem::Resolution {
-  enum Kind { Found, FileMissing, PathMissing, Unusable };
-  Kind kind = Found;
-  std::string key;  // Found: as stored; FileMissing: where a new file would go
-  std::string reason;
+// The fake's answers to the resolver for a caller that must not change it.
+class FakeFileSystem::Lookup : public NameLookup {
+ public:
+  explicit Lookup(const FakeFileSystem& fs) : fs_(fs) {}
+  HostEntry Examine(const std::string& hostPath) override { return fs_.ExamineKey(hostPath); }
+  HostListing List(const std::string& hostDir) override { return fs_.ListKey(hostDir); }
+
+ private:
+  const FakeFileSystem& fs_;
 };
 
 FakeFileSystem::FakeFileSystem() {
@@ -87,45 +91,56 @@ std::string FakeFileSystem::Key(const std::string& path) const {
   return key.empty() ? "/" : key;
 }
 
-FakeFileSystem::Resolution FakeFileSystem::Resolve(const std::string& path) const {
-  Resolution r;
-  if (HasDriveLetter(path)) {
-    r.kind = Resolution::Unusable;
-    r.reason = kDriveLetterReason;
-    return r;
+// Walks the path as the kernel does: every folder on the way must exist and
+// be a folder, so "missing/.." is missing and "file/x" is not a directory.
+HostEntry FakeFileSystem::ExamineKey(const std::string& hostPath) const {
+  std::string at = !hostPath.empty() && hostPath[0] == '/' ? "/" : cwd;
+  for (const std::string& part : PathComponents(hostPath)) {
+    if (files.count(at)) return {HostEntry::NotADirectory, ""};
+    if (!directories.count(at)) return {HostEntry::Missing, ""};
+    if (part == "..") {
+      at = ParentOf(at);
+    } else if (part != ".") {
+      at = Child(at, part);
+    }
   }
-  std::vector<std::string> parts = PathComponents(Key(path));
-  std::string dir = "/";
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (files.count(dir)) {
-      r.kind = Resolution::PathMissing;  // a regular file on the way
-      return r;
-    }
-    std::string exact = Child(dir, parts[i]);
-    if (files.count(exact) || directories.count(exact)) {
-      dir = exact;
-      continue;
-    }
-    std::string wanted = UpperAscii(parts[i]);
-    std::string best;
-    auto consider = [&](const std::string& key) {
-      if (key != "/" && ParentOf(key) == dir && UpperAscii(NameOf(key)) == wanted &&
-          (best.empty() || key < best)) {
-        best = key;
-      }
-    };
-    for (const auto& [key, content] : files) consider(key);
-    for (const std::string& key : directories) consider(key);
-    if (!best.empty()) {
-      dir = best;
-      continue;
-    }
-    r.kind = i + 1 == parts.size() ? Resolution::FileMissing : Resolution::PathMissing;
-    r.key = exact;
-    return r;
+  if (files.count(at)) return {HostEntry::File, ""};
+  if (directories.count(at)) return {HostEntry::Directory, ""};
+  return {HostEntry::Missing, ""};
+}
+
+HostListing FakeFileSystem::ListKey(const std::string& hostDir) const {
+  HostListing listing;
+  if (ExamineKey(hostDir.empty() ? "." : hostDir).kind != HostEntry::Directory) {
+    listing.status = HostListing::Missing;
+    return listing;
   }
-  r.key = dir;
-  return r;
+  std::string dir = Key(hostDir);
+  auto add = [&](const std::string& key) {
+    if (key != "/" && ParentOf(key) == dir) listing.names.push_back(NameOf(key));
+  };
+  for (const auto& [key, content] : files) add(key);
+  for (const std::string& key : directories) add(key);
+  return listing;
+}
+
+HostEntry FakeFileSystem::Examine(const std::string& hostPath) {
+  return ExamineKey(hostPath);
+}
+
+HostListing FakeFileSystem::List(const std::string& hostDir) {
+  return ListKey(hostDir);
+}
+
+Resolution FakeFileSystem::ResolveHere(const std::string& path) const {
+  Lookup lookup(*this);
+  return ResolveDosPath(path, lookup);
+}
+
+// The key a resolved path is logged and stored under; a path that resolved to
+// no place is logged as the program spelled it.
+std::string FakeFileSystem::KeyOf(const Resolution& r, const std::string& path) const {
+  return Key(r.hostPath.empty() ? path : r.hostPath);
 }
 
 void FakeFileSystem::AddDirectory(const std::string& path) {
@@ -143,13 +158,13 @@ void FakeFileSystem::AddFile(const std::string& path, std::string content) {
 }
 
 bool FakeFileSystem::Exists(const std::string& path) const {
-  Resolution r = Resolve(path);
-  return r.kind == Resolution::Found && files.count(r.key) > 0;
+  Resolution r = ResolveHere(path);
+  return r.kind == Resolution::Found && files.count(KeyOf(r, path)) > 0;
 }
 
 std::string FakeFileSystem::Content(const std::string& path) const {
-  Resolution r = Resolve(path);
-  auto it = files.find(r.key);
+  Resolution r = ResolveHere(path);
+  auto it = files.find(KeyOf(r, path));
   return r.kind != Resolution::Found || it == files.end() ? std::string() : it->second;
 }
 
@@ -191,10 +206,11 @@ void FakeFileSystem::RewriteInPlace(const std::string& key, std::string_view con
 
 OpenResult FakeFileSystem::OpenForReading(const std::string& path) {
   Resolution r = Resolve(path);
-  log.push_back("open " + (r.key.empty() ? Key(path) : r.key));
+  std::string key = KeyOf(r, path);
+  log.push_back("open " + key);
   OpenResult result;
   result.status = OpenStatus::Error;
-  int err = Step(FsOp::Open, r.key);
+  int err = Step(FsOp::Open, key);
   if (r.kind == Resolution::Unusable) {
     result.reason = r.reason;
   } else if (err != 0 && err != ENOENT) {
@@ -206,56 +222,58 @@ OpenResult FakeFileSystem::OpenForReading(const std::string& path) {
   } else if (err == ENOENT) {
     result.status = OpenStatus::NotFound;
     result.reason = kFileNotFound;
-  } else if (directories.count(r.key)) {
+  } else if (directories.count(key)) {
     result.reason = kIsADirectory;
   } else {
     result.status = OpenStatus::Ok;
-    result.file = std::make_unique<StringInputFile>(files[r.key]);
+    result.file = std::make_unique<StringInputFile>(files[key]);
   }
   return result;
 }
 
 void FakeFileSystem::ReplaceFile(const std::string& path, std::string_view content, FileRole role) {
   Resolution r = Resolve(path);
-  log.push_back("replace " + (r.key.empty() ? Key(path) : r.key));
+  std::string key = KeyOf(r, path);
+  log.push_back("replace " + key);
   if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
   if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
-  if (directories.count(r.key)) throw Failure(kIsADirectory, path);
+  if (directories.count(key)) throw Failure(kIsADirectory, path);
   bool existed = r.kind == Resolution::Found;
-  std::string temp = r.key + kTemporarySuffix;
+  std::string temp = key + kTemporarySuffix;
   int err = Step(FsOp::Create, temp);
-  if (err == 0 && readOnly.count(ParentOf(r.key))) err = EACCES;
+  if (err == 0 && readOnly.count(ParentOf(key))) err = EACCES;
   if (err == EACCES) {
     if (role == FileRole::Statistics) throw Failure(Reason(err) + kDirectoryMustBeWritable, path);
-    if (existed && !readOnly.count(r.key)) return RewriteInPlace(r.key, content, path);
+    if (existed && !readOnly.count(key)) return RewriteInPlace(key, content, path);
   }
   if (err != 0) throw Failure(CreateReason(err), path);
   files[temp].clear();
   err = WriteStep(temp, content);
   if (err == 0 && role == FileRole::Statistics) err = Step(FsOp::Flush, temp);
-  if (err == 0) err = Step(FsOp::Rename, r.key);
-  if (err == 0) files[r.key] = files[temp];
+  if (err == 0) err = Step(FsOp::Rename, key);
+  if (err == 0) files[key] = files[temp];
   files.erase(temp);
   if (err != 0) throw Failure(Reason(err), path);
 }
 
 bool FakeFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {
   Resolution r = Resolve(path);
-  log.push_back("create " + (r.key.empty() ? Key(path) : r.key));
+  std::string key = KeyOf(r, path);
+  log.push_back("create " + key);
   if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
   if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
   if (r.kind == Resolution::Found) return false;
-  std::string temp = r.key + kTemporarySuffix;
+  std::string temp = key + kTemporarySuffix;
   int err = Step(FsOp::Create, temp);
-  if (err == 0 && readOnly.count(ParentOf(r.key))) err = EACCES;
+  if (err == 0 && readOnly.count(ParentOf(key))) err = EACCES;
   if (err != 0) throw Failure(CreateReason(err), path);
   files[temp].clear();
   err = WriteStep(temp, content);
   if (err == 0) err = Step(FsOp::Flush, temp);
-  if (err == 0) err = Step(FsOp::Link, r.key);
+  if (err == 0) err = Step(FsOp::Link, key);
   // A file that appeared meanwhile wins, as an exclusive link leaves it alone.
-  bool placed = err == 0 && !files.count(r.key) && !directories.count(r.key);
-  if (placed) files[r.key] = files[temp];
+  bool placed = err == 0 && !files.count(key) && !directories.count(key);
+  if (placed) files[key] = files[temp];
   files.erase(temp);
   if (err != 0) throw Failure(Reason(err), path);
   return placed;

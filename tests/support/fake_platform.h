@@ -49,8 +49,8 @@ class StringInputFile : public InputFile {
 };
 
 /// Files and directories in maps, keyed by absolute "/"-separated paths. Names
-/// resolve as on the real system: each component exactly, else ignoring ASCII
-/// case (the smallest in byte order if several).
+/// resolve through the same resolver as on the real system; the fake only
+/// answers what a path is and what a folder holds.
 class FakeFileSystem : public FileSystem {
  public:
   FakeFileSystem();
@@ -58,14 +58,17 @@ class FakeFileSystem : public FileSystem {
   OpenResult OpenForReading(const std::string& path) override;
   void ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
+  HostEntry Examine(const std::string& hostPath) override;
+  HostListing List(const std::string& hostDir) override;
 
-  /// Turns a program path into the fake's key: absolute, "/"-separated, with
-  /// the program's spelling (no case resolution).
+  /// Turns a program path (or a host path) into the fake's key: absolute,
+  /// "/"-separated, "." and ".." applied, with the spelling given (no case
+  /// resolution).
   std::string Key(const std::string& path) const;
 
   /// Test helpers; paths as the program would spell them. AddDirectory and
-  /// AddFile use the spelling given; Exists and Content resolve case as the
-  /// program's opens do.
+  /// AddFile use the spelling given; Exists and Content resolve as the
+  /// program's opens do, through this fake's own lookup.
   void AddDirectory(const std::string& path);
   void AddFile(const std::string& path, std::string content);
   bool Exists(const std::string& path) const;
@@ -90,8 +93,11 @@ class FakeFileSystem : public FileSystem {
   std::function<void(FsOp, const std::string&)> beforeOperation;
 
  private:
-  struct Resolution;
-  Resolution Resolve(const std::string& path) const;
+  class Lookup;
+  HostEntry ExamineKey(const std::string& hostPath) const;
+  HostListing ListKey(const std::string& hostDir) const;
+  Resolution ResolveHere(const std::string& path) const;  // ignores ResolveThrough
+  std::string KeyOf(const Resolution& r, const std::string& path) const;
   int Step(FsOp op, const std::string& key);  // 0, or the errno of a fired fault
   int WriteStep(const std::string& key, std::string_view content);
   void RewriteInPlace(const std::string& key, std::string_view content, const std::string& path);

@@ -1,0 +1,80 @@
+#include "platform/dos_path.h"
+
+#include <optional>
+
+#include "platform/file_system.h"
+#include "text/fields.h"
+
+namespace kst3x {
+
+namespace {
+
+bool IsSeparator(char c) {
+  return c == '/' || c == '\\';
+}
+
+// The entry of `dir` equal to `name` ignoring ASCII case, the smallest in
+// byte order if several; "" when none. Nullopt when `dir` is no folder.
+std::optional<std::string> FindIgnoringCase(NameLookup& lookup, const std::string& dir,
+                                            const std::string& name) {
+  HostListing listing = lookup.List(dir);
+  if (listing.status == HostListing::Missing) return std::nullopt;
+  // An unlistable folder: only the exact name could have matched.
+  if (listing.status == HostListing::Error) return std::string();
+  std::string wanted = UpperAscii(name);
+  std::string best;
+  for (const std::string& candidate : listing.names) {
+    if (UpperAscii(candidate) != wanted) continue;
+    if (best.empty() || candidate < best) best = candidate;
+  }
+  return best;
+}
+
+}  // namespace
+
+// `dir` is "" for the current folder, or ends in "/" only when it is "/".
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+Resolution ResolveDosPath(const std::string& path, NameLookup& lookup) {
+  Resolution r;
+  if (HasDriveLetter(path)) {
+    r.kind = Resolution::Unusable;
+    r.reason = kDriveLetterReason;
+    return r;
+  }
+  std::vector<std::string> parts = PathComponents(path);
+  std::string dir = !path.empty() && IsSeparator(path[0]) ? "/" : "";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    bool last = i + 1 == parts.size();
+    std::string exact = Join(dir, parts[i]);
+    HostEntry entry = lookup.Examine(exact);
+    if (entry.kind == HostEntry::NotADirectory) {
+      r.kind = Resolution::PathMissing;
+      return r;
+    }
+    if (entry.kind == HostEntry::Error) {
+      r.kind = Resolution::Unusable;
+      r.reason = entry.reason;
+      return r;
+    }
+    if (entry.kind != HostEntry::Missing) {
+      dir = exact;
+      continue;
+    }
+    std::optional<std::string> match = FindIgnoringCase(lookup, dir, parts[i]);
+    if (match && !match->empty()) {
+      dir = Join(dir, *match);
+      continue;
+    }
+    r.kind = last && match ? Resolution::FileMissing : Resolution::PathMissing;
+    r.hostPath = exact;
+    return r;
+  }
+  r.hostPath = dir.empty() ? "." : dir;
+  return r;
+}
+
+}  // namespace kst3x
