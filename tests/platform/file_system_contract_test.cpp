@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "support/fake_platform.h"
 #include "platform/posix_platform.h"
 #include "platform/failure.h"
+#include "support/faulty_file_system.h"
 #include "text/dos_text.h"
 
 namespace kst3x {
@@ -72,8 +75,9 @@ class FakeWorld {
 template <typename World>
 class FileSystemContractTest : public testing::Test {
  protected:
-  std::string ReadAll(const std::string& path) {
-    std::unique_ptr<DosTextReader> reader = OpenTextOrFail(world.fs(), path);
+  std::string ReadAll(const std::string& path) { return ReadAll(world.fs(), path); }
+  static std::string ReadAll(FileSystem& fs, const std::string& path) {
+    std::unique_ptr<DosTextReader> reader = OpenTextOrFail(fs, path);
     std::string out;
     TextLine line;
     while (reader->ReadLine(line)) out += line.kept + "|";
@@ -228,6 +232,65 @@ TYPED_TEST(FileSystemContractTest, DirectoryInTheWayOfAWrite) {
   EXPECT_FALSE(this->world.fs().CreateIfAbsent(root + "/SUB", "seed\r\n"));
   EXPECT_THROW(this->world.fs().ReplaceFile(root + "/sub", "x", FileRole::Bulletin), Failure);
   EXPECT_EQ(this->world.Entries(root), std::set<std::string>{"sub"});
+}
+
+TYPED_TEST(FileSystemContractTest, DotDotLeadsThroughAnExistingFolderOnly) {
+  std::string root = this->world.Root();
+  this->world.AddDirectory(root + "/Data");
+  this->world.AddDirectory(root + "/Bull");
+  this->world.AddFile(root + "/Bull/top10.bbs", "top\r\n");
+  EXPECT_EQ(this->ReadAll(root + "\\DATA\\..\\BULL\\TOP10.BBS"), "top|");
+  this->world.fs().ReplaceFile(root + "\\data\\..\\bull\\LAST10.BBS", "last\r\n",
+                               FileRole::Bulletin);
+  EXPECT_EQ(this->world.Entries(root + "/Bull"),
+            (std::set<std::string>{"LAST10.BBS", "top10.bbs"}));
+  // As on DOS and POSIX, a missing folder cannot be left again with "..".
+  OpenResult through = this->world.fs().OpenForReading(root + "\\NODE\\..\\BULL\\TOP10.BBS");
+  EXPECT_EQ(through.status, OpenStatus::NotFound);
+  EXPECT_EQ(through.reason, kPathNotFound);
+}
+
+// The wrapper sees the resolver's questions of either file system: each
+// look at a path, each listing and each read is one counted operation.
+TYPED_TEST(FileSystemContractTest, WrapperCountsAndFailsEveryKindOfOperation) {
+  std::string root = this->world.Root();
+  this->world.AddDirectory(root + "/data");
+  this->world.AddFile(root + "/data/KSTCALLS.TXT", "calls\r\n");
+  std::string path = root + "\\DATA\\kstcalls.txt";
+  std::vector<FaultyFileSystem::Call> calls;
+  {
+    FaultyFileSystem faulty(this->world.fs());
+    EXPECT_EQ(this->ReadAll(faulty, path), "calls|");
+    calls = faulty.calls;
+  }
+  std::set<FsCall> kinds;
+  for (const FaultyFileSystem::Call& call : calls) kinds.insert(call.kind);
+  EXPECT_EQ(kinds, (std::set<FsCall>{FsCall::Open, FsCall::Examine, FsCall::List, FsCall::Read}));
+  for (std::size_t n = 1; n <= calls.size(); ++n) {
+    SCOPED_TRACE(testing::Message() << FsCallName(calls[n - 1].kind) << " " << n);
+    FaultyFileSystem faulty(this->world.fs());
+    faulty.FailAt(static_cast<int>(n), EIO);
+    try {
+      std::string lines = this->ReadAll(faulty, path);
+      ADD_FAILURE() << "read " << lines;
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.path(), path);
+      // A folder that cannot be listed matches exact names only.
+      std::string reason = std::strerror(EIO);
+      if (calls[n - 1].kind == FsCall::List) {
+        reason = calls[n - 1].path.ends_with("/data") ? kFileNotFound : kPathNotFound;
+      }
+      EXPECT_EQ(f.reason(), reason);
+    }
+  }
+  {
+    FaultyFileSystem faulty(this->world.fs());
+    faulty.FailAt(1, EIO, true);
+    EXPECT_THROW(faulty.CreateIfAbsent(root + "/new.txt", "x"), Failure);
+    EXPECT_THROW(faulty.ReplaceFile(path, "x", FileRole::Statistics), Failure);
+  }
+  EXPECT_EQ(this->ReadAll(path), "calls|");  // the inner file system is left as it was
+  EXPECT_EQ(this->world.Entries(root), std::set<std::string>{"data"});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// The fail-at-N sweep: a whole run with its n-th file-system or lock
-// operation failing, for every n until the run no longer reaches the fault.
+// The fail-at-N sweeps: a whole run with its n-th file-system or lock
+// operation failing, for every n until the run no longer reaches the fault;
+// once with the fake's own step faults, once through the wrapper that counts
+// every operation of every kind.
 // Whatever fails, every statistics file and bulletin must hold its old bytes
 // or the bytes a clean run writes, and the next clean run must succeed.
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include "run/exit_status.h"
 #include "run/run.h"
 #include "support/board.h"
+#include "support/faulty_file_system.h"
 #include "text/fields.h"
 
 namespace kst3x {
@@ -303,6 +306,119 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values(Mode::Once, Mode::FromThenOn, Mode::DiskFull),
                      testing::Values(Call::Normal, Call::Reset, Call::FirstCall)),
     ParamName);
+
+// The same loop through the wrapper: one counter over every operation, each
+// look at a path, listing of a folder and read of a file included. Files are
+// handed out a hundred bytes a read, so every file has reads in its middle.
+enum class Persistence { Once, FromThenOn };
+const char* kPersistenceNames[] = {"Once", "FromThenOn"};
+
+void PrintTo(Persistence p, std::ostream* os) {
+  *os << kPersistenceNames[static_cast<int>(p)];
+}
+
+const char* kLockoutPath = "DATA\\KST3X.LST";
+
+// The program path call `i` works on: its own, or for a look at a path or a
+// listing, that of the open, replacement or creation resolving it.
+std::string ProgramPathOf(const std::vector<FaultyFileSystem::Call>& calls, std::size_t i) {
+  for (std::size_t j = i + 1; j-- > 0;) {
+    if (calls[j].kind != FsCall::Examine && calls[j].kind != FsCall::List) return calls[j].path;
+  }
+  return "";
+}
+
+// Whether call `i` reads a file that an earlier call already read from.
+bool ReadsMidFile(const std::vector<FaultyFileSystem::Call>& calls, std::size_t i) {
+  if (calls[i].kind != FsCall::Read) return false;
+  for (std::size_t j = i; j-- > 0;) {
+    if (calls[j].kind == FsCall::Open && calls[j].path == calls[i].path) return false;
+    if (calls[j].kind == FsCall::Read && calls[j].path == calls[i].path) return true;
+  }
+  return false;
+}
+
+class WrappedSweepTest : public testing::TestWithParam<std::tuple<Persistence, Call>> {};
+
+TEST_P(WrappedSweepTest, EveryFileIsOldOrNewWhicheverCallFails) {
+  auto [persistence, call] = GetParam();
+  Board start = StartingBoard(call);
+  Files clean = CleanRun(start, call);
+  std::set<FsCall> failedKinds;
+  bool failedMidFile = false;
+  std::size_t n = 1;
+  for (;; ++n) {
+    SCOPED_TRACE(testing::Message() << "operation " << n);
+    FakePlatform fake;
+    Load(fake, start);
+    int status = 0;
+    std::vector<FaultyFileSystem::Call> calls;
+    {
+      FaultyFileSystem faulty(fake.fs);
+      faulty.readLimit = 100;
+      faulty.FailAt(static_cast<int>(n), EIO, persistence == Persistence::FromThenOn);
+      Platform platform{faulty, fake.console, fake.console, fake.console, fake.clock, fake.locker};
+      status = RunAnalyzer(ArgsOf(call), platform);
+      calls = faulty.calls;
+    }
+    if (calls.size() < n) {
+      EXPECT_EQ(status, kExitOk) << fake.console.err;
+      EXPECT_EQ(fake.fs.files, clean);
+      break;
+    }
+    failedKinds.insert(calls[n - 1].kind);
+    failedMidFile = failedMidFile || ReadsMidFile(calls, n - 1);
+    // The failure the run stops at: the n-th, or when every later call fails too, the last.
+    std::size_t last = persistence == Persistence::Once ? n - 1 : calls.size() - 1;
+    const FaultyFileSystem::Call& failed = calls[last];
+    SCOPED_TRACE(testing::Message() << FsCallName(failed.kind) << " " << failed.path);
+    std::string path = ProgramPathOf(calls, last);
+    bool lockout = UpperAscii(path) == UpperAscii(kLockoutPath);
+    if (failed.kind == FsCall::List) {
+      // A folder that cannot be listed matches exact names only: harmless for
+      // a file that does not exist, "not found" for one spelled in another case.
+      EXPECT_TRUE(status == kExitOk || status == kExitFailure) << status;
+    } else if (lockout) {
+      // A lock-out list that cannot be opened is announced; a torn one stops the run.
+      EXPECT_EQ(status, failed.kind == FsCall::Read ? kExitFailure : kExitOk) << fake.console.err;
+    } else {
+      EXPECT_EQ(status, kExitFailure) << fake.console.err;
+    }
+    if (status == kExitFailure) {
+      std::set<std::string> reasons = {std::strerror(EIO)};
+      if (failed.kind == FsCall::List) reasons = {kFileNotFound, kPathNotFound};
+      bool named = false;
+      for (const std::string& reason : reasons) {
+        named = named || fake.console.err.ends_with("kst3x: " + reason + ": " + path + "\n");
+      }
+      EXPECT_TRUE(named) << fake.console.err;
+    } else if (lockout) {
+      EXPECT_NE(fake.console.out.find("Lock out list KST3X.LST not found."), std::string::npos);
+    }
+    ExpectOldOrNew(fake.fs.files, start, clean, call);
+
+    fake.console.err.clear();
+    EXPECT_EQ(RunAnalyzer(ArgsOf(call), fake.platform), kExitOk) << fake.console.err;
+    EXPECT_FALSE(AnyTemporary(fake.fs.files));
+    if (HasFailure()) break;
+  }
+  std::printf("swept %zu operations\n", n - 1);
+  if (call != Call::Reset) {  // a reset reads no drop file, whose name is found by listing
+    EXPECT_TRUE(failedKinds.count(FsCall::List));
+    EXPECT_TRUE(failedMidFile);
+  }
+}
+
+std::string WrappedName(const testing::TestParamInfo<std::tuple<Persistence, Call>>& info) {
+  return std::string(kPersistenceNames[static_cast<int>(std::get<0>(info.param))]) +
+         kCallNames[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllRuns, WrappedSweepTest,
+    testing::Combine(testing::Values(Persistence::Once, Persistence::FromThenOn),
+                     testing::Values(Call::Normal, Call::Reset, Call::FirstCall)),
+    WrappedName);
 
 }  // namespace
 }  // namespace kst3x
