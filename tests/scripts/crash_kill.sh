@@ -13,104 +13,17 @@
 # atomicity (a torn or mixed file differs in its size or its other bytes),
 # and it needs no clock-faking library preloaded into a sanitized binary.
 set -u
+. "$(dirname "$0")/lib.sh"
 bin=$1
-if ! command -v strace >/dev/null 2>&1; then
-  echo "SKIP: strace is not installed (Debian package strace); the crash test needs it"
-  exit 77
-fi
-if ! strace -qq -o /dev/null true 2>/dev/null; then
-  echo "SKIP: strace cannot trace here (ptrace not permitted); the crash test needs it"
-  exit 77
-fi
+require_strace
 case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-stats=(data/ksttimes.txt data/kstcalls.txt data/kstmsgs.txt data/kstuls.txt data/kstdls.txt
-       data/kstlst10.txt)
-bulletins=(bull/a bull/b bull/c bull/d bull/e bull/f)
-
-# DOOR.SYS of a remote caller: name, number (which varies the counts and the hour).
-drop_file() {
-  local name=$1 k=$2 n v
-  for n in $(seq 1 52); do
-    case $n in
-      1) v=COM1: ;; 2) v=38400 ;; 10) v=$name ;; 11) v="SPRINGFIELD, IL" ;;
-      16) v=$((10 + 7 * k)) ;; 28) v=$((3 * k + 1)) ;; 29) v=$((50 - 2 * k)) ;;
-      44|45) v=$(printf '%02d:15' $((k % 24))) ;; 52) v=$((k * k)) ;; *) v=0 ;;
-    esac
-    printf '%s\r\n' "$v"
-  done
-}
-
-# A board in $1: populated (eleven callers, so every ranking has ten real
-# lines, a lock-out list and all bulletins) or fresh (no statistics file and
-# no bulletin). Then the drop file of the call the kills hit.
-make_board() {
-  local dir=$1 kind=$2 k
-  mkdir -p "$dir/data" "$dir/node" "$dir/bull"
-  printf '%s\r\n' YES data node bull/a bull/b bull/c bull/d bull/e bull/f x y >"$dir/kst3x.cfg"
-  : >"$dir/data/KST3X.LST"
-  if [ "$kind" = populated ]; then
-    printf 'SOMEONE ELSE\r\n' >"$dir/data/KST3X.LST"
-    for k in $(seq 1 11); do
-      drop_file "CALLER $k" "$k" >"$dir/node/DOOR.SYS"
-      (cd "$dir" && "$bin" >/dev/null 2>&1) || fail "setting up the board: run $k failed"
-    done
-  fi
-  drop_file "JOHN SMITH" 20 >"$dir/node/DOOR.SYS"
-}
-
-# Checks every file of the board in $1 against the old board in $2 and a
-# clean run's board in $3 (the date and time digits masked), and on a fresh
-# board ($4) against seeding; one process for all of them keeps this quick.
-cat >"$scratch/check.pl" <<'PERL'
-use strict;
-use warnings;
-my ($dir, $old, $new, $kind, $what, @files) = @ARGV;
-my %seed = (
-  'data/ksttimes.txt' => '',
-  'data/kstcalls.txt' => 'New generation.  Calculating as new calls are made.         0  00-00-00',
-  'data/kstmsgs.txt'  => 'New generation.  Calculating as new calls are made.         0  00-00-00',
-  'data/kstuls.txt'   => 'New generation.  Calculating as new calls are made.          0        0',
-  'data/kstdls.txt'   => 'New generation.  Calculating as new calls are made.          0        0',
-  'data/kstlst10.txt' => 'New generation.  Calculating as new calls are made.     00/00      None',
-);
-sub slurp {
-  my ($path) = @_;
-  open(my $fh, '<:raw', $path) or return undef;
-  local $/;
-  my $content = <$fh>;
-  return defined $content ? $content : '';
-}
-sub mask {
-  my ($s) = @_;
-  $s =~ s/[0-9]{2}-[0-9]{2}-[0-9]{2}/##-##-##/g;
-  $s =~ s/[0-9]{2}:[0-9]{2}:[0-9]{2}/##:##:##/g;
-  return $s;
-}
-for my $f (@files) {
-  my ($now, $before, $after) = (slurp("$dir/$f"), slurp("$old/$f"), slurp("$new/$f"));
-  if (!defined $now) {
-    next unless defined $before;
-    print "FAIL: $what: $f missing\n";
-    exit 1;
-  }
-  next if defined $before && $now eq $before;
-  next if defined $after && mask($now) eq mask($after);
-  next if $kind eq 'fresh' && exists $seed{$f} && $now eq "$seed{$f}\r\n" x 10;
-  printf "FAIL: %s: %s is torn (%d bytes)\n", $what, $f, length $now;
-  exit 1;
-}
-PERL
+make_scratch
 
 # After a kill: the files, then one clean run that succeeds and leaves no
 # temporary. A run that ended before its kill was that clean run already.
 after_kill() {
   local what=$1 ended=${2:-} left
-  perl "$scratch/check.pl" "$work" "$old" "$clean" "$kind" "$what" \
-    "${stats[@]}" "${bulletins[@]}" || exit 1
+  check_board "$work" "$old" "$clean" "$kind" "$what" || exit 1
   [ -n "$ended" ] || (cd "$work" && "$bin" "${args[@]}" >/dev/null 2>"$scratch/err") ||
     fail "$what: the next run failed: $(cat "$scratch/err")"
   left=$(find "$work" -name '*.kst3x-new')
@@ -135,14 +48,14 @@ for scenario in normal reset fresh; do
   [ "$scenario" = reset ] && args=(/RT)
   old=$scratch/$scenario.old
   clean=$scratch/$scenario.clean
-  make_board "$old" "$kind"
+  populate_board "$old" "$kind"
   cp -a "$old" "$clean"
   (cd "$clean" && "$bin" "${args[@]}" >/dev/null 2>&1) || fail "$scenario: the clean run failed"
 
   summary=""
   for call in "${syscalls[@]}"; do
     # Skip names this system's strace does not know (renameat2 on older ones).
-    strace -qq -o /dev/null -e trace="$call" true 2>/dev/null || continue
+    strace_knows "$call" || continue
     n=1
     while :; do
       restore

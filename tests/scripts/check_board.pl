@@ -1,0 +1,40 @@
+# Every file of a board is old or wholly new: see check_board in lib.sh.
+# Arguments: board, old board, clean run's board, kind (fresh or populated),
+# what (for the message), then the files, relative to each board.
+use strict;
+use warnings;
+my ($dir, $old, $new, $kind, $what, @files) = @ARGV;
+my %seed = (
+  'data/ksttimes.txt' => '',
+  'data/kstcalls.txt' => 'New generation.  Calculating as new calls are made.         0  00-00-00',
+  'data/kstmsgs.txt'  => 'New generation.  Calculating as new calls are made.         0  00-00-00',
+  'data/kstuls.txt'   => 'New generation.  Calculating as new calls are made.          0        0',
+  'data/kstdls.txt'   => 'New generation.  Calculating as new calls are made.          0        0',
+  'data/kstlst10.txt' => 'New generation.  Calculating as new calls are made.     00/00      None',
+);
+sub slurp {
+  my ($path) = @_;
+  open(my $fh, '<:raw', $path) or return undef;
+  local $/;
+  my $content = <$fh>;
+  return defined $content ? $content : '';
+}
+sub mask {
+  my ($s) = @_;
+  $s =~ s/[0-9]{2}-[0-9]{2}-[0-9]{2}/##-##-##/g;
+  $s =~ s/[0-9]{2}:[0-9]{2}:[0-9]{2}/##:##:##/g;
+  return $s;
+}
+for my $f (@files) {
+  my ($now, $before, $after) = (slurp("$dir/$f"), slurp("$old/$f"), slurp("$new/$f"));
+  if (!defined $now) {
+    next unless defined $before;
+    print "FAIL: $what: $f missing\n";
+    exit 1;
+  }
+  next if defined $before && $now eq $before;
+  next if defined $after && mask($now) eq mask($after);
+  next if $kind eq 'fresh' && exists $seed{$f} && $now eq "$seed{$f}\r\n" x 10;
+  printf "FAIL: %s: %s is torn (%d bytes)\n", $what, $f, length $now;
+  exit 1;
+}

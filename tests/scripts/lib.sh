@@ -1,0 +1,81 @@
+# What the shell tests share (the build runs every other *.sh here as a
+# test). Source it first thing:
+#   . "$(dirname "$0")/lib.sh"
+
+fail() { echo "FAIL: $*"; exit 1; }
+skip() { echo "SKIP: $*"; exit 77; }
+
+# A fresh folder in $TMPDIR (else /tmp), in $scratch, removed when the test ends.
+make_scratch() {
+  scratch=$(mktemp -d "${TMPDIR:-/tmp}/kst3x-test.XXXXXX") || fail "no scratch folder"
+  trap 'rm -rf "$scratch"' EXIT
+}
+
+# The shell tests' board in folder $1 (default: here): its settings, the data,
+# drop-file and bulletin folders, and an empty lock-out list.
+make_board() {
+  local dir=${1:-.}
+  mkdir -p "$dir/data" "$dir/node" "$dir/bull" || fail "cannot make a board in $dir"
+  printf '%s\r\n' YES data node bull/a bull/b bull/c bull/d bull/e bull/f x y >"$dir/kst3x.cfg"
+  : >"$dir/data/KST3X.LST"
+}
+
+# The files a run of that board writes.
+board_stats=(data/ksttimes.txt data/kstcalls.txt data/kstmsgs.txt data/kstuls.txt data/kstdls.txt
+             data/kstlst10.txt)
+board_bulletins=(bull/a bull/b bull/c bull/d bull/e bull/f)
+
+# DOOR.SYS of a remote caller on standard output: name $1; number $2 varies
+# the counts and the hour.
+drop_file() {
+  local name=$1 k=$2 n v
+  for n in $(seq 1 52); do
+    case $n in
+      1) v=COM1: ;; 2) v=38400 ;; 10) v=$name ;; 11) v="SPRINGFIELD, IL" ;;
+      16) v=$((10 + 7 * k)) ;; 28) v=$((3 * k + 1)) ;; 29) v=$((50 - 2 * k)) ;;
+      44|45) v=$(printf '%02d:15' $((k % 24))) ;; 52) v=$((k * k)) ;; *) v=0 ;;
+    esac
+    printf '%s\r\n' "$v"
+  done
+}
+
+# A board in $1 for the runs of $bin: populated (eleven callers, so every ranking has ten real
+# lines, a lock-out list and all bulletins) or fresh (no statistics file and
+# no bulletin). Then the drop file of the call the kills hit.
+populate_board() {
+  local dir=$1 kind=$2 k
+  make_board "$dir"
+  if [ "$kind" = populated ]; then
+    printf 'SOMEONE ELSE\r\n' >"$dir/data/KST3X.LST"
+    for k in $(seq 1 11); do
+      drop_file "CALLER $k" "$k" >"$dir/node/DOOR.SYS"
+      (cd "$dir" && "$bin" >/dev/null 2>&1) || fail "setting up the board: run $k failed"
+    done
+  fi
+  drop_file "JOHN SMITH" 20 >"$dir/node/DOOR.SYS"
+}
+
+# Standard input with the digits of every "nn-nn-nn" date and "nn:nn:nn"
+# time masked, so that a run at another moment compares equal.
+mask_stamps() {
+  LC_ALL=C sed -E 's/[0-9]{2}-[0-9]{2}-[0-9]{2}/##-##-##/g; s/[0-9]{2}:[0-9]{2}:[0-9]{2}/##:##:##/g'
+}
+
+# Checks the board in $1 against the board before the run ($2) and after a
+# clean run ($3), the date and time digits masked, and for a fresh board
+# ($4 = fresh) against seeding: every file of the board must be old or
+# wholly new, never torn, never missing when it was there. $5 names the step.
+check_board() {
+  perl "$(dirname "${BASH_SOURCE[0]}")/check_board.pl" "$@" "${board_stats[@]}" \
+    "${board_bulletins[@]}"
+}
+
+# Exits 77 unless strace is installed and may trace here.
+require_strace() {
+  command -v strace >/dev/null 2>&1 ||
+    skip "strace is not installed (Debian package strace; scripts/install-test-tools.sh)"
+  strace -qq -o /dev/null true 2>/dev/null || skip "strace cannot trace here (ptrace not permitted)"
+}
+
+# Whether this system's strace knows system call $1 (renameat2 is new).
+strace_knows() { strace -qq -o /dev/null -e trace="$1" true 2>/dev/null; }
