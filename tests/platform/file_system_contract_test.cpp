@@ -18,17 +18,15 @@
 #include "platform/failure.h"
 #include "support/faulty_file_system.h"
 #include "text/dos_text.h"
+#include "support/scratch_dir.h"
 
 namespace kst3x {
 namespace {
 
 class PosixWorld {
  public:
-  PosixWorld() {
-    char pattern[] = "/tmp/kst3x-contract-XXXXXX";
-    root_ = ::mkdtemp(pattern);
-  }
-  ~PosixWorld() { std::filesystem::remove_all(root_); }
+  PosixWorld() : root_(MakeScratchDir("contract")) {}
+  ~PosixWorld() { RemoveScratchDir(root_); }
   FileSystem& fs() { return fs_; }
   std::string Root() const { return root_; }
   void AddDirectory(const std::string& path) { std::filesystem::create_directories(path); }

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "platform/posix_platform.h"
+#include "support/scratch_dir.h"
 
 namespace kst3x {
 namespace {
@@ -140,13 +141,12 @@ TEST(PosixConsoleTest, CapturedOutputHasNoClearNoBellsAndNoWaits) {
 class BoardDir {
  public:
   BoardDir() {
-    char pattern[] = "/tmp/kst3x-console-XXXXXX";
-    root_ = ::mkdtemp(pattern);
+    root_ = MakeScratchDir("console");
     std::filesystem::create_directories(root_ + "/data");
     std::ofstream(root_ + "/kst3x.cfg", std::ios::binary)
         << "YES\r\ndata\r\nnode\r\nb1\r\nb2\r\nb3\r\nb4\r\nb5\r\nb6\r\nx\r\ny\r\n";
   }
-  ~BoardDir() { std::filesystem::remove_all(root_); }
+  ~BoardDir() { RemoveScratchDir(root_); }
   /// Starts the program here with "/RT", SIGPIPE at its default as a shell gives it.
   std::function<void()> Program() const {
     std::string root = root_;

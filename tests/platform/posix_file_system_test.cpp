@@ -19,6 +19,7 @@
 
 #include "platform/posix_platform.h"
 #include "platform/failure.h"
+#include "support/scratch_dir.h"
 
 namespace kst3x {
 namespace {
@@ -30,16 +31,10 @@ constexpr uid_t kOrdinaryUser = 65534;
 class Scratch {
  public:
   Scratch() {
-    char pattern[] = "/tmp/kst3x-posix-XXXXXX";
-    root_ = ::mkdtemp(pattern);
+    root_ = MakeScratchDir("posix");
     ::chmod(root_.c_str(), 0755);  // reachable by the ordinary user too
   }
-  ~Scratch() {
-    for (const auto& entry : fsys::recursive_directory_iterator(root_)) {
-      if (entry.is_directory() && !entry.is_symlink()) ::chmod(entry.path().c_str(), 0755);
-    }
-    fsys::remove_all(root_);
-  }
+  ~Scratch() { RemoveScratchDir(root_); }
   std::string operator/(const std::string& name) const { return root_ + "/" + name; }
   void Dir(const std::string& name) const { fsys::create_directories(*this / name); }
   void File(const std::string& name, const std::string& content) const {

@@ -12,6 +12,7 @@
 
 #include "platform/posix_path.h"
 #include "platform/posix_platform.h"
+#include "support/scratch_dir.h"
 
 namespace kst3x {
 namespace {
@@ -20,16 +21,8 @@ using std::chrono::milliseconds;
 
 class ScratchDir {
  public:
-  ScratchDir() {
-    char pattern[] = "/tmp/kst3x-lock-XXXXXX";
-    root_ = ::mkdtemp(pattern);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(root_, ignored);
-  }
+  ScratchDir() : root_(MakeScratchDir("lock")) {}
+  ~ScratchDir() { RemoveScratchDir(root_); }
   std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
   void MakeDir(const std::string& relative) const {
     std::filesystem::create_directories(Path(relative));

@@ -9,6 +9,7 @@
 #include "run/exit_status.h"
 #include "run/run.h"
 #include "support/board.h"
+#include "support/scratch_dir.h"
 
 namespace kst3x {
 namespace {
@@ -59,11 +60,10 @@ TEST(RunLockTest, WhatEachLockOutcomeDoesToTheRun) {
 }
 
 TEST(RunLockTest, RealLockGivesUpAfterTheInjectedLimit) {
-  char pattern[] = "/tmp/kst3x-runlock-XXXXXX";
-  std::string data = ::mkdtemp(pattern);
+  std::string data = MakeScratchDir("runlock");
   struct Cleanup {
     std::string path;
-    ~Cleanup() { std::filesystem::remove_all(path); }
+    ~Cleanup() { RemoveScratchDir(path); }
   } cleanup{data};
   FakePlatform fake;
   AddBoard(fake.fs);

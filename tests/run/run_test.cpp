@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "run/exit_status.h"
 #include "support/board.h"
 #include "text/fields.h"
@@ -112,6 +114,29 @@ TEST(RunTest, ANormalRunOnAFreshBoardWritesEveryFileInOrder) {
   for (const char* bulletin : {"BULL\\TIMES.BBS", "BULL\\TOP10.BBS", "BULL\\MSGS.BBS",
                                "BULL\\ULS.BBS", "BULL\\DLS.BBS", "BULL\\LAST10.BBS"}) {
     EXPECT_TRUE(fake.fs.Exists(bulletin)) << bulletin;
+  }
+}
+
+// Memory running out anywhere in a run is a failure like any other: status
+// 255, one message, no file changed but a seeded one, and no temporary left.
+TEST(RunTest, OutOfMemoryStopsTheRunWithStatus255) {
+  for (FsOp op : {FsOp::Open, FsOp::Create, FsOp::Write, FsOp::Rename}) {
+    SCOPED_TRACE(testing::Message() << "op " << static_cast<int>(op));
+    FakePlatform fake;
+    AddBoard(fake.fs);
+    fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller()));
+    auto before = fake.fs.files;
+    fake.fs.beforeOperation = [op](FsOp now, const std::string&) {
+      if (now == op) throw std::bad_alloc();
+    };
+    EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitFailure);
+    EXPECT_EQ(fake.console.err, "kst3x: Out of memory\n");
+    for (const auto& [key, content] : fake.fs.files) {
+      EXPECT_FALSE(key.ends_with(kTemporarySuffix)) << key;
+      std::string expected =
+          before.count(key) ? before.at(key) : DosLines(std::vector<std::string>(10, ""));
+      EXPECT_EQ(content, expected) << key;
+    }
   }
 }
 

@@ -49,6 +49,14 @@ std::string CreateReason(int err) {
 
 const char* kIsADirectory = "Is a directory";
 
+// Removes a temporary however its replacement ends, an exception included,
+// as the real file system's does.
+struct TemporaryGuard {
+  std::map<std::string, std::string>& files;
+  std::string key;
+  ~TemporaryGuard() { files.erase(key); }
+};
+
 }  // namespace
 
 std::size_t StringInputFile::Read(char* buf, std::size_t n) {
@@ -247,12 +255,12 @@ void FakeFileSystem::ReplaceFile(const std::string& path, std::string_view conte
     if (existed && !readOnly.count(key)) return RewriteInPlace(key, content, path);
   }
   if (err != 0) throw Failure(CreateReason(err), path);
+  TemporaryGuard guard{files, temp};
   files[temp].clear();
   err = WriteStep(temp, content);
   if (err == 0 && role == FileRole::Statistics) err = Step(FsOp::Flush, temp);
   if (err == 0) err = Step(FsOp::Rename, key);
   if (err == 0) files[key] = files[temp];
-  files.erase(temp);
   if (err != 0) throw Failure(Reason(err), path);
 }
 
@@ -267,6 +275,7 @@ bool FakeFileSystem::CreateIfAbsent(const std::string& path, std::string_view co
   int err = Step(FsOp::Create, temp);
   if (err == 0 && readOnly.count(ParentOf(key))) err = EACCES;
   if (err != 0) throw Failure(CreateReason(err), path);
+  TemporaryGuard guard{files, temp};
   files[temp].clear();
   err = WriteStep(temp, content);
   if (err == 0) err = Step(FsOp::Flush, temp);
@@ -274,7 +283,6 @@ bool FakeFileSystem::CreateIfAbsent(const std::string& path, std::string_view co
   // A file that appeared meanwhile wins, as an exclusive link leaves it alone.
   bool placed = err == 0 && !files.count(key) && !directories.count(key);
   if (placed) files[key] = files[temp];
-  files.erase(temp);
   if (err != 0) throw Failure(Reason(err), path);
   return placed;
 }
