@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # The real binary in a scratch directory: exit statuses and messages.
 set -u
+. "$(dirname "$0")/lib.sh"
 bin=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+make_scratch
 cd "$scratch" || exit 1
-fail() { echo "FAIL: $*"; exit 1; }
 
 "$bin" >out.txt 2>err.txt; rc=$?
 [ "$rc" = 255 ] || fail "missing settings: status $rc"
@@ -18,9 +17,7 @@ printf '1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n' >kst3x.cfg
 [ "$rc" = 255 ] || fail "short settings: status $rc"
 grep -qx 'kst3x: Input past end of file: kst3x.cfg' err.txt || fail "short settings message: $(cat err.txt)"
 
-mkdir -p data node bull
-printf 'YES\r\ndata\r\nnode\r\nbull/a\r\nbull/b\r\nbull/c\r\nbull/d\r\nbull/e\r\nbull/f\r\nx\r\ny\r\n' >kst3x.cfg
-: >data/KST3X.LST
+make_board
 "$bin" /RT >out.txt 2>err.txt; rc=$?
 [ "$rc" = 0 ] || fail "reset run: status $rc: $(cat err.txt)"
 echo ok

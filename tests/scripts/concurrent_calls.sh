@@ -2,16 +2,13 @@
 # Twelve nodes of one board finishing calls at once: every call must be
 # counted in ksttimes.txt, none lost to another run's rewrite.
 set -u
+. "$(dirname "$0")/lib.sh"
 bin=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+make_scratch
 
 new_board() {
   rm -rf "$scratch/board" && mkdir -p "$scratch/board" && cd "$scratch/board" || exit 1
-  mkdir -p data node bull
-  printf 'YES\r\ndata\r\nnode\r\nbull/a\r\nbull/b\r\nbull/c\r\nbull/d\r\nbull/e\r\nbull/f\r\nx\r\ny\r\n' >kst3x.cfg
-  : >data/KST3X.LST
+  make_board
   for n in $(seq 1 52); do
     case $n in
       1) v=COM1: ;; 2) v=38400 ;; 10) v="JOHN SMITH" ;; 11) v="SPRINGFIELD, IL" ;;
@@ -22,11 +19,8 @@ new_board() {
 }
 
 new_board
-"$bin" >out.txt 2>err.txt
-if [ ! -f data/ksttimes.txt ]; then
-  echo "SKIP: this kst3x does not count calls yet (no drop-file support)"
-  exit 77
-fi
+"$bin" >out.txt 2>err.txt || fail "a single call: status $?: $(cat err.txt)"
+[ -f data/ksttimes.txt ] || fail "a single call counted nothing"
 
 zero=$' 0 \r'
 for round in 1 2 3; do

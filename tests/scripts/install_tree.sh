@@ -2,18 +2,15 @@
 # `cmake --install` puts both programs, both man pages and the example board
 # where GNUInstallDirs says, and each man page renders.
 set -u
+. "$(dirname "$0")/lib.sh"
 bin=$1
-src=$2
 build=$(dirname "$bin")
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+make_scratch
+prefix=$scratch
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
 [ -x "$prefix/bin/kst3x" ] || fail "bin/kst3x"
-if [ -f "$src/src/view/view_main.cpp" ]; then
-  [ -x "$prefix/bin/kst3x-view" ] || fail "bin/kst3x-view"
-fi
+[ -x "$prefix/bin/kst3x-view" ] || fail "bin/kst3x-view"
 for page in kst3x kst3x-view; do
   f="$prefix/share/man/man1/$page.1"
   [ -f "$f" ] || fail "$f"

@@ -2,9 +2,10 @@
 # Runs on one board take turns: while another holder has the data directory
 # locked, kst3x waits quietly, and both waiting runs go on once it is free.
 set -u
+. "$(dirname "$0")/lib.sh"
 bin=$1
-command -v flock >/dev/null || exit 77
-scratch=$(mktemp -d)
+command -v flock >/dev/null || skip "flock is not installed (Debian package util-linux)"
+make_scratch
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
@@ -12,10 +13,7 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$scratch" || exit 1
-fail() { echo "FAIL: $*"; exit 1; }
-
-mkdir -p data node bull
-printf 'YES\r\ndata\r\nnode\r\nbull/a\r\nbull/b\r\nbull/c\r\nbull/d\r\nbull/e\r\nbull/f\r\nx\r\ny\r\n' >kst3x.cfg
+make_board
 
 # Another node's run, as flock(1) sees it: a lock on the directory itself.
 exec 9<data

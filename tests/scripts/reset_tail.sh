@@ -2,15 +2,11 @@
 # The real binary's /RT switch: which command tails reset the call-time file,
 # what a reset writes and prints, and that a failed reset keeps the old file.
 set -u
+. "$(dirname "$0")/lib.sh"
 bin=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+make_scratch
 cd "$scratch" || exit 1
-fail() { echo "FAIL: $*"; exit 1; }
-
-mkdir -p data node bull
-printf 'YES\r\ndata\r\nnode\r\nbull/a\r\nbull/b\r\nbull/c\r\nbull/d\r\nbull/e\r\nbull/f\r\nx\r\ny\r\n' >kst3x.cfg
-: >data/KST3X.LST
+make_board
 old=$' 5 \r\n 6 \r\n 7 \r\n 8 \r\n 9 \r\n 1 \r\n 2 \r\n 3 \r\n01-01-2020 at 00:00:00\r\n'
 stamp='[0-1][0-9]-[0-3][0-9]-[0-9]{4} at [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'
 

@@ -2,14 +2,13 @@
 # The real kst3x-view: exit statuses, and the example board's bulletins
 # rendered, checked and put on a page.
 set -u
+. "$(dirname "$0")/lib.sh"
 bin=$1
 top=$2
 view=$(dirname "$bin")/kst3x-view
-[ -x "$view" ] || { echo "no kst3x-view built"; exit 77; }
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+[ -x "$view" ] || fail "no kst3x-view beside $bin"
+make_scratch
 cd "$scratch" || exit 1
-fail() { echo "FAIL: $*"; exit 1; }
 
 "$view" --help >out.txt 2>err.txt || fail "--help: status $?"
 grep -q -- '--check' out.txt || fail "--help text"
@@ -38,14 +37,12 @@ mkdir drop && cp -R "$top/example/." drop/
   grep -qx 'kst3x-view: File not found: node/DOOR.SYS' err.txt || fail "--drop message: $(cat err.txt)"
 ) || exit 1
 
-bash "$top/scripts/demo.sh" "$scratch/board" >demo.txt 2>&1
+KST3X=$bin bash "$top/scripts/demo.sh" "$scratch/board" >demo.txt 2>&1
 rc=$?
 cd "$scratch/board" || exit 1
-for b in TOP10 MSGS ULS DLS LAST10 TIMES; do
-  [ -s "bulletins/$b.BBS" ] || { echo "the analyzer wrote no bulletins/$b.BBS yet"; exit 77; }
-done
 [ "$rc" = 0 ] || fail "demo: status $rc: $(tail -n 5 "$scratch/demo.txt")"
 for b in TOP10 MSGS ULS DLS LAST10 TIMES; do
+  [ -s "bulletins/$b.BBS" ] || fail "the demo wrote no bulletins/$b.BBS"
   grep -qx "==> bulletins/$b.BBS <==" "$scratch/demo.txt" || fail "demo did not show $b.BBS"
 done
 grep -q $'\x1b' "$scratch/demo.txt" && fail "demo sent colour to a captured stream"
