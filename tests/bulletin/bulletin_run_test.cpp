@@ -22,17 +22,7 @@ const Step kSteps[] = {{9, "TIMES.BBS", nullptr},      {4, "TOP10.BBS", "kstcall
                        {7, "DLS.BBS", "kstdls.txt"},   {8, "LAST10.BBS", "kstlst10.txt"}};
 
 std::string SettingsWithBulletin(int line, const std::string& path) {
-  std::vector<std::string> lines = {"YES",
-                                    "DATA",
-                                    "NODE1",
-                                    "BULL\\TOP10.BBS",
-                                    "BULL\\MSGS.BBS",
-                                    "BULL\\ULS.BBS",
-                                    "BULL\\DLS.BBS",
-                                    "BULL\\LAST10.BBS",
-                                    "BULL\\TIMES.BBS",
-                                    "Footer one",
-                                    "Footer two"};
+  std::vector<std::string> lines = BoardSettingsLines();
   lines[static_cast<std::size_t>(line - 1)] = path;
   return DosLines(lines);
 }

@@ -3,16 +3,12 @@
 #include "bulletin/bulletin_fixture.h"
 #include "bulletin/bulletin_writer.h"
 #include "bulletin/shown_width.h"
+#include "support/seeds.h"
 
 namespace kst3x {
 namespace {
 
-constexpr const char* kCallsSeed =
-    "New generation.  Calculating as new calls are made.         0  00-00-00";
-constexpr const char* kUploadsSeed =
-    "New generation.  Calculating as new calls are made.          0        0";
-constexpr const char* kLastTenSeed =
-    "New generation.  Calculating as new calls are made.     00/00      None";
+constexpr const char* kUploadsSeed = kTransfersSeed;
 
 Settings BoardSettings() {
   Settings settings;

@@ -20,6 +20,7 @@
 #include "run/run.h"
 #include "support/board.h"
 #include "support/faulty_file_system.h"
+#include "support/seeds.h"
 #include "text/fields.h"
 
 namespace kst3x {
@@ -61,16 +62,11 @@ std::string Seeded(const std::string& line) {
 
 // What a statistics file holds after seeding and before its update is saved.
 const Files kSeeds = {
-    {"/board/DATA/kstcalls.txt",
-     Seeded("New generation.  Calculating as new calls are made.         0  00-00-00")},
-    {"/board/DATA/kstmsgs.txt",
-     Seeded("New generation.  Calculating as new calls are made.         0  00-00-00")},
-    {"/board/DATA/kstuls.txt",
-     Seeded("New generation.  Calculating as new calls are made.          0        0")},
-    {"/board/DATA/kstdls.txt",
-     Seeded("New generation.  Calculating as new calls are made.          0        0")},
-    {"/board/DATA/kstlst10.txt",
-     Seeded("New generation.  Calculating as new calls are made.     00/00      None")},
+    {"/board/DATA/kstcalls.txt", Seeded(kCallsSeed)},
+    {"/board/DATA/kstmsgs.txt", Seeded(kCallsSeed)},
+    {"/board/DATA/kstuls.txt", Seeded(kTransfersSeed)},
+    {"/board/DATA/kstdls.txt", Seeded(kTransfersSeed)},
+    {"/board/DATA/kstlst10.txt", Seeded(kLastTenSeed)},
     {kTimes, Seeded("")},
 };
 

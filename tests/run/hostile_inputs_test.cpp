@@ -13,6 +13,7 @@
 #include "run/exit_status.h"
 #include "run/run.h"
 #include "support/board.h"
+#include "support/seeds.h"
 
 namespace kst3x {
 namespace {
@@ -21,9 +22,6 @@ constexpr std::size_t kHundredMegabytes = 100'000'000;
 
 const char* const kCallsPath = "DATA\\kstcalls.txt";
 const char* const kTimesPath = "DATA\\ksttimes.txt";
-
-const std::string kCallsSeed =
-    "New generation.  Calculating as new calls are made.         0  00-00-00";
 
 std::string Dots(std::size_t n) {
   return std::string(n, '\xFA');

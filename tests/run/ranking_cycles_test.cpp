@@ -10,6 +10,7 @@
 #include "support/board.h"
 #include "support/caller.h"
 #include "text/fields.h"
+#include "support/seeds.h"
 
 namespace kst3x {
 namespace {
@@ -48,9 +49,9 @@ TEST(RankingCyclesTest, AFreshDataDirectoryGetsTheCallerAndNineSeedLinesInEachFi
   RunRankingCycles(board.state, board.fake.platform);
 
   const std::string john = "JOHN SMITH" + std::string(30, kMiddleDot) + "SPRINGFIELD, IL";
-  const char* calls = "New generation.  Calculating as new calls are made.         0  00-00-00";
-  const char* uploads = "New generation.  Calculating as new calls are made.          0        0";
-  const char* lastTen = "New generation.  Calculating as new calls are made.     00/00      None";
+  const char* calls = kCallsSeed;
+  const char* uploads = kTransfersSeed;
+  const char* lastTen = kLastTenSeed;
   const std::string expected[] = {
       WithNine(john + "     5  07-04-26", calls), WithNine(john + "    12  07-04-26", calls),
       WithNine(john + "      7     350k", uploads), WithNine(john + "     19    1200k", uploads),

@@ -6,7 +6,9 @@
 
 #include "run/exit_status.h"
 #include "support/board.h"
+#include "support/seeds.h"
 #include "text/fields.h"
+#include "support/seeds.h"
 
 namespace kst3x {
 namespace {
@@ -95,12 +97,9 @@ TEST(RunTest, ANormalRunOnAFreshBoardWritesEveryFileInOrder) {
 
   const std::string john =
       "JOHN SMITH" + std::string(15, kMiddleDot) + std::string(15, kMiddleDot) + "SPRINGFIELD, IL";
-  const std::string calls =
-      "New generation.  Calculating as new calls are made.         0  00-00-00\r\n";
-  const std::string uploads =
-      "New generation.  Calculating as new calls are made.          0        0\r\n";
-  const std::string lastTen =
-      "New generation.  Calculating as new calls are made.     00/00      None\r\n";
+  const std::string calls = std::string(kCallsSeed) + "\r\n";
+  const std::string uploads = std::string(kTransfersSeed) + "\r\n";
+  const std::string lastTen = std::string(kLastTenSeed) + "\r\n";
   auto nine = [](const std::string& seed) {
     std::string lines;
     for (int i = 0; i < 9; ++i) lines += seed;

@@ -5,12 +5,10 @@
 #include "support/fake_platform.h"
 #include "platform/failure.h"
 #include "support/board.h"
+#include "support/seeds.h"
 
 namespace kst3x {
 namespace {
-
-const std::string kCallsSeed =
-    "New generation.  Calculating as new calls are made.         0  00-00-00";
 
 TEST(RankingFileTest, SeedLinesFollowTheirLayouts) {
   for (RankingKind kind : kRankingKinds) {

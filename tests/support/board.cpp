@@ -8,10 +8,14 @@ std::string DosLines(const std::vector<std::string>& lines) {
   return out;
 }
 
+std::vector<std::string> BoardSettingsLines(const std::string& localCallsFlag) {
+  return {localCallsFlag,    "DATA",          "NODE1",         "BULL\\TOP10.BBS",
+          "BULL\\MSGS.BBS",  "BULL\\ULS.BBS", "BULL\\DLS.BBS", "BULL\\LAST10.BBS",
+          "BULL\\TIMES.BBS", "Footer one",    "Footer two"};
+}
+
 std::string BoardSettings(const std::string& localCallsFlag) {
-  return DosLines({localCallsFlag, "DATA", "NODE1", "BULL\\TOP10.BBS", "BULL\\MSGS.BBS",
-                   "BULL\\ULS.BBS", "BULL\\DLS.BBS", "BULL\\LAST10.BBS", "BULL\\TIMES.BBS",
-                   "Footer one", "Footer two"});
+  return DosLines(BoardSettingsLines(localCallsFlag));
 }
 
 std::string DropFile(const std::map<int, std::string>& values) {

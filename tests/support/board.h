@@ -18,6 +18,9 @@ std::string DosLines(const std::vector<std::string>& lines);
 /// TIMES.BBS), footers "Footer one" and "Footer two".
 std::string BoardSettings(const std::string& localCallsFlag = "YES");
 
+/// Those settings as lines, one per setting, without line ends.
+std::vector<std::string> BoardSettingsLines(const std::string& localCallsFlag = "YES");
+
 /// A 52-line drop file; `values` overrides lines by number (1 to 52).
 std::string DropFile(const std::map<int, std::string>& values);
 
