@@ -1,0 +1,372 @@
+// The file system on Windows. A file is replaced by writing a temporary
+// beside it and moving that over it, so that a crash or a full disk never
+// leaves a mix of old and new content; msvcrt's rename() cannot do this, as
+// it refuses an existing destination.
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/failure.h"
+#include "platform/win_error.h"
+#include "platform/win_platform.h"
+#include "platform/win_text.h"
+#include "platform/win_windows.h"
+
+namespace kst3x {
+
+namespace {
+
+// How long a destination that another program holds open (a node showing
+// the bulletin, a virus scanner) is waited for, and how often it is tried.
+constexpr std::chrono::milliseconds kInUseLimit{2000};
+constexpr DWORD kInUseRetryMs = 50;
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The attributes a replaced file hands on to its successor. The archive bit
+// is not among them: new content is set for backup, as any write sets it.
+constexpr DWORD kTravellingAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
+  ~Handle() { Close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return h_; }
+  /// Closes the handle held and holds `h` instead.
+  void Reset(HANDLE h) {
+    Close();
+    h_ = h;
+  }
+  /// Closes the handle; false when the system reports an error.
+  bool Close() {
+    if (!Valid()) return true;
+    bool ok = ::CloseHandle(h_) != 0;
+    h_ = INVALID_HANDLE_VALUE;
+    return ok;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+[[noreturn]] void Fail(DWORD err, const std::string& path) {
+  throw Failure(WindowsReason(err), path);
+}
+
+bool IsSeparator(wchar_t c) {
+  return c == L'\\' || c == L'/';
+}
+
+// Where the last name of `path` begins.
+std::size_t LastNameAt(const std::wstring& path) {
+  std::size_t at = path.size();
+  while (at > 0 && !IsSeparator(path[at - 1]) && path[at - 1] != L':') --at;
+  return at;
+}
+
+// True when the last name of `path` is one of the devices every folder has
+// (NUL, CON, PRN, AUX, COMn, LPTn, with or without an extension), or the path
+// names a device outright ("\\.\COM10", "\\.\pipe\x").
+bool IsDeviceName(const std::wstring& path) {
+  if (path.rfind(L"\\\\.\\", 0) == 0) return true;
+  std::wstring name = path.substr(LastNameAt(path));
+  name = name.substr(0, name.find(L'.'));
+  while (!name.empty() && (name.back() == L' ' || name.back() == L':')) name.pop_back();
+  for (wchar_t& c : name) {
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  }
+  if (name == L"NUL" || name == L"CON" || name == L"PRN" || name == L"AUX") return true;
+  return name.size() == 4 && (name.rfind(L"COM", 0) == 0 || name.rfind(L"LPT", 0) == 0) &&
+         name[3] >= L'1' && name[3] <= L'9';
+}
+
+// What stands at a path that is to be written.
+struct Target {
+  enum Kind { Absent, PathMissing, File, Directory, Device, Unknown } kind = Unknown;
+  DWORD attributes = 0;
+  DWORD error = 0;      // Unknown: why it could not be looked at
+  std::wstring onDisk;  // File: the path, its last name spelled as on disk
+};
+
+// `path` with its last name as the folder spells it, so that a replaced
+// file keeps the name it had.
+std::wstring OnDiskSpelling(const std::wstring& path) {
+  WIN32_FIND_DATAW found{};
+  HANDLE search = ::FindFirstFileW(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return path;
+  ::FindClose(search);
+  return path.substr(0, LastNameAt(path)) + found.cFileName;
+}
+
+Target Inspect(const std::wstring& path) {
+  Target t;
+  if (IsDeviceName(path)) {
+    t.kind = Target::Device;
+    return t;
+  }
+  // Asking for attributes only is not refused by another program's sharing mode.
+  Handle h(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!h.Valid()) {
+    t.error = ::GetLastError();
+    if (t.error == ERROR_FILE_NOT_FOUND) {
+      t.kind = Target::Absent;
+    } else if (IsMissing(t.error)) {
+      t.kind = Target::PathMissing;
+    }
+    return t;
+  }
+  if (::GetFileType(h.get()) != FILE_TYPE_DISK) {
+    t.kind = Target::Device;
+    return t;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(h.get(), &info)) {
+    t.error = ::GetLastError();
+    return t;
+  }
+  t.attributes = info.dwFileAttributes;
+  t.kind = t.attributes & FILE_ATTRIBUTE_DIRECTORY ? Target::Directory : Target::File;
+  if (t.kind == Target::File) t.onDisk = OnDiskSpelling(path);
+  return t;
+}
+
+void WriteAll(HANDLE h, std::string_view content, const std::string& path) {
+  while (!content.empty()) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size(), 1u << 30));
+    DWORD put = 0;
+    if (!::WriteFile(h, content.data(), chunk, &put, nullptr)) Fail(::GetLastError(), path);
+    content.remove_prefix(put);
+  }
+}
+
+void RewriteInPlace(const std::wstring& target, std::string_view content, const std::string& path) {
+  Handle h(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h.Valid()) Fail(::GetLastError(), path);
+  // A disk file is cut to the new length; a device has none.
+  if (::GetFileType(h.get()) == FILE_TYPE_DISK && !::SetEndOfFile(h.get())) {
+    Fail(::GetLastError(), path);
+  }
+  WriteAll(h.get(), content, path);
+  if (!h.Close()) Fail(::GetLastError(), path);
+}
+
+// A temporary beside its target, removed when it goes out of scope unless
+// it was moved into place, so that no failure leaves it behind.
+class TemporaryFile {
+ public:
+  /// Creates the temporary for `target`: the target's name and the suffix,
+  /// a leftover of a killed run removed first; when that name cannot be had
+  /// (a leftover this run may not remove, another run's temporary), a name
+  /// with this process's own number before the suffix. Valid() tells.
+  explicit TemporaryFile(const std::wstring& target) {
+    std::wstring suffix = Cp437ToWide(kTemporarySuffix);
+    name_ = target + suffix;
+    ::DeleteFileW(name_.c_str());
+    if (Create()) return;
+    if (error_ != ERROR_FILE_EXISTS && error_ != ERROR_ACCESS_DENIED &&
+        error_ != ERROR_SHARING_VIOLATION) {
+      return;
+    }
+    std::wstring own = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-";
+    for (int n = 1; n <= 100; ++n) {
+      name_ = own + std::to_wstring(n) + suffix;
+      if (Create() || error_ != ERROR_FILE_EXISTS) return;
+    }
+  }
+  ~TemporaryFile() {
+    handle_.Close();
+    if (!placed_) ::DeleteFileW(name_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  bool Valid() const { return handle_.Valid(); }
+  DWORD error() const { return error_; }
+  HANDLE get() const { return handle_.get(); }
+  const std::wstring& name() const { return name_; }
+  /// Closes the file; throws Failure naming `path` when the close reports an error.
+  void Close(const std::string& path) {
+    if (!handle_.Close()) Fail(::GetLastError(), path);
+  }
+  /// The temporary has become the target; nothing is left to remove.
+  void Placed() { placed_ = true; }
+
+ private:
+  bool Create() {
+    // No sharing: no other run can open or remove it while it is written.
+    handle_.Reset(::CreateFileW(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (handle_.Valid()) return true;
+    error_ = ::GetLastError();
+    return false;
+  }
+
+  Handle handle_;
+  std::wstring name_;
+  DWORD error_ = 0;
+  bool placed_ = false;
+};
+
+// True when the move onto `dest` failed with `err` because another program
+// has it open without letting it be removed.
+bool HeldOpenByAnother(const std::wstring& dest, DWORD err) {
+  if (err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION) return true;
+  if (err != ERROR_ACCESS_DENIED) return false;
+  Handle probe(::CreateFileW(dest.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return !probe.Valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// Moves `temp` over `dest`, waiting a while for a destination in use.
+// Returns 0 or the error of the last try.
+DWORD MoveOver(const std::wstring& temp, const std::wstring& dest, FileRole role) {
+  DWORD flags = MOVEFILE_REPLACE_EXISTING;
+  if (role == FileRole::Statistics) flags |= MOVEFILE_WRITE_THROUGH;
+  const auto deadline = std::chrono::steady_clock::now() + kInUseLimit;
+  for (;;) {
+    if (::MoveFileExW(temp.c_str(), dest.c_str(), flags)) return 0;
+    DWORD err = ::GetLastError();
+    if (!HeldOpenByAnother(dest, err)) return err;
+    if (std::chrono::steady_clock::now() >= deadline) return ERROR_SHARING_VIOLATION;
+    ::Sleep(kInUseRetryMs);
+  }
+}
+
+bool DirectoryRefusesNewFile(DWORD err) {
+  return err == ERROR_ACCESS_DENIED || err == ERROR_WRITE_PROTECT;
+}
+
+class WinInputFile : public InputFile {
+ public:
+  WinInputFile(HANDLE h, std::string path) : handle_(h), path_(std::move(path)) {}
+  std::size_t Read(char* buf, std::size_t n) override {
+    DWORD got = 0;
+    DWORD want = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+    if (::ReadFile(handle_.get(), buf, want, &got, nullptr)) return got;
+    DWORD err = ::GetLastError();
+    if (err == ERROR_BROKEN_PIPE || err == ERROR_HANDLE_EOF) return 0;
+    Fail(err, path_);
+  }
+
+ private:
+  Handle handle_;
+  std::string path_;
+};
+
+OpenResult Unopened(OpenStatus status, std::string reason) {
+  OpenResult result;
+  result.status = status;
+  result.reason = std::move(reason);
+  return result;
+}
+
+}  // namespace
+
+OpenResult WinFileSystem::OpenForReading(const std::string& path) {
+  std::wstring wide = WindowsPath(path);
+  HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD err = ::GetLastError();
+    if (IsMissing(err)) return Unopened(OpenStatus::NotFound, WindowsReason(err));
+    DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      return Unopened(OpenStatus::Error, "Is a directory");
+    }
+    return Unopened(OpenStatus::Error, WindowsReason(err));
+  }
+  OpenResult result;
+  result.status = OpenStatus::Ok;
+  result.file = std::make_unique<WinInputFile>(h, path);
+  return result;
+}
+
+void WinFileSystem::ReplaceFile(const std::string& path, std::string_view content, FileRole role) {
+  std::wstring wide = WindowsPath(path);
+  Target target = Inspect(wide);
+  switch (target.kind) {
+    case Target::PathMissing:
+      throw Failure(kPathNotFound, path);
+    case Target::Unknown:
+      Fail(target.error, path);
+    case Target::Directory:
+      throw Failure("Is a directory", path);
+    case Target::Device:
+      RewriteInPlace(wide, content, path);
+      return;
+    case Target::Absent:
+    case Target::File:
+      break;
+  }
+  bool existed = target.kind == Target::File;
+  std::wstring dest = existed ? target.onDisk : wide;
+  TemporaryFile temp(dest);
+  if (!temp.Valid()) {
+    DWORD err = temp.error();
+    if (DirectoryRefusesNewFile(err)) {
+      if (role == FileRole::Statistics) {
+        throw Failure(WindowsReason(err) + kDirectoryMustBeWritable, path);
+      }
+      if (existed && !(target.attributes & FILE_ATTRIBUTE_READONLY)) {
+        RewriteInPlace(dest, content, path);
+        return;
+      }
+    }
+    Fail(err, path);
+  }
+  WriteAll(temp.get(), content, path);
+  if (role == FileRole::Statistics && !::FlushFileBuffers(temp.get())) {
+    Fail(::GetLastError(), path);
+  }
+  temp.Close(path);
+  DWORD kept = target.attributes & kTravellingAttributes;
+  if (kept != 0 && !::SetFileAttributesW(temp.name().c_str(), kept | FILE_ATTRIBUTE_ARCHIVE)) {
+    Fail(::GetLastError(), path);
+  }
+  // A read-only file is replaced as on Linux, where only the folder decides:
+  // the flag comes off for the move and goes on the new file.
+  bool readOnly = existed && (target.attributes & FILE_ATTRIBUTE_READONLY);
+  if (readOnly &&
+      !::SetFileAttributesW(dest.c_str(), target.attributes & ~FILE_ATTRIBUTE_READONLY)) {
+    Fail(::GetLastError(), path);
+  }
+  DWORD err = MoveOver(temp.name(), dest, role);
+  if (err != 0) {
+    if (readOnly) ::SetFileAttributesW(dest.c_str(), target.attributes);
+    Fail(err, path);
+  }
+  temp.Placed();
+  if (readOnly) {
+    ::SetFileAttributesW(dest.c_str(), kept | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
+  }
+}
+
+bool WinFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {
+  std::wstring wide = WindowsPath(path);
+  Target target = Inspect(wide);
+  if (target.kind == Target::PathMissing) throw Failure(kPathNotFound, path);
+  if (target.kind == Target::Unknown) Fail(target.error, path);
+  if (target.kind != Target::Absent) return false;
+  TemporaryFile temp(wide);
+  if (!temp.Valid()) Fail(temp.error(), path);
+  WriteAll(temp.get(), content, path);
+  if (!::FlushFileBuffers(temp.get())) Fail(::GetLastError(), path);
+  temp.Close(path);
+  // Without REPLACE_EXISTING a file that appeared meanwhile wins, on FAT too.
+  if (::MoveFileExW(temp.name().c_str(), wide.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    temp.Placed();
+    return true;
+  }
+  DWORD err = ::GetLastError();
+  if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) return false;
+  Fail(err, path);
+}
+
+}  // namespace kst3x

@@ -1,0 +1,82 @@
+// The real platform on Windows, through the wide-character API. Paths are
+// turned into UTF-16 by the fixed CP437 table (win_text.h) and system errors
+// into the reasons the Linux build prints (win_error.h).
+#pragma once
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/lock.h"
+
+namespace kst3x {
+
+/// Drive letters, UNC and drive-relative paths work as Windows has them;
+/// names match ignoring case as the file system matches them. Files are
+/// replaced by moving a temporary over them; a device (NUL, CON, COMn, a
+/// pipe) is written in place.
+class WinFileSystem : public FileSystem {
+ public:
+  OpenResult OpenForReading(const std::string& path) override;
+  void ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
+  bool CreateIfAbsent(const std::string& path, std::string_view content) override;
+};
+
+/// How the bytes a program prints are to be read when they go to a console:
+/// the analyzer prints CP437, the viewer UTF-8.
+enum class ConsoleText { Cp437, Utf8 };
+
+/// Standard output and error in binary mode, so that a log holds the same
+/// bytes as on Linux; to a console, text goes as UTF-16 through
+/// WriteConsoleW, leaving the console's code page alone. Standard output is a
+/// terminal when it is a console; that decides clearing, tones and pauses.
+class WinConsole : public Console, public Speaker, public Pauser {
+ public:
+  explicit WinConsole(ConsoleText text);
+  ~WinConsole() override;
+  WinConsole(const WinConsole&) = delete;
+  WinConsole& operator=(const WinConsole&) = delete;
+
+  /// True when standard output is a console.
+  bool IsTerminal() const { return isTerminal_; }
+
+  void PrintLine(std::string_view text) override;
+  void Print(std::string_view text) override;
+  void ClearScreen() override;
+  void Flush() override;
+  void PrintErrorLine(std::string_view text) override;
+  void Tone(int hertz, double ticks) override;
+  void Pause(long steps) override;
+
+ private:
+  struct Stream {
+    void* handle = nullptr;
+    bool isConsole = false;
+    std::string pending;  // the start of a UTF-8 character split between writes
+  };
+  void Write(Stream& stream, std::string_view bytes);
+  ConsoleText text_;
+  bool isTerminal_ = false;
+  bool hasVirtualTerminal_ = false;
+  unsigned long savedMode_ = 0;
+  Stream out_;
+  Stream err_;
+};
+
+class WinClock : public Clock {
+ public:
+  ClockReading Now() override;
+};
+
+/// LockFileEx on the lock file kst3x.lck in the directory (a folder handle
+/// cannot be locked), created when missing and never deleted; a lock held by
+/// another run is tried again with a short backoff until the limit.
+class WinLocker : public Locker {
+ public:
+  LockResult LockDirectory(const std::string& path, std::chrono::milliseconds limit) override;
+};
+
+/// The name of the lock file in the data directory.
+inline constexpr const char* kLockFileName = "kst3x.lck";
+
+}  // namespace kst3x

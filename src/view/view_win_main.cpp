@@ -1,0 +1,23 @@
+// kst3x-view on Windows: the command line arrives as UTF-16 and is read as
+// CP437; what it prints is UTF-8, shown on a console as such.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win_platform.h"
+#include "platform/win_text.h"
+#include "view/viewer.h"
+
+int wmain(int argc, wchar_t** argv) {
+  kst3x::WinConsole console(kst3x::ConsoleText::Utf8);
+  std::string refused;
+  std::optional<std::vector<std::string>> args = kst3x::Cp437Arguments(argc, argv, refused);
+  if (!args) {
+    console.PrintErrorLine(std::string("kst3x-view: ") + kst3x::kArgumentNotCp437 + ": " + refused);
+    return kst3x::kViewTrouble;
+  }
+  kst3x::WinFileSystem files;
+  int status = kst3x::RunViewer(*args, files, console, console.IsTerminal());
+  console.Flush();
+  return status;
+}
