@@ -369,4 +369,52 @@ bool WinFileSystem::CreateIfAbsent(const std::string& path, std::string_view con
   Fail(err, path);
 }
 
+HostEntry WinFileSystem::Examine(const std::string& hostPath) {
+  HostEntry entry;
+  DWORD attributes = ::GetFileAttributesW(WindowsPath(hostPath).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD err = ::GetLastError();
+    if (err == ERROR_DIRECTORY) {
+      entry.kind = HostEntry::NotADirectory;
+    } else if (IsMissing(err)) {
+      entry.kind = HostEntry::Missing;
+    } else {
+      entry.kind = HostEntry::Error;
+      entry.reason = WindowsReason(err);
+    }
+    return entry;
+  }
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    entry.kind = HostEntry::Link;
+  } else {
+    entry.kind = attributes & FILE_ATTRIBUTE_DIRECTORY ? HostEntry::Directory : HostEntry::File;
+  }
+  return entry;
+}
+
+HostListing WinFileSystem::List(const std::string& hostDir) {
+  HostListing listing;
+  std::wstring pattern = WindowsPath(hostDir.empty() ? "." : hostDir) + L"\\*";
+  WIN32_FIND_DATAW found{};
+  HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    DWORD err = ::GetLastError();
+    if (err == ERROR_FILE_NOT_FOUND) return listing;  // an empty drive root
+    listing.status = IsMissing(err) ? HostListing::Missing : HostListing::Error;
+    listing.reason = WindowsReason(err);
+    return listing;
+  }
+  do {
+    std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") listing.names.push_back(WideToCp437Shown(name));
+  } while (::FindNextFileW(search, &found));
+  DWORD err = ::GetLastError();
+  ::FindClose(search);
+  if (err != ERROR_NO_MORE_FILES) {
+    listing.status = HostListing::Error;
+    listing.reason = WindowsReason(err);
+  }
+  return listing;
+}
+
 }  // namespace kst3x

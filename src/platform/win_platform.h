@@ -12,14 +12,20 @@
 namespace kst3x {
 
 /// Drive letters, UNC and drive-relative paths work as Windows has them;
-/// names match ignoring case as the file system matches them. Files are
-/// replaced by moving a temporary over them; a device (NUL, CON, COMn, a
-/// pipe) is written in place.
+/// names match ignoring case as Windows itself matches them, so paths are
+/// not resolved through the DOS resolver, which knows no drive letters.
+/// Files are replaced by moving a temporary over them; a device (NUL, CON,
+/// COMn, a pipe) is written in place.
 class WinFileSystem : public FileSystem {
  public:
   OpenResult OpenForReading(const std::string& path) override;
   void ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
+  /// What `hostPath` names, as Windows answers (ignoring case).
+  HostEntry Examine(const std::string& hostPath) override;
+  /// The entries of folder `hostDir` ("" the current one), as CP437 with "?"
+  /// for a character it lacks.
+  HostListing List(const std::string& hostDir) override;
 };
 
 /// How the bytes a program prints are to be read when they go to a console:

@@ -1,8 +1,10 @@
 // The same expectations of the real and the fake file system, so that tests
 // run on the fake describe the real thing.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,15 +16,20 @@
 #include <string>
 
 #include "support/fake_platform.h"
-#include "platform/posix_platform.h"
 #include "platform/failure.h"
 #include "support/faulty_file_system.h"
 #include "text/dos_text.h"
+#ifdef _WIN32
+#include "platform/win_world.h"
+#else
+#include "platform/posix_platform.h"
 #include "support/scratch_dir.h"
+#endif
 
 namespace kst3x {
 namespace {
 
+#ifndef _WIN32
 class PosixWorld {
  public:
   PosixWorld() : root_(MakeScratchDir("contract")) {}
@@ -46,6 +53,7 @@ class PosixWorld {
   std::string root_;
   PosixFileSystem fs_;
 };
+#endif
 
 class FakeWorld {
  public:
@@ -84,7 +92,17 @@ class FileSystemContractTest : public testing::Test {
   World world;
 };
 
+// Windows matches names ignoring case itself, so names that differ only in
+// case cannot stand side by side, and drive letters are its own.
+template <typename World>
+constexpr bool kWindowsWorld = false;
+#ifdef _WIN32
+template <>
+constexpr bool kWindowsWorld<WinWorld> = true;
+using Worlds = testing::Types<WinWorld, FakeWorld>;
+#else
 using Worlds = testing::Types<PosixWorld, FakeWorld>;
+#endif
 TYPED_TEST_SUITE(FileSystemContractTest, Worlds);
 
 TYPED_TEST(FileSystemContractTest, MissingFileAndMissingDirectoryAreNotFound) {
@@ -157,6 +175,7 @@ TYPED_TEST(FileSystemContractTest, ComponentsMatchIgnoringCase) {
 }
 
 TYPED_TEST(FileSystemContractTest, ExactNameFirstElseTheSmallestInByteOrder) {
+  if (kWindowsWorld<TypeParam>) GTEST_SKIP() << "one name per folder whatever its case";
   std::string root = this->world.Root();
   this->world.AddFile(root + "/door.sys", "lower\r\n");
   this->world.AddFile(root + "/DOOR.SYS", "upper\r\n");
@@ -182,6 +201,7 @@ TYPED_TEST(FileSystemContractTest, PathThroughARegularFileIsNotFound) {
 }
 
 TYPED_TEST(FileSystemContractTest, DriveLetterPathsFailNamingThePath) {
+  if (kWindowsWorld<TypeParam>) GTEST_SKIP() << "drive letters are Windows paths";
   for (std::string path : {"C:\\BBS\\DATA\\kstcalls.txt", "d:bull.bbs", "Z:/x.txt"}) {
     OpenResult opened = this->world.fs().OpenForReading(path);
     EXPECT_EQ(opened.status, OpenStatus::Error) << path;
@@ -242,7 +262,9 @@ TYPED_TEST(FileSystemContractTest, DotDotLeadsThroughAnExistingFolderOnly) {
                                FileRole::Bulletin);
   EXPECT_EQ(this->world.Entries(root + "/Bull"),
             (std::set<std::string>{"LAST10.BBS", "top10.bbs"}));
-  // As on DOS and POSIX, a missing folder cannot be left again with "..".
+  // As on DOS and POSIX, a missing folder cannot be left again with "..";
+  // Windows takes ".." away with the name before it before looking.
+  if (kWindowsWorld<TypeParam>) return;
   OpenResult through = this->world.fs().OpenForReading(root + "\\NODE\\..\\BULL\\TOP10.BBS");
   EXPECT_EQ(through.status, OpenStatus::NotFound);
   EXPECT_EQ(through.reason, kPathNotFound);
@@ -251,6 +273,7 @@ TYPED_TEST(FileSystemContractTest, DotDotLeadsThroughAnExistingFolderOnly) {
 // The wrapper sees the resolver's questions of either file system: each
 // look at a path, each listing and each read is one counted operation.
 TYPED_TEST(FileSystemContractTest, WrapperCountsAndFailsEveryKindOfOperation) {
+  if (kWindowsWorld<TypeParam>) GTEST_SKIP() << "Windows resolves names itself: nothing to count";
   std::string root = this->world.Root();
   this->world.AddDirectory(root + "/data");
   this->world.AddFile(root + "/data/KSTCALLS.TXT", "calls\r\n");

@@ -1,15 +1,12 @@
 // The run's lock on the data directory: taken right after the settings, held
 // to the end, and what each way of not getting it does to the run.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-
-#include "platform/posix_platform.h"
 #include "run/exit_status.h"
 #include "run/run.h"
 #include "support/board.h"
 #include "support/scratch_dir.h"
+#include "support/system_platform.h"
 
 namespace kst3x {
 namespace {
@@ -70,7 +67,7 @@ TEST(RunLockTest, RealLockGivesUpAfterTheInjectedLimit) {
   fake.fs.AddDirectory(data);  // the files live in the fake; only the lock is real
   fake.fs.AddFile("kst3x.cfg", DosLines({"YES", data, "NODE1", "B\\1", "B\\2", "B\\3", "B\\4",
                                          "B\\5", "B\\6", "one", "two"}));
-  PosixLocker locker;
+  SystemLocker locker;
   LockResult other = locker.LockDirectory(data, std::chrono::milliseconds(0));
   ASSERT_EQ(other.status, LockStatus::Locked);
   Platform platform{fake.fs,

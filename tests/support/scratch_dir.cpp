@@ -5,10 +5,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace kst3x {
 
+#ifdef _WIN32
+std::string MakeScratchDir(const std::string& tag) {
+  std::random_device random;
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string name = "kst3x-" + tag + "-" + std::to_string(random());
+    std::error_code failed;
+    if (std::filesystem::create_directory(name, failed)) return name;
+  }
+  std::fprintf(stderr, "cannot make a scratch folder kst3x-%s-N\n", tag.c_str());
+  std::abort();
+}
+#else
 std::string MakeScratchDir(const std::string& tag) {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern =
@@ -21,6 +35,7 @@ std::string MakeScratchDir(const std::string& tag) {
   }
   return buf.data();
 }
+#endif
 
 void RemoveScratchDir(const std::string& path) {
   namespace fs = std::filesystem;
