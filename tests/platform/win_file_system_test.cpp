@@ -1,0 +1,300 @@
+// What only the Windows file system can show: its paths, its error codes,
+// file attributes, a file another program holds open, devices, and the lock
+// between processes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/failure.h"
+#include "platform/win_error.h"
+#include "platform/win_text.h"
+#include "platform/win_world.h"
+#include "platform/win_windows.h"
+
+namespace kst3x {
+namespace {
+
+class WinFileSystemTest : public testing::Test {
+ protected:
+  std::string Path(const std::string& name) const { return world.Root() + "\\" + name; }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  DWORD Attributes(const std::string& name) const {
+    return ::GetFileAttributesW(WindowsPath(Path(name)).c_str());
+  }
+  std::string FailureReason(const std::string& name, FileRole role = FileRole::Bulletin) {
+    try {
+      world.fs().ReplaceFile(Path(name), "new\r\n", role);
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.path(), Path(name));
+      return f.reason();
+    }
+    return "no failure";
+  }
+  WinWorld world;
+};
+
+TEST(WinPathTest, SeparatorsDrivesAndNetworkNames) {
+  struct Case {
+    const char* path;
+    const wchar_t* windows;
+  } cases[] = {
+      {"data\\kstcalls.txt", L"data\\kstcalls.txt"},
+      {"data/kstcalls.txt", L"data\\kstcalls.txt"},
+      {"DATA\\", L"DATA\\"},
+      {"data\\\\kstcalls.txt", L"data\\kstcalls.txt"},
+      // A data folder of "\" with its "\" appended: the root's file, no server.
+      {"\\\\ksttimes.txt", L"\\ksttimes.txt"},
+      {"C:\\\\ksttimes.txt", L"C:\\ksttimes.txt"},
+      {"C:data\\x.txt", L"C:data\\x.txt"},
+      {"d:/bbs//data/", L"d:\\bbs\\data\\"},
+      {"\\\\srv\\share\\\\bbs\\x.txt", L"\\\\srv\\share\\bbs\\x.txt"},
+      {"//srv/share/x.txt", L"\\\\srv\\share\\x.txt"},
+      {"\\\\.\\COM1", L"\\\\.\\COM1"},
+      {"\\\\?\\C:\\bbs\\x.txt", L"\\\\?\\C:\\bbs\\x.txt"},
+      {"\x80\xE1\x84.BBS", L"\u00C7\u00DF\u00E4.BBS"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WindowsPath(c.path), c.windows) << c.path;
+}
+
+TEST(WinTextTest, EveryByteRoundTripsAndOnlyCodePage437IsTaken) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  std::wstring wide = Cp437ToWide(all);
+  EXPECT_EQ(wide[0x41], L'A');
+  EXPECT_EQ(wide[0xB1], L'\u2592');
+  EXPECT_EQ(WideToCp437(wide), all);
+  struct Case {
+    const wchar_t* text;
+    const char* shown;
+  } refused[] = {
+      {L"\u20AC5", "?5"},        // the euro sign
+      {L"\u263A", "?"},          // the glyph of byte 1 names no character
+      {L"a\U0001F600b", "a?b"},  // one "?" for a character beyond the first plane
+      {L"C:\\\u0411\u0411\\x", "C:\\??\\x"},
+  };
+  for (const Case& c : refused) {
+    EXPECT_EQ(WideToCp437(c.text), std::nullopt) << c.shown;
+    EXPECT_EQ(WideToCp437Shown(c.text), c.shown);
+  }
+}
+
+TEST(WinTextTest, Utf8ForTheConsole) {
+  struct Case {
+    const char* utf8;
+    const wchar_t* wide;
+  } cases[] = {
+      {"plain", L"plain"},
+      {"\xE2\x96\x92\xC3\xA9", L"\u2592\u00E9"},
+      {"\xF0\x9F\x98\x80", L"\U0001F600"},
+      {"\xC3", L"\uFFFD"},                      // cut short
+      {"\xC0\xAF", L"\uFFFD\uFFFD"},            // an overlong "/"
+      {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8ToWide(c.utf8), c.wide) << c.utf8;
+}
+
+TEST(WinErrorTest, SystemErrorsReadAsOnLinux) {
+  struct Case {
+    DWORD code;
+    const char* reason;
+  } cases[] = {
+      {ERROR_FILE_NOT_FOUND, kFileNotFound},
+      {ERROR_PATH_NOT_FOUND, kPathNotFound},
+      {ERROR_BAD_NETPATH, kPathNotFound},
+      {ERROR_ACCESS_DENIED, "Permission denied"},
+      {ERROR_SHARING_VIOLATION, kFileInUse},
+      {ERROR_DISK_FULL, "No space left on device"},
+      {ERROR_HANDLE_DISK_FULL, "No space left on device"},
+      {ERROR_WRITE_PROTECT, "Read-only file system"},
+      {ERROR_INVALID_NAME, "Invalid argument"},
+      {ERROR_FILENAME_EXCED_RANGE, "File name too long"},
+      {ERROR_CRC, "Input/output error (Windows error 23)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WindowsReason(c.code), c.reason) << c.code;
+}
+
+TEST_F(WinFileSystemTest, FaultsGiveTheLinuxReasons) {
+  world.AddDirectory(Path("folder"));
+  world.AddFile(Path("plain.txt"), "x");
+  EXPECT_EQ(FailureReason("folder"), "Is a directory");
+  EXPECT_EQ(FailureReason("none\\x.txt"), kPathNotFound);
+  EXPECT_EQ(FailureReason("plain.txt\\x.txt"), kPathNotFound);
+  EXPECT_EQ(FailureReason("bad|name.txt"), "Invalid argument");
+  OpenResult folder = world.fs().OpenForReading(Path("folder"));
+  EXPECT_EQ(folder.status, OpenStatus::Error);
+  EXPECT_EQ(folder.reason, "Is a directory");
+  OpenResult missing = world.fs().OpenForReading(Path("none\\x.txt"));
+  EXPECT_EQ(missing.status, OpenStatus::NotFound);
+  EXPECT_EQ(missing.reason, kPathNotFound);
+}
+
+TEST_F(WinFileSystemTest, NamesAreCodePage437WhateverTheMachinesCodePage) {
+  world.fs().ReplaceFile(Path("\x84rger.BBS"), "x", FileRole::Bulletin);
+  EXPECT_EQ(std::filesystem::directory_iterator(world.Root())->path().filename().wstring(),
+            L"\u00E4rger.BBS");
+  EXPECT_FALSE(world.fs().CreateIfAbsent(Path("\x8Erger.bbs"), "seed"));  // "Ä" matches "ä"
+}
+
+TEST_F(WinFileSystemTest, ReadOnlyFileIsReplacedAndStaysReadOnlyAttributesTravel) {
+  for (DWORD kept : {DWORD{FILE_ATTRIBUTE_READONLY},
+                     DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY},
+                     DWORD{FILE_ATTRIBUTE_HIDDEN}}) {
+    world.AddFile(Path("k.txt"), "old\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(WindowsPath(Path("k.txt")).c_str(), kept));
+    for (FileRole role : {FileRole::Statistics, FileRole::Bulletin}) {
+      world.fs().ReplaceFile(Path("K.TXT"), "new\r\n", role);
+      EXPECT_EQ(Read("k.txt"), "new\r\n") << kept;
+      EXPECT_EQ(Attributes("k.txt") & ~FILE_ATTRIBUTE_ARCHIVE, kept) << kept;
+    }
+    EXPECT_EQ(world.Entries(world.Root()), std::set<std::string>{"k.txt"});
+    ::SetFileAttributesW(WindowsPath(Path("k.txt")).c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
+// Another program's handle on the file that does not let it be removed.
+HANDLE HoldOpen(const std::string& path) {
+  return ::CreateFileW(WindowsPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST_F(WinFileSystemTest, FileHeldOpenByAnotherProgram) {
+  world.AddFile(Path("LAST10.BBS"), "old\r\n");
+  ::SetFileAttributesW(WindowsPath(Path("LAST10.BBS")).c_str(), FILE_ATTRIBUTE_READONLY);
+  HANDLE held = HoldOpen(Path("LAST10.BBS"));
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  // Held past the wait: the old file stays whole, read-only, and alone.
+  EXPECT_EQ(FailureReason("LAST10.BBS"), kFileInUse);
+  EXPECT_EQ(Read("LAST10.BBS"), "old\r\n");
+  EXPECT_EQ(Attributes("LAST10.BBS") & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
+  EXPECT_EQ(world.Entries(world.Root()), std::set<std::string>{"LAST10.BBS"});
+  // Let go during the wait: the replacement goes through.
+  std::thread release([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::CloseHandle(held);
+  });
+  world.fs().ReplaceFile(Path("LAST10.BBS"), "new\r\n", FileRole::Statistics);
+  release.join();
+  EXPECT_EQ(Read("LAST10.BBS"), "new\r\n");
+  EXPECT_EQ(world.Entries(world.Root()), std::set<std::string>{"LAST10.BBS"});
+}
+
+TEST_F(WinFileSystemTest, LeftoverTemporaryThatCannotBeRemovedIsNotInTheWay) {
+  world.AddFile(Path("kstcalls.txt"), "old\r\n");
+  world.AddFile(Path("kstcalls.txt.kst3x-new"), "leftover");
+  HANDLE held = HoldOpen(Path("kstcalls.txt.kst3x-new"));
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  world.fs().ReplaceFile(Path("kstcalls.txt"), "new\r\n", FileRole::Statistics);
+  ::CloseHandle(held);
+  EXPECT_EQ(Read("kstcalls.txt"), "new\r\n");
+  EXPECT_EQ(world.Entries(world.Root()),
+            (std::set<std::string>{"kstcalls.txt", "kstcalls.txt.kst3x-new"}));
+}
+
+TEST_F(WinFileSystemTest, DevicesAreWrittenInPlace) {
+  for (const std::string& device :
+       {std::string("NUL"), Path("nul"), Path("NUL.txt"), std::string("\\\\.\\NUL")}) {
+    world.fs().ReplaceFile(device, "bulletin\r\n", FileRole::Bulletin);
+    world.fs().ReplaceFile(device, "counts\r\n", FileRole::Statistics);
+    EXPECT_FALSE(world.fs().CreateIfAbsent(device, "seed")) << device;
+  }
+  EXPECT_TRUE(world.Entries(world.Root()).empty());
+  EXPECT_FALSE(std::filesystem::exists("NUL.kst3x-new"));
+}
+
+TEST(WinLockTest, LockFileInTheFolderHeldAgainstOthersAndKept) {
+  WinWorld world;
+  std::string data = world.Root() + "\\DATA\\";
+  WinLocker locker;
+  EXPECT_EQ(locker.LockDirectory(data, std::chrono::milliseconds(0)).status,
+            LockStatus::NoDirectory);
+  world.AddDirectory(data);
+  LockResult held = locker.LockDirectory(data, std::chrono::milliseconds(0));
+  ASSERT_EQ(held.status, LockStatus::Locked) << held.reason;
+  EXPECT_EQ(locker.LockDirectory(world.Root() + "/data", std::chrono::milliseconds(50)).status,
+            LockStatus::Busy);
+  held.lock.reset();
+  EXPECT_EQ(locker.LockDirectory(data, std::chrono::milliseconds(0)).status, LockStatus::Locked);
+  EXPECT_EQ(world.Entries(data), std::set<std::string>{kLockFileName});
+}
+
+// Starts `command` in `folder` with its output in `log`; returns the process.
+HANDLE Start(const std::wstring& command, const std::string& folder, const std::string& log) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE out = ::CreateFileW(WindowsPath(log).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  start.hStdInput = INVALID_HANDLE_VALUE;
+  start.hStdOutput = out;
+  start.hStdError = out;
+  PROCESS_INFORMATION process{};
+  std::wstring line = command;
+  std::wstring cwd = WindowsPath(folder);
+  BOOL ok = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, cwd.c_str(),
+                             &start, &process);
+  ::CloseHandle(out);
+  if (!ok) return INVALID_HANDLE_VALUE;
+  ::CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+// kst3x.exe, which is built beside the folder of this test program.
+std::wstring Analyzer() {
+  wchar_t self[MAX_PATH];
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+  return L"\"" +
+         (std::filesystem::path(self).parent_path().parent_path() / L"kst3x.exe").wstring() + L"\"";
+}
+
+TEST(WinLockTest, AnotherProcessWaitsForTheLockAndGoesOn) {
+  WinWorld world;
+  std::string board = world.Root();
+  for (const char* folder : {"data", "node", "bull"}) world.AddDirectory(board + "\\" + folder);
+  world.AddFile(board + "\\kst3x.cfg",
+                "YES\r\ndata\r\nnode\r\nbull\\a\r\nbull\\b\r\nbull\\c\r\nbull\\d\r\nbull\\e\r\n"
+                "bull\\f\r\nx\r\ny\r\n");
+  world.AddFile(board + "\\data\\KST3X.LST", "");
+  WinLocker locker;
+  LockResult held = locker.LockDirectory(board + "\\data\\", std::chrono::milliseconds(0));
+  ASSERT_EQ(held.status, LockStatus::Locked);
+  HANDLE run = Start(Analyzer() + L" /RT", board, board + "\\out.txt");
+  ASSERT_NE(run, INVALID_HANDLE_VALUE);
+  // A run that ignored the lock would be long done by now.
+  EXPECT_EQ(::WaitForSingleObject(run, 1000), WAIT_TIMEOUT);
+  EXPECT_FALSE(std::filesystem::exists(board + "\\data\\ksttimes.txt"));
+  held.lock.reset();
+  ASSERT_EQ(::WaitForSingleObject(run, 20000), WAIT_OBJECT_0);
+  DWORD status = 1;
+  ::GetExitCodeProcess(run, &status);
+  ::CloseHandle(run);
+  EXPECT_EQ(status, 0u);
+  EXPECT_TRUE(std::filesystem::exists(board + "\\data\\ksttimes.txt"));
+}
+
+TEST(WinArgumentTest, ArgumentOutsideCodePage437IsRefused) {
+  WinWorld world;
+  HANDLE run = Start(Analyzer() + L" /RT \u20AC", world.Root(), world.Root() + "\\out.txt");
+  ASSERT_NE(run, INVALID_HANDLE_VALUE);
+  ASSERT_EQ(::WaitForSingleObject(run, 20000), WAIT_OBJECT_0);
+  DWORD status = 0;
+  ::GetExitCodeProcess(run, &status);
+  ::CloseHandle(run);
+  EXPECT_EQ(status, 255u);
+  std::ifstream in(world.Root() + "\\out.txt", std::ios::binary);
+  std::stringstream out;
+  out << in.rdbuf();
+  EXPECT_EQ(out.str(), std::string("kst3x: ") + kArgumentNotCp437 + ": ?\n");
+  EXPECT_EQ(world.Entries(world.Root()), std::set<std::string>{"out.txt"});
+}
+
+}  // namespace
+}  // namespace kst3x
