@@ -1,0 +1,7 @@
+@echo off
+rem The host runs this after a caller on node 1 has logged off, while DOOR.SYS
+rem is still there. kst3x reads kst3x.cfg in the current folder: go there first.
+D:
+cd \BBS\NODE1
+D:\KST3X\kst3x.exe >> D:\BBS\LOGS\KST3X.LOG 2>&1
+if errorlevel 1 echo kst3x failed, see the line above >> D:\BBS\LOGS\KST3X.LOG
