@@ -4,12 +4,17 @@
 
 #include <string>
 
+#include "bulletin/content.h"
 #include "input/settings.h"
 #include "platform/platform.h"
 #include "stats/ranking_file.h"
 #include "stats/time_histogram.h"
 
 namespace kst3x {
+
+/// The content of a ranking kind's bulletin, from slots 1 to 10 of `table`.
+BulletinContent RankingBulletinContent(RankingKind kind, const RankingTable& table,
+                                       const std::string& bulletinTitle, const Settings& settings);
 
 /// The bulletin text of a ranking kind, from slots 1 to 10 of `table`.
 std::string RankingBulletinText(RankingKind kind, const RankingTable& table,
@@ -22,6 +27,10 @@ const std::string& RankingBulletinPath(RankingKind kind, const Settings& setting
 void WriteRankingBulletin(RankingKind kind, const RankingTable& table,
                           const std::string& bulletinTitle, const Settings& settings,
                           const Platform& platform);
+
+/// The content of the call-time bulletin.
+BulletinContent CallTimeBulletinContent(const TimeHistogram& histogram,
+                                        const std::string& bulletinTitle);
 
 /// The call-time bulletin text.
 std::string CallTimeBulletinText(const TimeHistogram& histogram, const std::string& bulletinTitle);

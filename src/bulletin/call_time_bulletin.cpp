@@ -2,6 +2,7 @@
 // of the eight hour bands, scaled to the busiest band.
 #include "bulletin/bulletin_writer.h"
 #include "bulletin/call_time_chart.h"
+#include "bulletin/encoders.h"
 #include "bulletin/frame.h"
 #include "text/fields.h"
 
@@ -20,33 +21,36 @@ std::string Bar(bool filled) {
   return filled ? std::string(3, kShade) : std::string("---");
 }
 
-std::string ChartLine(const CallTimeChart& chart, int level) {
-  std::string line = std::string(kBoxColour) + kBoxVertical + std::string(kTitleColour) +
-                     PadLeft(chart.labels[static_cast<std::size_t>(level - 1)], 6) + " Calls" +
-                     std::string(kPanelColour) + "-";
+ContentLine ChartLine(const CallTimeChart& chart, int level) {
+  std::string panel = "-";
   for (std::size_t band = 0; band < chart.heights.size(); ++band) {
-    if (band > 0) line += "-----";
-    line += Bar(chart.heights[band] >= level);
+    if (band > 0) panel += "-----";
+    panel += Bar(chart.heights[band] >= level);
   }
   // The panel ends in column 75; column 76 is blue again before the border.
-  return line + "- " + std::string(kBoxColour) + " " + kBoxVertical + RightShadow();
+  return {ColourRun(kBoxAttribute, std::string(1, kBoxVertical)),
+          ColourRun(kTitleAttribute,
+                    PadLeft(chart.labels[static_cast<std::size_t>(level - 1)], 6) + " Calls"),
+          ColourRun(kPanelAttribute, panel + "- "),
+          ColourRun(kBoxAttribute, std::string(" ") + kBoxVertical), RightShadow()};
 }
 
-std::string PercentLine(const CallTimeChart& chart) {
-  std::string line = std::string(kBoxColour) + kBoxVertical + std::string(kTitleColour) +
-                     " % Calls->" + PadLeft(chart.figures[0], 5) + "% ";
-  for (std::size_t band = 1; band < 7; ++band) line += PadLeft(chart.figures[band], 6) + "% ";
-  return line + PadLeft(chart.figures[7], 6) + "%   " + std::string(kBoxColour) + kBoxVertical +
-         RightShadow();
+ContentLine PercentLine(const CallTimeChart& chart) {
+  std::string row = " % Calls->" + PadLeft(chart.figures[0], 5) + "% ";
+  for (std::size_t band = 1; band < 7; ++band) row += PadLeft(chart.figures[band], 6) + "% ";
+  row += PadLeft(chart.figures[7], 6) + "%   ";
+  return {ColourRun(kBoxAttribute, std::string(1, kBoxVertical)), ColourRun(kTitleAttribute, row),
+          ColourRun(kBoxAttribute, std::string(1, kBoxVertical)), RightShadow()};
 }
 
 }  // namespace
 
-std::string CallTimeBulletinText(const TimeHistogram& histogram, const std::string& bulletinTitle) {
+BulletinContent CallTimeBulletinContent(const TimeHistogram& histogram,
+                                        const std::string& bulletinTitle) {
   CallTimeChart chart = ChartOf(histogram);
-  std::vector<std::string> lines = FrameHead(bulletinTitle);
+  std::vector<ContentLine> lines = FrameHead(bulletinTitle);
   for (const char* heading : {kBandStarts, kBandTils, kBandEnds}) {
-    lines.push_back(IndentedLine(kFooterColour, heading));
+    lines.push_back(IndentedLine(kFooterAttribute, heading));
   }
   for (int level = 8; level >= 1; --level) lines.push_back(ChartLine(chart, level));
   lines.push_back(PercentLine(chart));
@@ -54,8 +58,12 @@ std::string CallTimeBulletinText(const TimeHistogram& histogram, const std::stri
   // Both lines are cut to the box when a hand-edited since-line is too long.
   lines.push_back(CentredLine("Information compiled since " + histogram.sinceLine + "."));
   lines.push_back(CentredLine("Statistics based on a total of " + histogram.totalText + " calls."));
-  for (std::string& line : FrameFoot()) lines.push_back(std::move(line));
-  return JoinBulletinLines(lines);
+  for (ContentLine& line : FrameFoot()) lines.push_back(std::move(line));
+  return MakeContent(bulletinTitle, std::move(lines));
+}
+
+std::string CallTimeBulletinText(const TimeHistogram& histogram, const std::string& bulletinTitle) {
+  return EncodeAtCodes(CallTimeBulletinContent(histogram, bulletinTitle));
 }
 
 }  // namespace kst3x

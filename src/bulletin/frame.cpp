@@ -12,68 +12,73 @@ std::string Horizontal() {
   return std::string(kBoxWidth, kBoxHorizontal);
 }
 
-std::string BoxEnd() {
-  return std::string(kBoxColour) + kBoxVertical + RightShadow();
+// Each piece of the frame opens with the box colour, also where it is in
+// force already: the "@XX@" bulletins have always been written so.
+ContentLine BoxEnd() {
+  return {ColourRun(kBoxAttribute, std::string(1, kBoxVertical)), RightShadow()};
 }
 
 }  // namespace
 
-std::string RightShadow() {
-  return std::string(kShadowColour) + kShade + kShade;
+ContentRun RightShadow() {
+  return ColourRun(kShadowAttribute, std::string(2, kShade));
 }
 
-std::string TopBorder() {
-  return std::string(kClearScreen) + std::string(kBoxColour) + kBoxTopLeft + Horizontal() +
-         kBoxTopRight;
+ContentLine TopBorder() {
+  return {ClearScreenRun(), ColourRun(kBoxAttribute, kBoxTopLeft + Horizontal() + kBoxTopRight)};
 }
 
-std::string TitleLine(std::string_view title) {
-  // Opens with the bare border: the top border left the box colour in force.
-  return kBoxVertical + std::string(kTitleColour) + std::string(title) + BoxEnd();
+ContentLine TitleLine(std::string_view title) {
+  ContentLine line{TextRun(std::string(1, kBoxVertical)),
+                   ColourRun(kTitleAttribute, std::string(title))};
+  Append(line, BoxEnd());
+  return line;
 }
 
-std::string ProductLine() {
-  return std::string(kBoxColour) + kBoxVertical + CentreInBox("Tarvine! V3.x Analyzer v2.0") +
-         kBoxVertical + RightShadow();
+ContentLine ProductLine() {
+  return {ColourRun(kBoxAttribute,
+                    kBoxVertical + CentreInBox("Tarvine! V3.x Analyzer v2.0") + kBoxVertical),
+          RightShadow()};
 }
 
-std::string RuleLine() {
-  return std::string(kBoxColour) + kBoxTeeLeft + Horizontal() + kBoxTeeRight + RightShadow();
+ContentLine RuleLine() {
+  return {ColourRun(kBoxAttribute, kBoxTeeLeft + Horizontal() + kBoxTeeRight), RightShadow()};
 }
 
-std::string CentredLine(std::string_view text) {
-  return std::string(kBoxColour) + kBoxVertical + std::string(kFooterColour) + CentreInBox(text) +
-         BoxEnd();
+ContentLine CentredLine(std::string_view text) {
+  ContentLine line{ColourRun(kBoxAttribute, std::string(1, kBoxVertical))};
+  Append(line, SysopRuns(kFooterAttribute, CentreInBox(text)));
+  Append(line, BoxEnd());
+  return line;
 }
 
-std::string IndentedLine(std::string_view colour, std::string_view inner) {
-  return std::string(kBoxColour) + kBoxVertical + "  " + std::string(colour) + std::string(inner) +
-         "  " + BoxEnd();
+ContentLine IndentedLine(std::uint8_t attribute, std::string_view inner, bool fromCaller) {
+  ContentLine line{ColourRun(kBoxAttribute, kBoxVertical + std::string("  ")),
+                   ColourRun(attribute, std::string(inner))};
+  line.back().fromCaller = fromCaller;
+  line.push_back(TextRun("  "));
+  Append(line, BoxEnd());
+  return line;
 }
 
-std::string BottomBorder() {
-  return std::string(kBoxColour) + kBoxBottomLeft + Horizontal() + kBoxBottomRight + RightShadow();
+ContentLine BottomBorder() {
+  return {ColourRun(kBoxAttribute, kBoxBottomLeft + Horizontal() + kBoxBottomRight), RightShadow()};
 }
 
-std::string BottomShadow() {
-  return std::string(kShadowColour) + "  " + std::string(kShadowWidth, kShade);
+ContentLine BottomShadow() {
+  return {ColourRun(kShadowAttribute, "  " + std::string(kShadowWidth, kShade))};
 }
 
-std::vector<std::string> FrameHead(std::string_view title) {
+std::vector<ContentLine> FrameHead(std::string_view title) {
   return {TopBorder(), TitleLine(title), ProductLine(), RuleLine()};
 }
 
-std::vector<std::string> FrameFoot() {
+std::vector<ContentLine> FrameFoot() {
   return {BottomBorder(), BottomShadow()};
 }
 
-std::string JoinBulletinLines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) out += "\r\n";
-    out += lines[i];
-  }
-  return out;
+BulletinContent MakeContent(std::string_view title, std::vector<ContentLine> lines) {
+  return {std::string(TrimRightSpaces(TrimLeftSpaces(title))), std::move(lines)};
 }
 
 }  // namespace kst3x

@@ -1,11 +1,14 @@
-// The frame all six bulletins share: a 77-column box in the host's colour
-// codes with a two-column shadow on its right and one line below, and the
-// text format that joins the lines. Each fixed piece is spelled here once.
+// The frame all six bulletins share: a 77-column box with a two-column
+// shadow on its right and one line below, built as content for every
+// encoder. Each fixed piece is spelled here once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "bulletin/content.h"
 
 namespace kst3x {
 
@@ -20,50 +23,56 @@ inline constexpr char kBoxBottomLeft = static_cast<char>(0xC0);   // └
 inline constexpr char kBoxBottomRight = static_cast<char>(0xD9);  // ┘
 inline constexpr char kShade = static_cast<char>(0xB1);           // ▒
 
-/// The host's colour codes, by role.
+/// The colours of the frame's roles, as PC text attributes.
+inline constexpr std::uint8_t kBoxAttribute = 0x1F;      // bright white on blue
+inline constexpr std::uint8_t kTitleAttribute = 0x1E;    // yellow on blue
+inline constexpr std::uint8_t kHeadingAttribute = 0x1C;  // light red on blue
+inline constexpr std::uint8_t kRowAttribute = 0x1A;      // light green on blue
+inline constexpr std::uint8_t kFooterAttribute = 0x1B;   // light cyan on blue
+inline constexpr std::uint8_t kShadowAttribute = 0x08;   // dark grey on black
+inline constexpr std::uint8_t kPanelAttribute = 0x74;    // red on light grey
+
+/// How the "@XX@" form spells the codes that mark a bulletin's first and last line.
 inline constexpr std::string_view kBoxColour = "@1F@";
-inline constexpr std::string_view kTitleColour = "@1E@";
-inline constexpr std::string_view kHeadingColour = "@1C@";
-inline constexpr std::string_view kRowColour = "@1A@";
-inline constexpr std::string_view kFooterColour = "@1B@";
 inline constexpr std::string_view kShadowColour = "@08@";
-inline constexpr std::string_view kPanelColour = "@74@";
 inline constexpr std::string_view kClearScreen = "@CLS@";
 
-/// The right shadow after a box line: "@08@" and two shades.
-std::string RightShadow();
+/// The right shadow after a box line: two shades in the shadow colour.
+ContentRun RightShadow();
 
-/// "@CLS@@1F@┌", 75 "─", "┐": the first line, without shadow.
-std::string TopBorder();
+/// Clear screen, then in the box colour "┌", 75 "─", "┐": the first line, without shadow.
+ContentLine TopBorder();
 
-/// "│@1E@" + title + "@1F@│" + shadow; `title` is already 75 characters.
-std::string TitleLine(std::string_view title);
+/// A bare "│" (the top border left the box colour in force), `title` (75
+/// characters) in the title colour, "│" and the shadow.
+ContentLine TitleLine(std::string_view title);
 
 /// The product name centred in the box.
-std::string ProductLine();
+ContentLine ProductLine();
 
-/// "@1F@├", 75 "─", "┤" + shadow.
-std::string RuleLine();
+/// "├", 75 "─", "┤" + shadow.
+ContentLine RuleLine();
 
-/// "@1F@│@1B@" + `text` centred in 75 (cut to 75) + "@1F@│" + shadow.
-std::string CentredLine(std::string_view text);
+/// "│", the sysop's `text` centred in 75 (cut to 75) in the footer colour,
+/// "│" + shadow. Codes in `text` are the sysop's and stay codes.
+ContentLine CentredLine(std::string_view text);
 
-/// "@1F@│  " + `colour` + the 71 characters of `inner` + "  @1F@│" + shadow.
-std::string IndentedLine(std::string_view colour, std::string_view inner);
+/// "│  ", `inner` (71 characters) in `attribute`, "  │" + shadow.
+ContentLine IndentedLine(std::uint8_t attribute, std::string_view inner, bool fromCaller = false);
 
-/// "@1F@└", 75 "─", "┘" + shadow.
-std::string BottomBorder();
+/// "└", 75 "─", "┘" + shadow.
+ContentLine BottomBorder();
 
-/// "@08@  " and 77 shades: the shadow under the box, the file's last line.
-std::string BottomShadow();
+/// Two spaces and 77 shades in the shadow colour: the shadow under the box, the last line.
+ContentLine BottomShadow();
 
 /// The top border, title line, product line and rule.
-std::vector<std::string> FrameHead(std::string_view title);
+std::vector<ContentLine> FrameHead(std::string_view title);
 
 /// The bottom border and bottom shadow.
-std::vector<std::string> FrameFoot();
+std::vector<ContentLine> FrameFoot();
 
-/// The lines joined with CR LF after each but the last.
-std::string JoinBulletinLines(const std::vector<std::string>& lines);
+/// A bulletin of `lines` whose title is `title` without its centring blanks.
+BulletinContent MakeContent(std::string_view title, std::vector<ContentLine> lines);
 
 }  // namespace kst3x

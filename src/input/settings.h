@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "input/bulletin_formats.h"
 #include "platform/file_system.h"
 
 namespace kst3x {
@@ -22,6 +23,7 @@ struct Settings {
   std::string callTimesBulletin;
   std::string footerLine1;  // at most 75 characters
   std::string footerLine2;  // at most 75 characters
+  BulletinFormats formats;  // the twins to write beside each bulletin; none by default
 };
 
 /// Reads the eleven lines of "kst3x.cfg". Throws Failure when the file cannot

@@ -3,7 +3,7 @@
 #include "bulletin/frame.h"
 #include "bulletin/shown_width.h"
 #include "text/fields.h"
-#include "view/cp437.h"
+#include "text/cp437.h"
 #include "view/display_file.h"
 
 namespace kst3x {

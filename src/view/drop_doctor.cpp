@@ -12,7 +12,7 @@
 #include "platform/failure.h"
 #include "text/dos_text.h"
 #include "text/fields.h"
-#include "view/cp437.h"
+#include "text/cp437.h"
 
 namespace kst3x {
 

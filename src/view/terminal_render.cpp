@@ -1,6 +1,6 @@
 #include "view/terminal_render.h"
 
-#include "view/cp437.h"
+#include "text/cp437.h"
 #include "view/display_file.h"
 
 namespace kst3x {

@@ -1,0 +1,40 @@
+// The "@XX@" form: the bulletins as hosts of the Wildcat! kind read them.
+#include "bulletin/encoders.h"
+#include "bulletin/frame.h"
+
+namespace kst3x {
+
+namespace {
+
+void AppendCode(std::string& out, const ContentCode& code) {
+  constexpr const char* kDigits = "0123456789ABCDEF";
+  switch (code.kind) {
+    case ContentCode::Colour:
+      out += '@';
+      out += kDigits[code.attribute >> 4];
+      out += kDigits[code.attribute & 0x0F];
+      out += '@';
+      break;
+    case ContentCode::ClearScreen:
+      out += kClearScreen;
+      break;
+    case ContentCode::None:
+      break;
+  }
+}
+
+}  // namespace
+
+std::string EncodeAtCodes(const BulletinContent& content) {
+  std::string out;
+  for (std::size_t i = 0; i < content.lines.size(); ++i) {
+    if (i > 0) out += "\r\n";
+    for (const ContentRun& run : content.lines[i]) {
+      AppendCode(out, run.code);
+      out += run.text;
+    }
+  }
+  return out;
+}
+
+}  // namespace kst3x

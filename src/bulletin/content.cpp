@@ -1,0 +1,53 @@
+#include "bulletin/content.h"
+
+#include "bulletin/shown_width.h"
+
+namespace kst3x {
+
+namespace {
+
+int HexValue(char c) {
+  return c <= '9' ? c - '0' : c - 'A' + 10;
+}
+
+ContentCode CodeAt(std::string_view code) {
+  if (code.size() == 4) {
+    return {ContentCode::Colour,
+            static_cast<std::uint8_t>(HexValue(code[1]) * 16 + HexValue(code[2]))};
+  }
+  return {ContentCode::ClearScreen, 0};
+}
+
+}  // namespace
+
+ContentRun ColourRun(std::uint8_t attribute, std::string text) {
+  return {{ContentCode::Colour, attribute}, std::move(text), false};
+}
+
+ContentRun ClearScreenRun() {
+  return {{ContentCode::ClearScreen, 0}, {}, false};
+}
+
+ContentRun TextRun(std::string text) {
+  return {{}, std::move(text), false};
+}
+
+ContentLine SysopRuns(std::uint8_t attribute, std::string_view text) {
+  ContentLine runs{ColourRun(attribute)};
+  while (!text.empty()) {
+    if (std::size_t length = HostCodeLength(text)) {
+      runs.push_back({CodeAt(text.substr(0, length)), {}, false});
+      text.remove_prefix(length);
+    } else {
+      runs.back().text += text.front();
+      text.remove_prefix(1);
+    }
+  }
+  return runs;
+}
+
+void Append(ContentLine& line, ContentLine more) {
+  for (ContentRun& run : more) line.push_back(std::move(run));
+}
+
+}  // namespace kst3x

@@ -1,0 +1,41 @@
+// Encoders: one bulletin content written in the code form of a host. The
+// "@XX@" form is the bulletin itself; the others are its twins.
+#pragma once
+
+#include <string>
+
+#include "bulletin/content.h"
+
+namespace kst3x {
+
+/// What an ANSI file's SAUCE record says beyond the content.
+struct SauceInfo {
+  std::string date;  // "CCYYMMDD"
+  bool ice = false;  // backgrounds 8-F are bright backgrounds, not blink
+};
+
+/// Every code as "@XX@" (upper-case hex, background first) or "@CLS@", each
+/// where the content has it; lines joined by CR LF, no end mark.
+std::string EncodeAtCodes(const BulletinContent& content);
+
+/// CP437 text with ANSI.SYS colour sequences: foreground 0-7 as 30-37, 8-F
+/// as 1;30-37; background 0-7 as 40-47, 8-F as 5;40-47. Leaving bright or
+/// blink sends 0 and both colours again; a code that changes nothing is
+/// dropped. The clear screen is ESC[2J ESC[H. CR LF line ends, ESC[0m after
+/// the last line, then Ctrl-Z and a SAUCE record.
+std::string EncodeAnsi(const BulletinContent& content, const SauceInfo& sauce);
+
+/// EncodeAnsi with the text in UTF-8 (control bytes unchanged).
+std::string EncodeUtf8Ansi(const BulletinContent& content, const SauceInfo& sauce);
+
+/// CP437 text without colour; the clear screen is a form feed. Lines joined
+/// by CR LF, no end mark.
+std::string EncodePlain(const BulletinContent& content);
+
+/// The 128-byte SAUCE record of an 80-column ANSI text of `lines` lines and
+/// `size` bytes before its Ctrl-Z: `title` cut to 35, group "kst3x", font
+/// "IBM VGA".
+std::string SauceRecord(std::string_view title, std::size_t size, std::size_t lines,
+                        const SauceInfo& sauce);
+
+}  // namespace kst3x
