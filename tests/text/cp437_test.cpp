@@ -61,5 +61,25 @@ TEST(Cp437Test, Utf8EncodingCoversEveryLength) {
   EXPECT_EQ(out, "A\xC3\xA9\xE2\x96\x92\xF0\x9F\x98\x80");
 }
 
+// A UTF-8 display file keeps control bytes as they are (a sysop may mean
+// them), and every other byte comes back from its glyph.
+TEST(Cp437Test, Utf8TextKeepsControlBytesAndReadsBackByteForByte) {
+  EXPECT_EQ(Cp437TextToUtf8("\x07\x1B[0m\xFA\x7F"), "\x07\x1B[0m\u00B7\x7F");
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(Utf8ToCp437(Cp437TextToUtf8(all)), all);
+  struct Case {
+    std::string utf8;
+    std::string cp437;
+  } cases[] = {
+      {"\u263A", "?"},       // a glyph of a control byte is not that byte
+      {"\xC3", "?"},         // cut short
+      {"\xE2\x94x", "??x"},  // broken in the middle
+      {"\xC0\xAF", "??"},    // overlong
+      {"\U0001F600", "?"},   // no CP437 byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8ToCp437(c.utf8), c.cp437) << c.utf8;
+}
+
 }  // namespace
 }  // namespace kst3x
