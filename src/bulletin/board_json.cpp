@@ -7,7 +7,7 @@
 #include "stats/ranking_kind.h"
 #include "text/fields.h"
 #include "text/number.h"
-#include "view/cp437.h"
+#include "text/cp437.h"
 
 namespace kst3x {
 

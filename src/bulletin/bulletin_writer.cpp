@@ -1,13 +1,25 @@
 #include "bulletin/bulletin_writer.h"
 
+#include "bulletin/twins.h"
+
 namespace kst3x {
 
 namespace {
 
-// The progress line comes first, so a failure to write shows after it.
-void WriteBulletin(const std::string& path, const std::string& text, const Platform& platform) {
+// The progress line comes first, so a failure to write shows after it. The
+// twins follow their bulletin, except a device's: beside "/dev/null" they
+// would be new files in a system folder.
+void WriteBulletin(const std::string& path, const BulletinContent& content,
+                   const Settings& settings, const Platform& platform) {
   platform.console.PrintLine("Generating " + path);
-  platform.fs.ReplaceFile(path, text, FileRole::Bulletin);
+  Written written = platform.fs.ReplaceFile(path, EncodeAtCodes(content), FileRole::Bulletin);
+  const BulletinFormats& formats = settings.formats;
+  if (written == Written::Device || formats.twins.empty()) return;
+  SauceInfo sauce{SauceDate(platform.clock.Now().date), formats.ice};
+  for (TwinFormat format : formats.twins) {
+    platform.fs.ReplaceFile(TwinPath(path, format, formats), EncodeTwin(format, content, sauce),
+                            FileRole::Bulletin);
+  }
 }
 
 }  // namespace
@@ -16,13 +28,13 @@ void WriteRankingBulletin(RankingKind kind, const RankingTable& table,
                           const std::string& bulletinTitle, const Settings& settings,
                           const Platform& platform) {
   WriteBulletin(RankingBulletinPath(kind, settings),
-                RankingBulletinText(kind, table, bulletinTitle, settings), platform);
+                RankingBulletinContent(kind, table, bulletinTitle, settings), settings, platform);
 }
 
 void WriteCallTimeBulletin(const TimeHistogram& histogram, const std::string& bulletinTitle,
                            const Settings& settings, const Platform& platform) {
-  WriteBulletin(settings.callTimesBulletin, CallTimeBulletinText(histogram, bulletinTitle),
-                platform);
+  WriteBulletin(settings.callTimesBulletin, CallTimeBulletinContent(histogram, bulletinTitle),
+                settings, platform);
 }
 
 }  // namespace kst3x

@@ -77,6 +77,9 @@ class FileReader {
 /// in-place rewrite when their directory takes no new file.
 enum class FileRole { Statistics, Bulletin };
 
+/// What ReplaceFile wrote to: a file, or a device or named pipe written in place.
+enum class Written { File, Device };
+
 /// A whole file system: it reads, replaces and creates files by their program
 /// paths, resolving each through ResolveDosPath over its own NameLookup.
 class FileSystem : public FileReader, public NameLookup {
@@ -90,8 +93,9 @@ class FileSystem : public FileReader, public NameLookup {
   /// it over the file, which keeps its permission bits, owner and group. The
   /// file then holds either its old content or all of `content`, never a mix,
   /// except for a bulletin rewritten in place. Throws Failure naming `path` on
-  /// any failure; the old file is then intact and the temporary removed.
-  virtual void ReplaceFile(const std::string& path, std::string_view content, FileRole role) = 0;
+  /// any failure; the old file is then intact and the temporary removed. A
+  /// device or named pipe is written to in place, and says so.
+  virtual Written ReplaceFile(const std::string& path, std::string_view content, FileRole role) = 0;
 
   /// Creates `path` holding `content` only if no file of that name exists,
   /// by writing and flushing a temporary and linking it into place. Returns

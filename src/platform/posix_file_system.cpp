@@ -203,8 +203,8 @@ OpenResult PosixFileSystem::OpenForReading(const std::string& path) {
   return result;
 }
 
-void PosixFileSystem::ReplaceFile(const std::string& path, std::string_view content,
-                                  FileRole role) {
+Written PosixFileSystem::ReplaceFile(const std::string& path, std::string_view content,
+                                     FileRole role) {
   std::string target = WriteTarget(path);
   struct stat old {};
   bool existed = ::stat(target.c_str(), &old) == 0;
@@ -212,7 +212,7 @@ void PosixFileSystem::ReplaceFile(const std::string& path, std::string_view cont
   if (existed && !S_ISREG(old.st_mode)) {
     // A device or pipe is written to, never renamed over.
     RewriteInPlace(target, content, path);
-    return;
+    return Written::Device;
   }
   std::string temp = target + kTemporarySuffix;
   int fd = CreateTemporary(temp, existed ? 0600 : 0666);
@@ -222,7 +222,7 @@ void PosixFileSystem::ReplaceFile(const std::string& path, std::string_view cont
       if (role == FileRole::Statistics) throw Failure(Reason(err) + kDirectoryMustBeWritable, path);
       if (existed && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) {
         RewriteInPlace(target, content, path);
-        return;
+        return Written::File;
       }
     }
     throw Failure(CreateReason(err), path);
@@ -241,6 +241,7 @@ void PosixFileSystem::ReplaceFile(const std::string& path, std::string_view cont
   if (::rename(temp.c_str(), target.c_str()) != 0) throw Failure(Reason(errno), path);
   file.Placed();
   if (role == FileRole::Statistics) SyncDirectory(DirectoryOf(target));
+  return Written::File;
 }
 
 bool PosixFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "bulletin/bulletin_writer.h"
+#include "bulletin/twins.h"
 #include "input/drop_file.h"
 #include "run/exit_status.h"
 #include "platform/failure.h"
@@ -54,6 +55,7 @@ void StartUp(RunState& state, const Platform& platform) {
   platform.console.PrintLine("Caller statistics and bulletins for DOS-style bulletin boards");
   platform.console.PrintLine("Built " KST3X_BUILD_DATE);
   state.settings = LoadSettings(platform.fs);
+  CheckTwinNames(state.settings, kSettingsFile);
   LockDataDirectory(state, platform);
   state.lockoutList = LoadLockoutList(state.settings.dataDir, platform);
   platform.console.PrintLine(" ");

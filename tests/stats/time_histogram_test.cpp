@@ -46,7 +46,7 @@ class ReplaceFails : public FileSystem {
   OpenResult OpenForReading(const std::string& path) override {
     return inner_.OpenForReading(path);
   }
-  void ReplaceFile(const std::string& path, std::string_view, FileRole) override {
+  Written ReplaceFile(const std::string& path, std::string_view, FileRole) override {
     throw Failure("Input/output error", path);
   }
   bool CreateIfAbsent(const std::string& path, std::string_view content) override {

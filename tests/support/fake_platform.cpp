@@ -239,20 +239,28 @@ OpenResult FakeFileSystem::OpenForReading(const std::string& path) {
   return result;
 }
 
-void FakeFileSystem::ReplaceFile(const std::string& path, std::string_view content, FileRole role) {
+Written FakeFileSystem::ReplaceFile(const std::string& path, std::string_view content,
+                                    FileRole role) {
   Resolution r = Resolve(path);
   std::string key = KeyOf(r, path);
   log.push_back("replace " + key);
   if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
   if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
   if (directories.count(key)) throw Failure(kIsADirectory, path);
+  if (devices.count(key)) {
+    files[key] = content;
+    return Written::Device;
+  }
   bool existed = r.kind == Resolution::Found;
   std::string temp = key + kTemporarySuffix;
   int err = Step(FsOp::Create, temp);
   if (err == 0 && readOnly.count(ParentOf(key))) err = EACCES;
   if (err == EACCES) {
     if (role == FileRole::Statistics) throw Failure(Reason(err) + kDirectoryMustBeWritable, path);
-    if (existed && !readOnly.count(key)) return RewriteInPlace(key, content, path);
+    if (existed && !readOnly.count(key)) {
+      RewriteInPlace(key, content, path);
+      return Written::File;
+    }
   }
   if (err != 0) throw Failure(CreateReason(err), path);
   TemporaryGuard guard{files, temp};
@@ -262,6 +270,7 @@ void FakeFileSystem::ReplaceFile(const std::string& path, std::string_view conte
   if (err == 0) err = Step(FsOp::Rename, key);
   if (err == 0) files[key] = files[temp];
   if (err != 0) throw Failure(Reason(err), path);
+  return Written::File;
 }
 
 bool FakeFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {

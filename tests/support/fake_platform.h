@@ -56,7 +56,7 @@ class FakeFileSystem : public FileSystem {
   FakeFileSystem();
 
   OpenResult OpenForReading(const std::string& path) override;
-  void ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
+  Written ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;
@@ -82,6 +82,8 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> directories;         // keys; "/" always present
   std::vector<std::string> log;  // "open KEY", "replace KEY", "create KEY"; KEY as resolved
 
+  /// Keys of files that stand for devices: written to in place, never replaced.
+  std::set<std::string> devices;
   /// Keys of files that cannot be written and of directories that take no new file.
   std::set<std::string> readOnly;
   /// Faults to inject, and how many of them have fired.

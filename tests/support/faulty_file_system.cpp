@@ -84,10 +84,10 @@ OpenResult FaultyFileSystem::OpenForReading(const std::string& path) {
   return result;
 }
 
-void FaultyFileSystem::ReplaceFile(const std::string& path, std::string_view content,
-                                   FileRole role) {
+Written FaultyFileSystem::ReplaceFile(const std::string& path, std::string_view content,
+                                      FileRole role) {
   if (Fails(FsCall::Replace, path)) throw Failure(Reason(), path);
-  inner_.ReplaceFile(path, content, role);
+  return inner_.ReplaceFile(path, content, role);
 }
 
 bool FaultyFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {

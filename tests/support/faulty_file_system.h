@@ -38,7 +38,7 @@ class FaultyFileSystem : public FileSystem {
   FaultyFileSystem& operator=(const FaultyFileSystem&) = delete;
 
   OpenResult OpenForReading(const std::string& path) override;
-  void ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
+  Written ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;

@@ -1,0 +1,186 @@
+// Twins: their names, the names they may not take, and how they are written
+// beside each bulletin.
+#include "bulletin/twins.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "bulletin/bulletin_writer.h"
+#include "platform/fake_platform.h"
+#include "platform/failure.h"
+#include "text/fields.h"
+
+namespace kst3x {
+namespace {
+
+BulletinFormats Twins(std::vector<TwinFormat> twins,
+                      std::map<TwinFormat, std::string> extensions = {}) {
+  return {std::move(twins), false, std::move(extensions)};
+}
+
+TEST(TwinsTest, ATwinIsNamedAfterItsBulletinWithTheFormatsExtension) {
+  struct Case {
+    const char* bulletin;
+    TwinFormat format;
+    std::map<TwinFormat, std::string> extensions;
+    const char* twin;
+  } cases[] = {
+      {"BULL\\TOP10.BBS", TwinFormat::Ans, {}, "BULL\\TOP10.ANS"},
+      {"bull/top10.bbs", TwinFormat::Utf8Ans, {}, "bull/top10.utf8ans"},
+      {"TOP10.Bbs", TwinFormat::Asc, {}, "TOP10.asc"},  // one lower-case letter is enough
+      {"top10", TwinFormat::Ans, {}, "top10.ANS"},      // no extension: upper case
+      {"b.d\\top10", TwinFormat::Ans, {}, "b.d\\top10.ANS"},
+      {"a.b.BBS", TwinFormat::Ans, {}, "a.b.ANS"},
+      {"TOP10.BBS", TwinFormat::Pipe, {{TwinFormat::Pipe, "asc"}}, "TOP10.ASC"},
+      {"top10.bbs", TwinFormat::Pipe, {{TwinFormat::Pipe, "ASC"}}, "top10.asc"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TwinPath(c.bulletin, c.format, Twins({c.format}, c.extensions)), c.twin)
+        << c.bulletin;
+  }
+}
+
+Settings Board() {
+  Settings s;
+  s.dataDir = "DATA\\";
+  s.callersBulletin = "BULL\\TOP10.BBS";
+  s.messageWritersBulletin = "BULL\\MSGS.BBS";
+  s.uploadersBulletin = "BULL\\ULS.BBS";
+  s.downloadersBulletin = "BULL\\DLS.BBS";
+  s.lastTenBulletin = "BULL\\LAST10.BBS";
+  s.callTimesBulletin = "BULL\\TIMES.BBS";
+  return s;
+}
+
+TEST(TwinsTest, ATwinNameThatWouldOverwriteAnotherFileIsRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(Settings&)> change;
+    const char* message;  // empty: no clash
+  } cases[] = {
+      {"all formats, own names",
+       [](Settings& s) {
+         s.formats = Twins({TwinFormat::Ans, TwinFormat::Utf8Ans, TwinFormat::Asc});
+       },
+       ""},
+      {"its own bulletin",
+       [](Settings& s) {
+         s.formats = Twins({TwinFormat::Ans}, {{TwinFormat::Ans, "bbs"}});
+       },
+       "Twin would overwrite BULL\\TOP10.BBS: BULL\\TOP10.BBS"},
+      {"a statistics file",
+       [](Settings& s) {
+         s.callersBulletin = "data/./KSTCALLS.BBS";
+         s.formats = Twins({TwinFormat::Asc}, {{TwinFormat::Asc, "TXT"}});
+       },
+       "Twin would overwrite DATA\\kstcalls.txt: data/./KSTCALLS.TXT"},
+      {"the settings",
+       [](Settings& s) {
+         s.callTimesBulletin = "kst3x.bbs";
+         s.formats = Twins({TwinFormat::Asc}, {{TwinFormat::Asc, "CFG"}});
+       },
+       "Twin would overwrite kst3x.cfg: kst3x.cfg"},
+      {"the lock-out list",
+       [](Settings& s) {
+         s.lastTenBulletin = "DATA\\KST3X.BBS";
+         s.formats = Twins({TwinFormat::Ans}, {{TwinFormat::Ans, "LST"}});
+       },
+       "Twin would overwrite DATA\\KST3X.LST: DATA\\KST3X.LST"},
+      {"another bulletin's twin",
+       [](Settings& s) {
+         s.messageWritersBulletin = "bull\\top10.txt";
+         s.formats = Twins({TwinFormat::Ans});
+       },
+       "Twin would overwrite the ans twin of BULL\\TOP10.BBS: bull\\top10.ans"},
+      {"the same name in another folder",
+       [](Settings& s) {
+         s.messageWritersBulletin = "OTHER\\TOP10.TXT";
+         s.formats = Twins({TwinFormat::Ans});
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    Settings settings = Board();
+    c.change(settings);
+    try {
+      CheckTwinNames(settings, "kst3x.cfg");
+      EXPECT_STREQ(c.message, "") << c.what;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.what(), std::string(c.message)) << c.what;
+    }
+  }
+}
+
+RankingTable Table() {
+  RankingTable table;
+  for (int slot = 1; slot <= 11; ++slot) table[slot] = kCallsSeedLine;
+  return table;
+}
+
+TimeHistogram Histogram() {
+  TimeHistogram histogram;
+  histogram.counters = {0, 0, 0, 1, 0, 0, 0, 0};
+  histogram.totalText = "1";
+  return histogram;
+}
+
+// Writes all six bulletins as the run does.
+void WriteAll(const Settings& settings, FakePlatform& fake) {
+  const std::string title = CentreInBox("Title");
+  WriteCallTimeBulletin(Histogram(), title, settings, fake.platform);
+  for (RankingKind kind : kRankingKinds) {
+    WriteRankingBulletin(kind, Table(), title, settings, fake.platform);
+  }
+}
+
+TEST(TwinsTest, EachBulletinGetsItsTwinsRightAfterItAndStaysAsWithout) {
+  FakePlatform plain;
+  plain.fs.AddDirectory("BULL");
+  WriteAll(Board(), plain);
+
+  FakePlatform twinned;
+  twinned.fs.AddDirectory("BULL");
+  Settings settings = Board();
+  settings.formats = Twins({TwinFormat::Ans, TwinFormat::Utf8Ans, TwinFormat::Asc});
+  WriteAll(settings, twinned);
+
+  EXPECT_EQ(twinned.console.out, plain.console.out);
+  std::vector<std::string> expectedLog;
+  for (const std::string& entry : plain.fs.log) {
+    expectedLog.push_back(entry);
+    std::string stem = entry.substr(0, entry.size() - 4);  // without ".BBS"
+    for (const char* ext : {".ANS", ".UTF8ANS", ".ASC"}) expectedLog.push_back(stem + ext);
+  }
+  EXPECT_EQ(twinned.fs.log, expectedLog);
+  for (const auto& [key, content] : plain.fs.files) {
+    EXPECT_EQ(twinned.fs.files.at(key), content) << key;
+  }
+  EXPECT_EQ(twinned.fs.files.size(), 24u);
+  // The clock's date is the SAUCE record's.
+  std::string ans = twinned.fs.Content("BULL\\TOP10.ANS");
+  EXPECT_EQ(ans.substr(ans.size() - 128 + 82, 8), "20250102");
+}
+
+TEST(TwinsTest, ADeviceGetsNoTwinsAndAFailedTwinStopsWithItsPath) {
+  Settings settings = Board();
+  settings.formats = Twins({TwinFormat::Ans});
+  FakePlatform fake;
+  fake.fs.AddDirectory("BULL");
+  fake.fs.AddFile("BULL\\TOP10.BBS", "");
+  fake.fs.devices.insert(fake.fs.Key("BULL\\TOP10.BBS"));
+  fake.fs.AddDirectory("BULL\\MSGS.ANS");
+  WriteRankingBulletin(RankingKind::Calls, Table(), CentreInBox("T"), settings, fake.platform);
+  EXPECT_FALSE(fake.fs.Exists("BULL\\TOP10.ANS"));
+  try {
+    WriteRankingBulletin(RankingKind::Messages, Table(), CentreInBox("T"), settings, fake.platform);
+    ADD_FAILURE() << "a twin written over a directory";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.path(), "BULL\\MSGS.ANS");
+  }
+  EXPECT_EQ(fake.console.out, "Generating BULL\\TOP10.BBS\nGenerating BULL\\MSGS.BBS\n");
+  EXPECT_FALSE(fake.fs.Content("BULL\\MSGS.BBS").empty());
+}
+
+}  // namespace
+}  // namespace kst3x
