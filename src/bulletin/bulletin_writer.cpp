@@ -16,7 +16,7 @@ void WriteBulletin(const std::string& path, const BulletinContent& content,
   const BulletinFormats& formats = settings.formats;
   if (written == Written::Device || formats.twins.empty()) return;
   SauceInfo sauce{SauceDate(platform.clock.Now().date), formats.ice};
-  for (TwinFormat format : formats.twins) {
+  for (BulletinFormat format : formats.twins) {
     platform.fs.ReplaceFile(TwinPath(path, format, formats), EncodeTwin(format, content, sauce),
                             FileRole::Bulletin);
   }

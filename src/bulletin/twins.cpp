@@ -59,7 +59,7 @@ std::vector<Named> BulletinPaths(const Settings& s) {
 
 }  // namespace
 
-std::string TwinPath(const std::string& bulletin, TwinFormat format,
+std::string TwinPath(const std::string& bulletin, BulletinFormat format,
                      const BulletinFormats& formats) {
   std::size_t nameStart = 0;
   for (std::size_t i = 0; i < bulletin.size(); ++i) {
@@ -74,17 +74,19 @@ std::string TwinPath(const std::string& bulletin, TwinFormat format,
   return bulletin.substr(0, hasExtension ? dot : bulletin.size()) + "." + extension;
 }
 
-std::string EncodeTwin(TwinFormat format, const BulletinContent& content, const SauceInfo& sauce) {
+std::string EncodeTwin(BulletinFormat format, const BulletinContent& content,
+                       const SauceInfo& sauce) {
   switch (format) {
-    case TwinFormat::Ans:
+    case BulletinFormat::Ans:
       return EncodeAnsi(content, sauce);
-    case TwinFormat::Utf8Ans:
+    case BulletinFormat::Utf8Ans:
       return EncodeUtf8Ansi(content, sauce);
-    case TwinFormat::Asc:
+    case BulletinFormat::Asc:
       return EncodePlain(content);
-    case TwinFormat::Pipe:
-    case TwinFormat::Pcb:
-    case TwinFormat::CtrlA:
+    case BulletinFormat::AtCodes:
+    case BulletinFormat::Pipe:
+    case BulletinFormat::Pcb:
+    case BulletinFormat::CtrlA:
       break;
   }
   return EncodeAtCodes(content);
@@ -107,7 +109,7 @@ void CheckTwinNames(const Settings& settings, const std::string& settingsPath) {
   taken.push_back({settings.dataDir + kTimesFile, settings.dataDir + kTimesFile});
   taken.push_back({settings.dataDir + kLockoutFile, settings.dataDir + kLockoutFile});
   for (const Named& bulletin : BulletinPaths(settings)) {
-    for (TwinFormat format : formats.twins) {
+    for (BulletinFormat format : formats.twins) {
       std::string twin = TwinPath(bulletin.path, format, formats);
       for (const Named& other : taken) {
         if (NameKey(twin) == NameKey(other.path)) {

@@ -14,11 +14,11 @@ namespace kst3x {
 /// The path of `bulletin`'s twin in `format`: in the bulletin's folder, its
 /// last name with the extension replaced by the format's, which is in upper
 /// case unless the bulletin's own extension holds a lower-case letter.
-std::string TwinPath(const std::string& bulletin, TwinFormat format,
+std::string TwinPath(const std::string& bulletin, BulletinFormat format,
                      const BulletinFormats& formats);
 
 /// `content` in `format`.
-std::string EncodeTwin(TwinFormat format, const BulletinContent& content, const SauceInfo& sauce);
+std::string EncodeTwin(BulletinFormat format, const BulletinContent& content, const SauceInfo& sauce);
 
 /// "CCYYMMDD" of a clock date "mm-dd-yyyy".
 std::string SauceDate(const std::string& clockDate);

@@ -11,27 +11,33 @@
 
 namespace kst3x {
 
-/// The encodings a twin can be written in.
-enum class TwinFormat { Ans, Utf8Ans, Asc, Pipe, Pcb, CtrlA };
+/// The code forms of a display file: the "@XX@" bulletins and the encodings
+/// a twin can be written in.
+enum class BulletinFormat { AtCodes, Ans, Utf8Ans, Asc, Pipe, Pcb, CtrlA };
 
-/// Every twin format, in the order of the table below.
-inline constexpr TwinFormat kTwinFormats[] = {TwinFormat::Ans, TwinFormat::Utf8Ans,
-                                              TwinFormat::Asc, TwinFormat::Pipe,
-                                              TwinFormat::Pcb, TwinFormat::CtrlA};
+/// Every twin format.
+inline constexpr BulletinFormat kTwinFormats[] = {BulletinFormat::Ans, BulletinFormat::Utf8Ans,
+                                                  BulletinFormat::Asc, BulletinFormat::Pipe,
+                                                  BulletinFormat::Pcb, BulletinFormat::CtrlA};
 
 struct BulletinFormats {
-  std::vector<TwinFormat> twins;                 // in the order listed, each once
-  bool ice = false;                              // backgrounds 8-F are bright, not blink
-  std::map<TwinFormat, std::string> extensions;  // replaces a format's default extension
+  std::vector<BulletinFormat> twins;                 // in the order listed, each once
+  bool ice = false;                                  // backgrounds 8-F are bright, not blink
+  std::map<BulletinFormat, std::string> extensions;  // replaces a format's default extension
 };
 
-/// The format's name in settings and on the command line ("ans", "utf8ans", ...).
-std::string_view FormatName(TwinFormat format);
+/// The format's name in settings and on the command line ("ans", "utf8ans",
+/// ...; "bbs" for the "@XX@" form).
+std::string_view FormatName(BulletinFormat format);
 
 /// The format of `name`, in any case; none for an unknown name.
-std::optional<TwinFormat> FormatNamed(std::string_view name);
+std::optional<BulletinFormat> FormatNamed(std::string_view name);
 
 /// The format's extension without the dot: the sysop's choice or the default ("ANS").
-std::string FormatExtension(TwinFormat format, const BulletinFormats& formats);
+std::string FormatExtension(BulletinFormat format, const BulletinFormats& formats);
+
+/// The format of a display file at `path`, known from its extension: one a
+/// sysop gave a format, else a format's default, else the "@XX@" form.
+BulletinFormat FormatOfPath(std::string_view path, const BulletinFormats& formats);
 
 }  // namespace kst3x

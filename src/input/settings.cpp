@@ -21,8 +21,8 @@ std::string ReadFooter(DosTextReader& reader) {
 
 }  // namespace
 
-Settings LoadSettings(FileReader& files) {
-  std::unique_ptr<DosTextReader> reader = OpenTextOrFail(files, kSettingsFile);
+Settings LoadSettings(FileReader& files, const std::string& path) {
+  std::unique_ptr<DosTextReader> reader = OpenTextOrFail(files, path);
   Settings s;
   s.localCallsFlag = ReadValue(*reader);
   // The separator is appended even to an empty value or one that ends in "\".

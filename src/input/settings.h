@@ -26,8 +26,8 @@ struct Settings {
   BulletinFormats formats;  // the twins to write beside each bulletin; none by default
 };
 
-/// Reads the eleven lines of "kst3x.cfg". Throws Failure when the file cannot
-/// be opened or has fewer than eleven lines.
-Settings LoadSettings(FileReader& files);
+/// Reads the eleven lines of the settings file `path`. Throws Failure when
+/// the file cannot be opened or has fewer than eleven lines.
+Settings LoadSettings(FileReader& files, const std::string& path = kSettingsFile);
 
 }  // namespace kst3x

@@ -76,27 +76,72 @@ bool LooksLikeBulletin(const std::vector<std::string_view>& lines) {
          lines.back().starts_with(shadow);
 }
 
-FileCheck CheckDisplayFile(std::string_view bytes) {
+namespace {
+
+// Line `n` (from 0), showing `width` columns, whose text `text` is checked
+// for control bytes and "@...@" sequences.
+LineCheck CheckLine(std::size_t n, std::string_view text, std::size_t width, bool isBulletin) {
+  LineCheck line;
+  line.number = n + 1;
+  line.width = width;
+  if (line.width >= kScreenWidth) {
+    line.problems.push_back(std::to_string(kScreenWidth) +
+                            " columns or more: wraps on an 80-column screen");
+  }
+  CheckControlBytes(text, line.problems);
+  CheckAtSequences(text, line.problems);
+  std::size_t frameWidth = n == 0 ? 77 : 79;
+  if (isBulletin && line.width != frameWidth) {
+    line.problems.push_back("not the " + std::to_string(frameWidth) +
+                            " columns of a kst3x bulletin line");
+  }
+  return line;
+}
+
+// A twin's line as a host shows it: its text, with the codes of its format
+// taken out.
+std::string ShownText(const std::vector<DisplayPiece>& pieces) {
+  std::string text;
+  for (const DisplayPiece& piece : pieces) {
+    if (piece.kind == DisplayPiece::Text) text += piece.text;
+  }
+  return text;
+}
+
+// The frame of a twin: 21 lines, the first a clear screen and the top
+// border, the last the bottom shadow.
+bool LooksLikeTwin(const std::vector<std::vector<DisplayPiece>>& lines) {
+  return lines.size() == kBulletinLines && !lines.front().empty() &&
+         lines.front().front().kind == DisplayPiece::NewScreen &&
+         ShownText(lines.front()).starts_with(kBoxTopLeft) &&
+         ShownText(lines.back()).starts_with(std::string("  ") + kShade);
+}
+
+FileCheck CheckTwin(std::string_view bytes, BulletinFormat format) {
+  std::string body = DisplayBody(bytes, format);
+  DisplayLines file = SplitDisplayLines(body);
+  PieceReader reader(format);
+  std::vector<std::vector<DisplayPiece>> pieces;
+  for (std::string_view line : file.lines) pieces.push_back(reader.Split(line));
+  FileCheck check;
+  check.isBulletin = LooksLikeTwin(pieces);
+  for (std::size_t n = 0; n < pieces.size(); ++n) {
+    std::string text = ShownText(pieces[n]);
+    check.lines.push_back(CheckLine(n, text, text.size(), check.isBulletin));
+  }
+  return check;
+}
+
+}  // namespace
+
+FileCheck CheckDisplayFile(std::string_view bytes, BulletinFormat format) {
+  if (format != BulletinFormat::AtCodes) return CheckTwin(bytes, format);
   DisplayLines file = SplitDisplayLines(bytes);
   FileCheck check;
   check.isBulletin = LooksLikeBulletin(file.lines);
   for (std::size_t n = 0; n < file.lines.size(); ++n) {
     std::string_view text = file.lines[n];
-    LineCheck line;
-    line.number = n + 1;
-    line.width = ShownWidth(text);
-    if (line.width >= kScreenWidth) {
-      line.problems.push_back(std::to_string(kScreenWidth) +
-                              " columns or more: wraps on an 80-column screen");
-    }
-    CheckControlBytes(text, line.problems);
-    CheckAtSequences(text, line.problems);
-    std::size_t frameWidth = n == 0 ? 77 : 79;
-    if (check.isBulletin && line.width != frameWidth) {
-      line.problems.push_back("not the " + std::to_string(frameWidth) +
-                              " columns of a kst3x bulletin line");
-    }
-    check.lines.push_back(std::move(line));
+    check.lines.push_back(CheckLine(n, text, ShownWidth(text), check.isBulletin));
   }
   return check;
 }

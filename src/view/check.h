@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "input/bulletin_formats.h"
+
 namespace kst3x {
 
 struct LineCheck {
@@ -23,8 +25,9 @@ struct FileCheck {
   std::size_t ProblemCount() const;
 };
 
-/// Checks every line of `bytes`.
-FileCheck CheckDisplayFile(std::string_view bytes);
+/// Checks every line of `bytes`, a display file in `format`: its own codes
+/// take no room and are no problem.
+FileCheck CheckDisplayFile(std::string_view bytes, BulletinFormat format = BulletinFormat::AtCodes);
 
 /// Whether `lines` are framed as a kst3x bulletin: 21 lines, the first
 /// the top border, the last the bottom shadow.

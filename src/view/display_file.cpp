@@ -2,6 +2,7 @@
 
 #include "bulletin/frame.h"
 #include "bulletin/shown_width.h"
+#include "text/cp437.h"
 
 namespace kst3x {
 
@@ -58,6 +59,103 @@ std::vector<DisplayPiece> SplitDisplayLine(std::string_view line) {
     }
   }
   flushText(line.size());
+  return pieces;
+}
+
+std::string DisplayBody(std::string_view bytes, BulletinFormat format) {
+  if (format != BulletinFormat::Ans && format != BulletinFormat::Utf8Ans) return std::string(bytes);
+  bytes = bytes.substr(0, bytes.find('\x1A'));
+  return format == BulletinFormat::Utf8Ans ? Utf8ToCp437(bytes) : std::string(bytes);
+}
+
+std::vector<DisplayPiece> PieceReader::Split(std::string_view line) {
+  switch (format_) {
+    case BulletinFormat::Ans:
+    case BulletinFormat::Utf8Ans:
+      return SplitAnsi(line);
+    case BulletinFormat::Asc:
+      return SplitPlain(line);
+    case BulletinFormat::AtCodes:
+    case BulletinFormat::Pipe:
+    case BulletinFormat::Pcb:
+    case BulletinFormat::CtrlA:
+      break;
+  }
+  return SplitDisplayLine(line);
+}
+
+namespace {
+
+// The attribute after the SGR parameters `params` ("0;1;37;44").
+std::uint8_t ApplySgr(std::string_view params, std::uint8_t attribute) {
+  constexpr int kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  if (params.empty()) return kDefaultAttribute;
+  while (true) {
+    std::size_t semi = params.find(';');
+    std::string_view p = params.substr(0, semi);
+    if (p == "0" || p.empty()) attribute = kDefaultAttribute;
+    if (p == "1") attribute |= 0x08;
+    if (p == "5") attribute |= 0x80;
+    if (p.size() == 2 && p[0] == '3' && p[1] <= '7') {
+      attribute = static_cast<std::uint8_t>((attribute & 0xF8) | kPcColour[p[1] - '0']);
+    }
+    if (p.size() == 2 && p[0] == '4' && p[1] <= '7') {
+      attribute = static_cast<std::uint8_t>((attribute & 0x8F) | kPcColour[p[1] - '0'] << 4);
+    }
+    if (semi == std::string_view::npos) return attribute;
+    params.remove_prefix(semi + 1);
+  }
+}
+
+}  // namespace
+
+// ESC "[" digits and ";" then m (colours), 2J (clear) or H (home, which
+// follows every clear); any other escape byte stays text, for the check to
+// report.
+std::vector<DisplayPiece> PieceReader::SplitAnsi(std::string_view line) {
+  std::vector<DisplayPiece> pieces;
+  std::size_t textStart = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    std::size_t end = i + 2;
+    if (!line.substr(i).starts_with("\x1B[")) {
+      ++i;
+      continue;
+    }
+    while (end < line.size() && ((line[end] >= '0' && line[end] <= '9') || line[end] == ';')) ++end;
+    if (end == line.size()) break;
+    std::string_view params = line.substr(i + 2, end - i - 2);
+    char final = line[end];
+    bool known =
+        final == 'm' || (final == 'J' && params == "2") || (final == 'H' && params.empty());
+    if (!known) {
+      ++i;
+      continue;
+    }
+    if (i > textStart)
+      pieces.push_back({DisplayPiece::Text, line.substr(textStart, i - textStart)});
+    if (final == 'm') {
+      attribute_ = ApplySgr(params, attribute_);
+      pieces.push_back({DisplayPiece::Colour, {}, attribute_});
+    } else if (final == 'J') {
+      pieces.push_back({DisplayPiece::NewScreen, {}, 0});
+    }
+    i = end + 1;
+    textStart = i;
+  }
+  if (line.size() > textStart) pieces.push_back({DisplayPiece::Text, line.substr(textStart)});
+  return pieces;
+}
+
+std::vector<DisplayPiece> PieceReader::SplitPlain(std::string_view line) {
+  std::vector<DisplayPiece> pieces;
+  while (!line.empty()) {
+    std::size_t feed = line.find('\f');
+    if (feed > 0) pieces.push_back({DisplayPiece::Text, line.substr(0, feed)});
+    if (feed == std::string_view::npos) break;
+    pieces.push_back({DisplayPiece::NewScreen, {}, 0});
+    line.remove_prefix(feed + 1);
+  }
   return pieces;
 }
 

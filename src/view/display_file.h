@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "input/bulletin_formats.h"
 
 namespace kst3x {
 
@@ -20,6 +23,9 @@ struct DisplayLines {
 /// Splits `bytes` into its lines; the views point into `bytes`.
 DisplayLines SplitDisplayLines(std::string_view bytes);
 
+/// The PC text attribute before any colour code: light grey on black.
+inline constexpr std::uint8_t kDefaultAttribute = 0x07;
+
 /// One piece of a line: text to show, a colour code, or "@CLS@".
 struct DisplayPiece {
   enum Kind { Text, Colour, NewScreen };
@@ -32,14 +38,36 @@ struct DisplayPiece {
 /// or "@CLS@" is text.
 std::vector<DisplayPiece> SplitDisplayLine(std::string_view line);
 
-/// Feeds every piece of `bytes`, line by line, to `writer`, which has
-/// Text(bytes), Colour(attribute), NewScreen() and LineEnd(). The last line
-/// gets a LineEnd only when the file ends with one.
+/// The part of `bytes` a host shows in `format`, as CP437: for the ANSI
+/// forms up to the first Ctrl-Z (the SAUCE record is not shown), and for
+/// utf8ans decoded from UTF-8.
+std::string DisplayBody(std::string_view bytes, BulletinFormat format);
+
+/// Splits lines into pieces as a host reading `format` does. A colour set in
+/// one line stays in force in the next.
+class PieceReader {
+ public:
+  explicit PieceReader(BulletinFormat format) : format_(format) {}
+  /// The pieces of the next line.
+  std::vector<DisplayPiece> Split(std::string_view line);
+
+ private:
+  std::vector<DisplayPiece> SplitAnsi(std::string_view line);
+  std::vector<DisplayPiece> SplitPlain(std::string_view line);
+  BulletinFormat format_;
+  std::uint8_t attribute_ = kDefaultAttribute;
+};
+
+/// Feeds every piece of `bytes`, read in `format`, line by line, to
+/// `writer`, which has Text(bytes), Colour(attribute), NewScreen() and
+/// LineEnd(). The last line gets a LineEnd only when the file ends with one.
 template <typename Writer>
-void WalkDisplayFile(std::string_view bytes, Writer& writer) {
-  DisplayLines file = SplitDisplayLines(bytes);
+void WalkDisplayFile(std::string_view bytes, BulletinFormat format, Writer& writer) {
+  std::string body = DisplayBody(bytes, format);
+  DisplayLines file = SplitDisplayLines(body);
+  PieceReader reader(format);
   for (std::size_t n = 0; n < file.lines.size(); ++n) {
-    for (const DisplayPiece& piece : SplitDisplayLine(file.lines[n])) {
+    for (const DisplayPiece& piece : reader.Split(file.lines[n])) {
       switch (piece.kind) {
         case DisplayPiece::Text:
           writer.Text(piece.text);
@@ -55,8 +83,5 @@ void WalkDisplayFile(std::string_view bytes, Writer& writer) {
     if (n + 1 < file.lines.size() || file.lastLineEnded) writer.LineEnd();
   }
 }
-
-/// The PC text attribute before any colour code: light grey on black.
-inline constexpr std::uint8_t kDefaultAttribute = 0x07;
 
 }  // namespace kst3x

@@ -119,9 +119,9 @@ class HtmlWriter {
   bool screenOpen_ = false;
 };
 
-void RenderFile(HtmlWriter& writer, std::string_view bytes) {
+void RenderFile(HtmlWriter& writer, std::string_view bytes, BulletinFormat format) {
   writer.StartFile();
-  WalkDisplayFile(bytes, writer);
+  WalkDisplayFile(bytes, format, writer);
   writer.EndScreen();
 }
 
@@ -181,7 +181,7 @@ std::string RenderHtmlPage(const std::vector<HtmlFile>& files, bool ice) {
   out += HtmlName(title);
   out += "</title>\n<style>\n" + StyleSheet() + "</style>\n</head>\n<body>\n";
   HtmlWriter writer(out, ice);
-  for (const HtmlFile& file : files) RenderFile(writer, file.bytes);
+  for (const HtmlFile& file : files) RenderFile(writer, file.bytes, file.format);
   out += "</body>\n</html>\n";
   return out;
 }

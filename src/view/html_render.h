@@ -7,11 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "input/bulletin_formats.h"
+
 namespace kst3x {
 
 struct HtmlFile {
   std::string name;   // the page title when the file has none of its own
   std::string bytes;  // the display file
+  BulletinFormat format = BulletinFormat::AtCodes;
 };
 
 /// The page showing `files` one after another; each file starts a screen.

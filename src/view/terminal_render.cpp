@@ -88,7 +88,7 @@ std::string NewScreenSeparator() {
 std::string RenderForTerminal(std::string_view bytes, const TerminalOptions& options) {
   std::string out;
   TerminalWriter writer(out, options);
-  WalkDisplayFile(bytes, writer);
+  WalkDisplayFile(bytes, options.format, writer);
   writer.Finish();
   return out;
 }

@@ -8,11 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "input/bulletin_formats.h"
+
 namespace kst3x {
 
 struct TerminalOptions {
   bool colour = false;  // emit SGR sequences at all
   bool ice = false;     // background 8 to F as bright backgrounds, not blink
+  BulletinFormat format = BulletinFormat::AtCodes;  // how the file writes its codes
 };
 
 /// The SGR sequence that selects the PC attribute `attribute`: foreground

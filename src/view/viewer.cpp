@@ -1,5 +1,6 @@
 #include "view/viewer.h"
 
+#include "input/settings.h"
 #include "platform/failure.h"
 #include "view/check.h"
 #include "view/drop_doctor.h"
@@ -43,6 +44,13 @@ bool SetColour(std::string_view value, ViewOptions& options) {
   return true;
 }
 
+std::string FormatNames() {
+  std::string names(FormatName(BulletinFormat::AtCodes));
+  for (BulletinFormat format : kTwinFormats)
+    names += std::string(", ") + std::string(FormatName(format));
+  return names;
+}
+
 bool SetMode(ViewMode mode, ViewOptions& options) {
   if (options.mode != ViewMode::Terminal && options.mode != mode) return false;
   options.mode = mode;
@@ -51,6 +59,8 @@ bool SetMode(ViewMode mode, ViewOptions& options) {
 
 // Reads every file; reports each one that cannot be read. Returns false when
 // any could not be read.
+// Each file's format is --format's, else the one its extension names among
+// the settings' twins (--config) and the defaults.
 template <typename Use>
 bool ForEachFile(const ViewOptions& options, FileReader& files, Console& console, Use use) {
   bool allRead = true;
@@ -58,7 +68,7 @@ bool ForEachFile(const ViewOptions& options, FileReader& files, Console& console
     std::string bytes;
     std::string reason;
     if (ReadWhole(files, path, bytes, reason)) {
-      use(path, bytes);
+      use(path, bytes, options.format.value_or(FormatOfPath(path, options.formats)));
     } else {
       console.PrintErrorLine(std::string(kProgram) + ": " + reason + ": " + path);
       allRead = false;
@@ -76,20 +86,24 @@ int ShowOnTerminal(const ViewOptions& options, FileReader& files, Console& conso
   bool headings = options.files.size() > 1;
   bool first = true;
   bool allRead =
-      ForEachFile(options, files, console, [&](const std::string& path, const std::string& bytes) {
-        if (headings) console.Print(std::string(first ? "" : "\n") + "==> " + path + " <==\n");
-        first = false;
-        console.Print(RenderForTerminal(bytes, terminal));
-      });
+      ForEachFile(options, files, console,
+                  [&](const std::string& path, const std::string& bytes, BulletinFormat format) {
+                    terminal.format = format;
+                    if (headings)
+                      console.Print(std::string(first ? "" : "\n") + "==> " + path + " <==\n");
+                    first = false;
+                    console.Print(RenderForTerminal(bytes, terminal));
+                  });
   return allRead ? kViewOk : kViewTrouble;
 }
 
 int ShowAsHtml(const ViewOptions& options, FileReader& files, Console& console) {
   std::vector<HtmlFile> pages;
   bool allRead =
-      ForEachFile(options, files, console, [&](const std::string& path, const std::string& bytes) {
-        pages.push_back({path, bytes});
-      });
+      ForEachFile(options, files, console,
+                  [&](const std::string& path, const std::string& bytes, BulletinFormat format) {
+                    pages.push_back({path, bytes, format});
+                  });
   console.Print(RenderHtmlPage(pages, options.ice));
   return allRead ? kViewOk : kViewTrouble;
 }
@@ -97,11 +111,12 @@ int ShowAsHtml(const ViewOptions& options, FileReader& files, Console& console) 
 int CheckFiles(const ViewOptions& options, FileReader& files, Console& console) {
   bool wanting = false;
   bool allRead =
-      ForEachFile(options, files, console, [&](const std::string& path, const std::string& bytes) {
-        FileCheck check = CheckDisplayFile(bytes);
-        if (check.ProblemCount() > 0) wanting = true;
-        console.Print(FormatFileCheck(path, check));
-      });
+      ForEachFile(options, files, console,
+                  [&](const std::string& path, const std::string& bytes, BulletinFormat format) {
+                    FileCheck check = CheckDisplayFile(bytes, format);
+                    if (check.ProblemCount() > 0) wanting = true;
+                    console.Print(FormatFileCheck(path, check));
+                  });
   if (!allRead) return kViewTrouble;
   return wanting ? kViewFoundWanting : kViewOk;
 }
@@ -120,13 +135,22 @@ bool WantsDrop(const std::vector<std::string>& args) {
 ViewOptions ParseViewArgs(const std::vector<std::string>& args) {
   ViewOptions options;
   bool optionsEnded = false;
-  for (const std::string& arg : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
       options.files.push_back(arg);
     } else if (arg == "--") {
       optionsEnded = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--format" || arg == "--config") {
+      if (i + 1 == args.size()) {
+        options.error = arg + " needs a value";
+      } else if (arg == "--config") {
+        options.config = args[++i];
+      } else if (!(options.format = FormatNamed(args[++i]))) {
+        options.error = "--format takes " + FormatNames() + ", not " + args[i];
+      }
     } else if (arg == "--ice") {
       options.ice = true;
     } else if (arg == "--color") {
@@ -162,7 +186,8 @@ std::string ViewUsage() {
          "       kst3x-view --check FILE...\n"
          "       kst3x-view --drop DROPFILE\n"
          "\n"
-         "Shows CP437 display files with \"@XX@\" colour codes as a caller sees them.\n"
+         "Shows CP437 display files with \"@XX@\" colour codes, and their ANSI, UTF-8\n"
+         "ANSI and plain twins (.ANS, .UTF8ANS, .ASC), as a caller sees them.\n"
          "\n"
          "  (no mode)      render to the terminal: UTF-8 text, ANSI colours, \"@CLS@\"\n"
          "                 as a separator line\n"
@@ -175,6 +200,10 @@ std::string ViewUsage() {
          "  --color=WHEN   colours on the terminal: auto (when standard output is a\n"
          "                 terminal), always or never\n"
          "  --ice          background colours 8 to F as bright backgrounds, not blink\n"
+         "  --format F     read every file in format F (bbs, ans, utf8ans, asc)\n"
+         "                 instead of by its extension\n"
+         "  --config PATH  take the formats of extensions from the FormatExtension\n"
+         "                 lines of the settings file PATH\n"
          "  --help         this text\n"
          "\n"
          "Exit status: 2 if a file could not be read (or a bad command line), else 1\n"
@@ -194,6 +223,14 @@ int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& 
   if (options.help) {
     console.Print(ViewUsage());
     return kViewOk;
+  }
+  if (!options.config.empty()) {
+    try {
+      options.formats = LoadSettings(files, options.config).formats;
+    } catch (const Failure& failure) {
+      console.PrintErrorLine(std::string(kProgram) + ": " + failure.what());
+      return kViewTrouble;
+    }
   }
   switch (options.mode) {
     case ViewMode::Html:

@@ -2,9 +2,11 @@
 // as an HTML page, or checks them for what would break a caller's screen.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "input/bulletin_formats.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 
@@ -23,6 +25,9 @@ struct ViewOptions {
   ColourChoice colour = ColourChoice::Auto;
   bool ice = false;
   bool help = false;
+  std::optional<BulletinFormat> format;  // --format: every file is read in it
+  std::string config;                    // --config: settings whose twins name the formats
+  BulletinFormats formats;               // read from --config
   std::vector<std::string> files;
   std::string error;  // set when the command line is wrong
 };

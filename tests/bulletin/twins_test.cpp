@@ -14,26 +14,26 @@
 namespace kst3x {
 namespace {
 
-BulletinFormats Twins(std::vector<TwinFormat> twins,
-                      std::map<TwinFormat, std::string> extensions = {}) {
+BulletinFormats Twins(std::vector<BulletinFormat> twins,
+                      std::map<BulletinFormat, std::string> extensions = {}) {
   return {std::move(twins), false, std::move(extensions)};
 }
 
 TEST(TwinsTest, ATwinIsNamedAfterItsBulletinWithTheFormatsExtension) {
   struct Case {
     const char* bulletin;
-    TwinFormat format;
-    std::map<TwinFormat, std::string> extensions;
+    BulletinFormat format;
+    std::map<BulletinFormat, std::string> extensions;
     const char* twin;
   } cases[] = {
-      {"BULL\\TOP10.BBS", TwinFormat::Ans, {}, "BULL\\TOP10.ANS"},
-      {"bull/top10.bbs", TwinFormat::Utf8Ans, {}, "bull/top10.utf8ans"},
-      {"TOP10.Bbs", TwinFormat::Asc, {}, "TOP10.asc"},  // one lower-case letter is enough
-      {"top10", TwinFormat::Ans, {}, "top10.ANS"},      // no extension: upper case
-      {"b.d\\top10", TwinFormat::Ans, {}, "b.d\\top10.ANS"},
-      {"a.b.BBS", TwinFormat::Ans, {}, "a.b.ANS"},
-      {"TOP10.BBS", TwinFormat::Pipe, {{TwinFormat::Pipe, "asc"}}, "TOP10.ASC"},
-      {"top10.bbs", TwinFormat::Pipe, {{TwinFormat::Pipe, "ASC"}}, "top10.asc"},
+      {"BULL\\TOP10.BBS", BulletinFormat::Ans, {}, "BULL\\TOP10.ANS"},
+      {"bull/top10.bbs", BulletinFormat::Utf8Ans, {}, "bull/top10.utf8ans"},
+      {"TOP10.Bbs", BulletinFormat::Asc, {}, "TOP10.asc"},  // one lower-case letter is enough
+      {"top10", BulletinFormat::Ans, {}, "top10.ANS"},      // no extension: upper case
+      {"b.d\\top10", BulletinFormat::Ans, {}, "b.d\\top10.ANS"},
+      {"a.b.BBS", BulletinFormat::Ans, {}, "a.b.ANS"},
+      {"TOP10.BBS", BulletinFormat::Pipe, {{BulletinFormat::Pipe, "asc"}}, "TOP10.ASC"},
+      {"top10.bbs", BulletinFormat::Pipe, {{BulletinFormat::Pipe, "ASC"}}, "top10.asc"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TwinPath(c.bulletin, c.format, Twins({c.format}, c.extensions)), c.twin)
@@ -61,42 +61,42 @@ TEST(TwinsTest, ATwinNameThatWouldOverwriteAnotherFileIsRefused) {
   } cases[] = {
       {"all formats, own names",
        [](Settings& s) {
-         s.formats = Twins({TwinFormat::Ans, TwinFormat::Utf8Ans, TwinFormat::Asc});
+         s.formats = Twins({BulletinFormat::Ans, BulletinFormat::Utf8Ans, BulletinFormat::Asc});
        },
        ""},
       {"its own bulletin",
        [](Settings& s) {
-         s.formats = Twins({TwinFormat::Ans}, {{TwinFormat::Ans, "bbs"}});
+         s.formats = Twins({BulletinFormat::Ans}, {{BulletinFormat::Ans, "bbs"}});
        },
        "Twin would overwrite BULL\\TOP10.BBS: BULL\\TOP10.BBS"},
       {"a statistics file",
        [](Settings& s) {
          s.callersBulletin = "data/./KSTCALLS.BBS";
-         s.formats = Twins({TwinFormat::Asc}, {{TwinFormat::Asc, "TXT"}});
+         s.formats = Twins({BulletinFormat::Asc}, {{BulletinFormat::Asc, "TXT"}});
        },
        "Twin would overwrite DATA\\kstcalls.txt: data/./KSTCALLS.TXT"},
       {"the settings",
        [](Settings& s) {
          s.callTimesBulletin = "kst3x.bbs";
-         s.formats = Twins({TwinFormat::Asc}, {{TwinFormat::Asc, "CFG"}});
+         s.formats = Twins({BulletinFormat::Asc}, {{BulletinFormat::Asc, "CFG"}});
        },
        "Twin would overwrite kst3x.cfg: kst3x.cfg"},
       {"the lock-out list",
        [](Settings& s) {
          s.lastTenBulletin = "DATA\\KST3X.BBS";
-         s.formats = Twins({TwinFormat::Ans}, {{TwinFormat::Ans, "LST"}});
+         s.formats = Twins({BulletinFormat::Ans}, {{BulletinFormat::Ans, "LST"}});
        },
        "Twin would overwrite DATA\\KST3X.LST: DATA\\KST3X.LST"},
       {"another bulletin's twin",
        [](Settings& s) {
          s.messageWritersBulletin = "bull\\top10.txt";
-         s.formats = Twins({TwinFormat::Ans});
+         s.formats = Twins({BulletinFormat::Ans});
        },
        "Twin would overwrite the ans twin of BULL\\TOP10.BBS: bull\\top10.ans"},
       {"the same name in another folder",
        [](Settings& s) {
          s.messageWritersBulletin = "OTHER\\TOP10.TXT";
-         s.formats = Twins({TwinFormat::Ans});
+         s.formats = Twins({BulletinFormat::Ans});
        },
        ""},
   };
@@ -142,7 +142,7 @@ TEST(TwinsTest, EachBulletinGetsItsTwinsRightAfterItAndStaysAsWithout) {
   FakePlatform twinned;
   twinned.fs.AddDirectory("BULL");
   Settings settings = Board();
-  settings.formats = Twins({TwinFormat::Ans, TwinFormat::Utf8Ans, TwinFormat::Asc});
+  settings.formats = Twins({BulletinFormat::Ans, BulletinFormat::Utf8Ans, BulletinFormat::Asc});
   WriteAll(settings, twinned);
 
   EXPECT_EQ(twinned.console.out, plain.console.out);
@@ -164,7 +164,7 @@ TEST(TwinsTest, EachBulletinGetsItsTwinsRightAfterItAndStaysAsWithout) {
 
 TEST(TwinsTest, ADeviceGetsNoTwinsAndAFailedTwinStopsWithItsPath) {
   Settings settings = Board();
-  settings.formats = Twins({TwinFormat::Ans});
+  settings.formats = Twins({BulletinFormat::Ans});
   FakePlatform fake;
   fake.fs.AddDirectory("BULL");
   fake.fs.AddFile("BULL\\TOP10.BBS", "");

@@ -48,6 +48,10 @@ TEST(ViewerTest, BadCommandLinesGiveStatus2) {
       {{"--color=sometimes", "a"},
        "kst3x-view: --color takes always, never or auto, not sometimes\n"},
       {{"-x", "a"}, "kst3x-view: unknown option -x\n"},
+      {{"--format", "rtf", "a"},
+       "kst3x-view: --format takes bbs, ans, utf8ans, asc, pipe, pcb, ctrla, not rtf\n"},
+      {{"a", "--format"}, "kst3x-view: --format needs a value\n"},
+      {{"a", "--config"}, "kst3x-view: --config needs a value\n"},
   };
   for (const Case& c : cases) {
     FakeFileSystem fs;

@@ -1,0 +1,97 @@
+// The viewer on twins: each format read back shows the bulletin's cells, the
+// check passes it as a kst3x bulletin, and its format is known by extension.
+#include <gtest/gtest.h>
+
+#include "bulletin/bulletin_writer.h"
+#include "bulletin/twins.h"
+#include "text/fields.h"
+#include "view/check.h"
+#include "view/display_file.h"
+
+namespace kst3x {
+namespace {
+
+// The screen a file draws: per line its characters and their attributes.
+struct Cells {
+  std::vector<std::string> chars;
+  std::vector<std::vector<int>> attributes;
+  int attribute = -1;
+  int screens = 0;
+  void Text(std::string_view bytes) {
+    if (chars.empty()) LineEnd();
+    chars.back() += bytes;
+    attributes.back().insert(attributes.back().end(), bytes.size(), attribute);
+  }
+  void Colour(std::uint8_t a) { attribute = a; }
+  void NewScreen() { ++screens; }
+  void LineEnd() {
+    chars.emplace_back();
+    attributes.emplace_back();
+  }
+};
+
+Cells CellsOf(const std::string& bytes, BulletinFormat format) {
+  Cells cells;
+  WalkDisplayFile(bytes, format, cells);
+  return cells;
+}
+
+BulletinContent Content() {
+  Settings settings;
+  settings.footerLine1 = "The Example Board";
+  settings.footerLine2 = "Call again soon!";
+  RankingTable table;
+  for (int slot = 1; slot <= 11; ++slot) table[slot] = kCallsSeedLine;
+  table[1] = FitLeft("@1F@EVE\x1B[2J bob@home \xFA\xFA", 71);
+  return RankingBulletinContent(RankingKind::Calls, table, CentreInBox("Top 10"), settings);
+}
+
+TEST(TwinViewTest, EveryTwinReadBackShowsTheBulletinsCellsAndPassesTheCheck) {
+  BulletinContent content = Content();
+  std::string bulletin = EncodeAtCodes(content);
+  Cells expected = CellsOf(bulletin, BulletinFormat::AtCodes);
+  for (BulletinFormat format :
+       {BulletinFormat::Ans, BulletinFormat::Utf8Ans, BulletinFormat::Asc}) {
+    SCOPED_TRACE(FormatName(format));
+    std::string twin = EncodeTwin(format, content, {"20250102", false});
+    Cells shown = CellsOf(twin, format);
+    EXPECT_EQ(shown.chars, expected.chars);
+    EXPECT_EQ(shown.screens, 1);
+    if (format != BulletinFormat::Asc) {
+      EXPECT_EQ(shown.attributes, expected.attributes);
+    }
+    FileCheck check = CheckDisplayFile(twin, format);
+    EXPECT_TRUE(check.isBulletin);
+    EXPECT_EQ(check.ProblemCount(), 0u) << FormatFileCheck(std::string(FormatName(format)), check);
+  }
+}
+
+TEST(TwinViewTest, ACheckByTheWrongFormatOrOfAStrayEscapeFindsProblems) {
+  std::string ansi = EncodeTwin(BulletinFormat::Ans, Content(), {});
+  EXPECT_GT(CheckDisplayFile(ansi, BulletinFormat::AtCodes).ProblemCount(), 0u);
+  FileCheck stray = CheckDisplayFile("\x1B[1;37mok\x1B[6nno\r\n", BulletinFormat::Ans);
+  ASSERT_EQ(stray.lines.size(), 1u);
+  EXPECT_EQ(stray.lines[0].problems, std::vector<std::string>{"control byte 0x1B at column 3"});
+}
+
+TEST(TwinViewTest, AFilesFormatIsKnownByItsExtension) {
+  BulletinFormats renamed;
+  renamed.extensions[BulletinFormat::Pipe] = "asc";
+  struct Case {
+    const char* path;
+    const BulletinFormats& formats;
+    BulletinFormat format;
+  } cases[] = {
+      {"b/TOP10.ANS", {}, BulletinFormat::Ans},
+      {"top10.utf8ans", {}, BulletinFormat::Utf8Ans},
+      {"TOP10.ASC", {}, BulletinFormat::Asc},
+      {"TOP10.BBS", {}, BulletinFormat::AtCodes},
+      {"a.ans\\TOP10", {}, BulletinFormat::AtCodes},
+      {"TOP10.ASC", renamed, BulletinFormat::Pipe},  // a pipe twin renamed stays pipe
+      {"TOP10.PIP", renamed, BulletinFormat::AtCodes},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatOfPath(c.path, c.formats), c.format) << c.path;
+}
+
+}  // namespace
+}  // namespace kst3x
