@@ -46,6 +46,20 @@ ContentLine SysopRuns(std::uint8_t attribute, std::string_view text) {
   return runs;
 }
 
+BulletinContent ContentOfDisplayFile(std::string_view bytes, std::string_view title) {
+  BulletinContent content{std::string(title), {}};
+  while (!bytes.empty()) {
+    std::size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    if (line.ends_with('\r') && end != std::string_view::npos) line.remove_suffix(1);
+    ContentLine runs = SysopRuns(0, line);
+    runs.front().code = {};  // the line's own first code, if any, follows
+    content.lines.push_back(std::move(runs));
+    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+  }
+  return content;
+}
+
 void Append(ContentLine& line, ContentLine more) {
   for (ContentRun& run : more) line.push_back(std::move(run));
 }

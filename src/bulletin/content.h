@@ -50,6 +50,11 @@ ContentRun TextRun(std::string text);
 /// encoder translates it; the first run sets `attribute`.
 ContentLine SysopRuns(std::uint8_t attribute, std::string_view text);
 
+/// A "@XX@" display file as content, every code in it the sysop's: lines end
+/// at LF (a CR before it belongs to the line end). `title` goes to the SAUCE
+/// record.
+BulletinContent ContentOfDisplayFile(std::string_view bytes, std::string_view title);
+
 /// Appends `more` to `line`.
 void Append(ContentLine& line, ContentLine more);
 

@@ -18,7 +18,8 @@ std::string TwinPath(const std::string& bulletin, BulletinFormat format,
                      const BulletinFormats& formats);
 
 /// `content` in `format`.
-std::string EncodeTwin(BulletinFormat format, const BulletinContent& content, const SauceInfo& sauce);
+std::string EncodeTwin(BulletinFormat format, const BulletinContent& content,
+                       const SauceInfo& sauce);
 
 /// "CCYYMMDD" of a clock date "mm-dd-yyyy".
 std::string SauceDate(const std::string& clockDate);

@@ -1,5 +1,6 @@
 #include "view/viewer.h"
 
+#include "bulletin/twins.h"
 #include "input/settings.h"
 #include "platform/failure.h"
 #include "view/check.h"
@@ -121,6 +122,19 @@ int CheckFiles(const ViewOptions& options, FileReader& files, Console& console) 
   return wanting ? kViewFoundWanting : kViewOk;
 }
 
+// The file's "@XX@" codes, all taken as the sysop's, in the target format.
+// There is no clock here: a SAUCE record's date stays blank.
+int ConvertFile(const ViewOptions& options, FileReader& files, Console& console) {
+  bool read =
+      ForEachFile(options, files, console,
+                  [&](const std::string& path, const std::string& bytes, BulletinFormat) {
+                    std::string title = path.substr(path.find_last_of("\\/") + 1);
+                    console.Print(EncodeTwin(options.target, ContentOfDisplayFile(bytes, title),
+                                             {"", options.ice}));
+                  });
+  return read ? kViewOk : kViewTrouble;
+}
+
 // A wrong command line that asks for --drop gets --drop's status for trouble.
 bool WantsDrop(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
@@ -143,9 +157,17 @@ ViewOptions ParseViewArgs(const std::vector<std::string>& args) {
       optionsEnded = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
-    } else if (arg == "--format" || arg == "--config") {
+    } else if (arg == "--format" || arg == "--config" || arg == "--to") {
       if (i + 1 == args.size()) {
         options.error = arg + " needs a value";
+      } else if (arg == "--to") {
+        std::optional<BulletinFormat> target = FormatNamed(args[++i]);
+        if (!target) {
+          options.error = "--to takes " + FormatNames() + ", not " + args[i];
+        } else if (!SetMode(ViewMode::Convert, options)) {
+          options.error = "--to goes with no other mode";
+        }
+        options.target = target.value_or(BulletinFormat::AtCodes);
       } else if (arg == "--config") {
         options.config = args[++i];
       } else if (!(options.format = FormatNamed(args[++i]))) {
@@ -164,7 +186,9 @@ ViewOptions ParseViewArgs(const std::vector<std::string>& args) {
                       : arg == "--check" ? ViewMode::Check
                                          : ViewMode::Drop;
       bool drop = mode == ViewMode::Drop || options.mode == ViewMode::Drop;
-      if (!SetMode(mode, options)) {
+      if (options.mode == ViewMode::Convert) {
+        options.error = "--to goes with no other mode";
+      } else if (!SetMode(mode, options)) {
         options.error = drop ? "--drop does not go with --html or --check"
                              : "--html and --check do not go together";
       }
@@ -177,6 +201,9 @@ ViewOptions ParseViewArgs(const std::vector<std::string>& args) {
   if (options.error.empty() && options.mode == ViewMode::Drop && options.files.size() > 1) {
     options.error = "--drop explains one drop file";
   }
+  if (options.error.empty() && options.mode == ViewMode::Convert && options.files.size() > 1) {
+    options.error = "--to converts one file";
+  }
   return options;
 }
 
@@ -185,6 +212,7 @@ std::string ViewUsage() {
          "       kst3x-view --html [--ice] FILE... >page.html\n"
          "       kst3x-view --check FILE...\n"
          "       kst3x-view --drop DROPFILE\n"
+         "       kst3x-view --to FORMAT [--ice] FILE >converted\n"
          "\n"
          "Shows CP437 display files with \"@XX@\" colour codes, and their ANSI, UTF-8\n"
          "ANSI and plain twins (.ANS, .UTF8ANS, .ASC), as a caller sees them.\n"
@@ -204,6 +232,8 @@ std::string ViewUsage() {
          "                 instead of by its extension\n"
          "  --config PATH  take the formats of extensions from the FormatExtension\n"
          "                 lines of the settings file PATH\n"
+         "  --to FORMAT    write FILE, a \"@XX@\" display file, in FORMAT (ans,\n"
+         "                 utf8ans, asc, ...) on standard output\n"
          "  --help         this text\n"
          "\n"
          "Exit status: 2 if a file could not be read (or a bad command line), else 1\n"
@@ -239,6 +269,8 @@ int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& 
       return CheckFiles(options, files, console);
     case ViewMode::Drop:
       return ExplainDropFile(options.files.front(), files, console);
+    case ViewMode::Convert:
+      return ConvertFile(options, files, console);
     case ViewMode::Terminal:
       break;
   }

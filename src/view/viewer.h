@@ -17,7 +17,7 @@ inline constexpr int kViewOk = 0;
 inline constexpr int kViewFoundWanting = 1;  // --check found a problem
 inline constexpr int kViewTrouble = 2;       // a file could not be read, or a bad command line
 
-enum class ViewMode { Terminal, Html, Check, Drop };
+enum class ViewMode { Terminal, Html, Check, Drop, Convert };
 enum class ColourChoice { Auto, Always, Never };
 
 struct ViewOptions {
@@ -26,6 +26,7 @@ struct ViewOptions {
   bool ice = false;
   bool help = false;
   std::optional<BulletinFormat> format;  // --format: every file is read in it
+  BulletinFormat target = BulletinFormat::AtCodes;  // --to: the format to convert into
   std::string config;                    // --config: settings whose twins name the formats
   BulletinFormats formats;               // read from --config
   std::vector<std::string> files;
