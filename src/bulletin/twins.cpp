@@ -5,7 +5,7 @@
 #include "input/lockout_list.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
-#include "stats/ranking_file.h"
+#include "stats/ranking_kind.h"
 #include "stats/time_histogram.h"
 #include "text/fields.h"
 
@@ -103,7 +103,7 @@ void CheckTwinNames(const Settings& settings, const std::string& settingsPath) {
   std::vector<Named> taken = BulletinPaths(settings);
   taken.push_back({settingsPath, settingsPath});
   for (RankingKind kind : kRankingKinds) {
-    std::string path = settings.dataDir + RankingFileName(kind);
+    std::string path = settings.dataDir + KindInfo(kind).fileName;
     taken.push_back({path, path});
   }
   taken.push_back({settings.dataDir + kTimesFile, settings.dataDir + kTimesFile});
