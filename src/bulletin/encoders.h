@@ -32,6 +32,21 @@ std::string EncodeUtf8Ansi(const BulletinContent& content, const SauceInfo& sauc
 /// by CR LF, no end mark.
 std::string EncodePlain(const BulletinContent& content);
 
+/// Pipe codes: "|00".."|15" the foreground in PC colour order, "|16".."|23"
+/// the background 0-7; a background 8-F shows as 0-7 (pipe codes have no
+/// blink). The clear screen is "|CL". Lines joined by CR LF, no end mark.
+std::string EncodePipe(const BulletinContent& content);
+
+/// PCBoard codes: "@X" and the attribute in two upper-case hex digits,
+/// background first (8-F blinks, as on the PC); the clear screen is "@CLS@".
+std::string EncodePcb(const BulletinContent& content);
+
+/// Synchronet Ctrl-A codes: foreground K B G C R M Y W (PC order), background
+/// digits 0-7 in ANSI order (1 red, 4 blue), H bright, I blink. Leaving bright
+/// or blink takes N, which also resets the background, so both colours follow
+/// it. The clear screen is Ctrl-A L.
+std::string EncodeCtrlA(const BulletinContent& content);
+
 /// The 128-byte SAUCE record of an 80-column ANSI text of `lines` lines and
 /// `size` bytes before its Ctrl-Z: `title` cut to 35, group "kst3x", font
 /// "IBM VGA".

@@ -83,10 +83,13 @@ std::string EncodeTwin(BulletinFormat format, const BulletinContent& content,
       return EncodeUtf8Ansi(content, sauce);
     case BulletinFormat::Asc:
       return EncodePlain(content);
-    case BulletinFormat::AtCodes:
     case BulletinFormat::Pipe:
+      return EncodePipe(content);
     case BulletinFormat::Pcb:
+      return EncodePcb(content);
     case BulletinFormat::CtrlA:
+      return EncodeCtrlA(content);
+    case BulletinFormat::AtCodes:
       break;
   }
   return EncodeAtCodes(content);

@@ -3,6 +3,7 @@
 #include "bulletin/frame.h"
 #include "bulletin/shown_width.h"
 #include "text/cp437.h"
+#include "text/fields.h"
 
 namespace kst3x {
 
@@ -75,10 +76,11 @@ std::vector<DisplayPiece> PieceReader::Split(std::string_view line) {
       return SplitAnsi(line);
     case BulletinFormat::Asc:
       return SplitPlain(line);
-    case BulletinFormat::AtCodes:
     case BulletinFormat::Pipe:
     case BulletinFormat::Pcb:
     case BulletinFormat::CtrlA:
+      return SplitHostCodes(line);
+    case BulletinFormat::AtCodes:
       break;
   }
   return SplitDisplayLine(line);
@@ -141,6 +143,87 @@ std::vector<DisplayPiece> PieceReader::SplitAnsi(std::string_view line) {
       pieces.push_back({DisplayPiece::NewScreen, {}, 0});
     }
     i = end + 1;
+    textStart = i;
+  }
+  if (line.size() > textStart) pieces.push_back({DisplayPiece::Text, line.substr(textStart)});
+  return pieces;
+}
+
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int HexDigit(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::size_t PieceReader::HostCode(std::string_view rest, bool& clears) {
+  clears = false;
+  if (format_ == BulletinFormat::Pipe && rest.size() >= 3 && rest[0] == '|') {
+    if (rest.substr(1, 2) == "CL") return clears = true, 3;
+    if (!IsDigit(rest[1]) || !IsDigit(rest[2])) return 0;
+    int n = (rest[1] - '0') * 10 + (rest[2] - '0');
+    if (n > 23) return 0;
+    attribute_ = static_cast<std::uint8_t>(n < 16 ? (attribute_ & 0xF0) | n
+                                                  : (attribute_ & 0x0F) | (n - 16) << 4);
+    return 3;
+  }
+  if (format_ == BulletinFormat::Pcb && rest.size() >= 4 && rest.starts_with("@X")) {
+    if (HexDigit(rest[2]) < 0 || HexDigit(rest[3]) < 0) return 0;
+    attribute_ = static_cast<std::uint8_t>(HexDigit(rest[2]) * 16 + HexDigit(rest[3]));
+    return 4;
+  }
+  if (format_ == BulletinFormat::Pcb && rest.starts_with(kClearScreen)) {
+    clears = true;
+    return kClearScreen.size();
+  }
+  if (format_ == BulletinFormat::CtrlA && rest.size() >= 2 && rest[0] == '\x01') {
+    constexpr std::string_view kForeground = "KBGCRMYW";
+    constexpr std::string_view kBackground = "04261537";
+    char c = UpperAscii(rest[1]);
+    if (std::size_t fg = kForeground.find(c); fg != std::string_view::npos) {
+      attribute_ = static_cast<std::uint8_t>((attribute_ & 0xF8) | fg);
+    } else if (std::size_t bg = kBackground.find(c); bg != std::string_view::npos) {
+      attribute_ = static_cast<std::uint8_t>((attribute_ & 0x8F) | bg << 4);
+    } else if (c == 'H' || c == 'I' || c == 'N') {
+      attribute_ = c == 'N' ? kDefaultAttribute
+                            : static_cast<std::uint8_t>(attribute_ | (c == 'H' ? 0x08 : 0x80));
+    } else if (c == 'L') {
+      clears = true;
+    } else {
+      return 0;
+    }
+    return 2;
+  }
+  return 0;
+}
+
+std::vector<DisplayPiece> PieceReader::SplitHostCodes(std::string_view line) {
+  std::vector<DisplayPiece> pieces;
+  std::size_t textStart = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    bool clears = false;
+    std::size_t length = HostCode(line.substr(i), clears);
+    if (length == 0) {
+      ++i;
+      continue;
+    }
+    if (i > textStart)
+      pieces.push_back({DisplayPiece::Text, line.substr(textStart, i - textStart)});
+    if (clears) {
+      pieces.push_back({DisplayPiece::NewScreen, {}, 0});
+    } else {
+      pieces.push_back({DisplayPiece::Colour, {}, attribute_});
+    }
+    i += length;
     textStart = i;
   }
   if (line.size() > textStart) pieces.push_back({DisplayPiece::Text, line.substr(textStart)});

@@ -54,6 +54,10 @@ class PieceReader {
  private:
   std::vector<DisplayPiece> SplitAnsi(std::string_view line);
   std::vector<DisplayPiece> SplitPlain(std::string_view line);
+  std::vector<DisplayPiece> SplitHostCodes(std::string_view line);
+  // The length of the code of this format at the start of `rest` (0 for
+  // none), applied to attribute_; `clears` is set for a clear screen.
+  std::size_t HostCode(std::string_view rest, bool& clears);
   BulletinFormat format_;
   std::uint8_t attribute_ = kDefaultAttribute;
 };

@@ -129,6 +129,23 @@ TEST(EncodersTest, ASysopsCodesInAFooterAreTranslatedAndItsControlBytesKept) {
   EXPECT_NE(plain.find('\f', 1), std::string::npos);
 }
 
+TEST(HostCodeEncodersTest, CodesAreWrittenWhereTheyChangeWhatShows) {
+  BulletinContent content{
+      "T",
+      {{ClearScreenRun(), ColourRun(0x1F, "a"), ColourRun(0x1F, "b"), ColourRun(0x1E, "c")},
+       {ColourRun(0x47, "d"), ColourRun(0xC7, "e"), ColourRun(0x07, "f")}}};
+  EXPECT_EQ(EncodePipe(content), "|CL|15|17ab|14c\r\n|07|20de|16f");  // blink cannot show
+  EXPECT_EQ(EncodePcb(content), "@CLS@@X1Fab@X1Ec\r\n@X47d@XC7e@X07f");
+  // Ctrl-A: N to leave bright or blink, both colours after it; red is
+  // background 1, blue 4.
+  EXPECT_EQ(EncodeCtrlA(content),
+            "\x01L\x01N\x01H\x01W\x01"
+            "4ab\x01Yc\r\n"
+            "\x01N\x01W\x01"
+            "1d\x01Ie\x01N\x01W\x01"
+            "0f");
+}
+
 TEST(SauceTest, TheRecordFollowsCtrlZWithTheFieldsInPlace) {
   BulletinContent content{"Top 10 Callers as of 01-02-25  13:45:07 and more",
                           {{ColourRun(0x1F, "a")}, {TextRun("b")}}};

@@ -50,8 +50,7 @@ TEST(TwinViewTest, EveryTwinReadBackShowsTheBulletinsCellsAndPassesTheCheck) {
   BulletinContent content = Content();
   std::string bulletin = EncodeAtCodes(content);
   Cells expected = CellsOf(bulletin, BulletinFormat::AtCodes);
-  for (BulletinFormat format :
-       {BulletinFormat::Ans, BulletinFormat::Utf8Ans, BulletinFormat::Asc}) {
+  for (BulletinFormat format : kTwinFormats) {
     SCOPED_TRACE(FormatName(format));
     std::string twin = EncodeTwin(format, content, {"20250102", false});
     Cells shown = CellsOf(twin, format);
@@ -63,6 +62,26 @@ TEST(TwinViewTest, EveryTwinReadBackShowsTheBulletinsCellsAndPassesTheCheck) {
     FileCheck check = CheckDisplayFile(twin, format);
     EXPECT_TRUE(check.isBulletin);
     EXPECT_EQ(check.ProblemCount(), 0u) << FormatFileCheck(std::string(FormatName(format)), check);
+  }
+}
+
+// Each colour form read back gives every attribute after every other, but
+// what the form cannot show: pipe codes have no blink.
+TEST(TwinViewTest, EveryAttributeChangeReadsBackInEachColourForm) {
+  for (BulletinFormat format :
+       {BulletinFormat::Ans, BulletinFormat::Pipe, BulletinFormat::Pcb, BulletinFormat::CtrlA}) {
+    SCOPED_TRACE(FormatName(format));
+    for (int first = 0; first < 256; ++first) {
+      for (int second = 0; second < 256; ++second) {
+        BulletinContent content{"T",
+                                {{ColourRun(static_cast<std::uint8_t>(first), "x")},
+                                 {ColourRun(static_cast<std::uint8_t>(second), "y")}}};
+        Cells cells = CellsOf(EncodeTwin(format, content, {}), format);
+        int want = format == BulletinFormat::Pipe ? second & 0x7F : second;
+        ASSERT_EQ(cells.attributes.size(), 2u);
+        ASSERT_EQ(cells.attributes[1], std::vector<int>{want}) << first << " then " << second;
+      }
+    }
   }
 }
 
