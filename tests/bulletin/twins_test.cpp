@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "bulletin/bulletin_writer.h"
-#include "platform/fake_platform.h"
+#include "support/fake_platform.h"
 #include "platform/failure.h"
 #include "text/fields.h"
 

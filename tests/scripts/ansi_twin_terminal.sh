@@ -4,24 +4,24 @@
 # cell, as the "@XX@" bulletin read by its own rules. Needs python3-pyte
 # (scripts/install-test-tools.sh); skipped without it.
 set -u
+. "$(dirname "$0")/lib.sh"
 bin=$1
 top=$2
 view=$(dirname "$bin")/kst3x-view
-[ -x "$view" ] || { echo "no kst3x-view built"; exit 77; }
+[ -x "$view" ] || fail "no kst3x-view beside $bin"
 python=""
 for p in /usr/bin/python3 python3; do
   if "$p" -c 'import pyte' 2>/dev/null; then python=$p; break; fi
 done
-[ -n "$python" ] || { echo "python3-pyte is not installed"; exit 77; }
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+[ -n "$python" ] || skip "python3-pyte is not installed"
+make_scratch
 KST3X=$bin bash "$top/scripts/demo.sh" "$scratch/board" >"$scratch/demo.txt" 2>&1 ||
-  { echo "FAIL: demo: $(tail -n 5 "$scratch/demo.txt")"; exit 1; }
+  fail "demo: $(tail -n 5 "$scratch/demo.txt")"
 cd "$scratch/board/bulletins" || exit 1
 for b in TOP10 MSGS ULS DLS LAST10 TIMES; do
   # The analyzer's own twin where the settings asked for one, else the same
   # encoder through kst3x-view.
-  [ -f "$b.ANS" ] || "$view" --to ans "$b.BBS" >"$b.ANS" || { echo "FAIL: --to ans $b.BBS"; exit 1; }
+  [ -f "$b.ANS" ] || "$view" --to ans "$b.BBS" >"$b.ANS" || fail "--to ans $b.BBS"
 done
 "$python" - TOP10 MSGS ULS DLS LAST10 TIMES <<'PY'
 import re, sys
