@@ -17,8 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "the drop-file directory ends in a backslash");
     fuzz::Require(settings.footerLine1.size() <= 75, "footer line 1 fits the box");
     fuzz::Require(settings.footerLine2.size() <= 75, "footer line 2 fits the box");
+    fuzz::Require(settings.ignoredLines.size() <= kIgnoredLinesKept, "few ignored lines kept");
+    for (const IgnoredSettingsLine& line : settings.ignoredLines) {
+      fuzz::Require(line.text.size() <= kIgnoredLineShown, "an ignored line is kept short");
+    }
+    fuzz::Require(settings.lockWaitSeconds >= 0 && settings.lockWaitSeconds <= 3600,
+                  "the lock wait is within its bounds");
   } catch (const Failure&) {
-    // A short or unreadable settings file stops the run: a planned outcome.
+    // A short or unreadable settings file, or a wrong option value, stops
+    // the run: a planned outcome.
   }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "input/settings.h"
 
+#include "input/option_lines.h"
+#include "platform/failure.h"
 #include "text/dos_text.h"
 #include "text/fields.h"
 
@@ -19,11 +21,45 @@ std::string ReadFooter(DosTextReader& reader) {
   return std::string(Cut(ReadValue(reader), kBoxWidth));
 }
 
+void NoteIgnored(int number, std::string_view text, Settings& s) {
+  if (s.ignoredLines.size() == kIgnoredLinesKept) {
+    ++s.moreIgnoredLines;
+    return;
+  }
+  s.ignoredLines.push_back({number, std::string(Cut(text, kIgnoredLineShown))});
+}
+
+// Lines 12 on. An option's value is bounded, so a line is kept only as far
+// as any value could reach; a longer one is refused by the value's check.
+void ReadOptionLines(DosTextReader& reader, std::span<const OptionSpec> table, Settings& s) {
+  TextLine line;
+  for (int number = 12; reader.ReadLine(line, KeepRule{kOptionLineKeep, ';'}); ++number) {
+    std::string_view text = TrimRightSpaces(line.kept);
+    OptionLineResult read = ParseOptionLine(text, table);
+    switch (read.kind) {
+      case OptionLineResult::Ignored:
+        if (TrimLeftSpaces(text).find_first_not_of('\t') != std::string_view::npos) {
+          NoteIgnored(number, text, s);
+        }
+        break;
+      case OptionLineResult::Invalid:
+        throw Failure(reader.path() + " line " + std::to_string(number) + ": " + read.problem, "");
+      case OptionLineResult::Option:
+        read.spec->land(s, read.value);
+        s.optionLines.push_back(
+            {number, std::string(read.spec->name), read.argumentText, read.valueText});
+        break;
+    }
+  }
+}
+
 }  // namespace
 
-Settings LoadSettings(FileReader& files, const std::string& path) {
+Settings LoadSettings(FileReader& files, const std::string& path,
+                      std::span<const OptionSpec> table) {
   std::unique_ptr<DosTextReader> reader = OpenTextOrFail(files, path);
   Settings s;
+  s.path = path;
   s.localCallsFlag = ReadValue(*reader);
   // The separator is appended even to an empty value or one that ends in "\".
   s.dataDir = ReadValue(*reader) + "\\";
@@ -36,6 +72,7 @@ Settings LoadSettings(FileReader& files, const std::string& path) {
   s.callTimesBulletin = ReadValue(*reader);
   s.footerLine1 = ReadFooter(*reader);
   s.footerLine2 = ReadFooter(*reader);
+  ReadOptionLines(*reader, table, s);
   return s;
 }
 

@@ -1,15 +1,38 @@
-// The settings file "kst3x.cfg": eleven values identified only by their line.
+// The settings file "kst3x.cfg": eleven values identified only by their line,
+// then option lines (option_table.h) for what the eleven have no room for.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "input/bulletin_formats.h"
+#include "input/option_table.h"
 #include "platform/file_system.h"
 
 namespace kst3x {
 
 /// The name of the settings file, in the current directory.
 inline constexpr const char* kSettingsFile = "kst3x.cfg";
+
+/// An option line that took effect, as written on line `line`; `name` as the table spells it.
+struct ReadOptionLine {
+  int line = 0;
+  std::string name;
+  std::string argument;
+  std::string value;
+};
+
+/// A line after the eleventh that holds text but names no option; `text` is
+/// its start (at most kIgnoredLineShown bytes), without comment and trailing spaces.
+struct IgnoredSettingsLine {
+  int line = 0;
+  std::string text;
+};
+
+inline constexpr std::size_t kIgnoredLineShown = 60;
+inline constexpr std::size_t kIgnoredLinesKept = 20;
 
 struct Settings {
   std::string localCallsFlag;  // exactly "NO": local callers are not counted
@@ -23,11 +46,23 @@ struct Settings {
   std::string callTimesBulletin;
   std::string footerLine1;  // at most 75 characters
   std::string footerLine2;  // at most 75 characters
-  BulletinFormats formats;  // the twins to write beside each bulletin; none by default
+
+  // Option lines; each member starts as a board without the line has it.
+  long lockWaitSeconds = 30;  // how long to wait for another node's run
+  BulletinFormats formats;    // the twins to write beside each bulletin; none by default
+
+  // What the file held, for reports.
+  std::string path;                               // as given
+  std::vector<ReadOptionLine> optionLines;        // in file order, repeats included
+  std::vector<IgnoredSettingsLine> ignoredLines;  // the first kIgnoredLinesKept
+  std::size_t moreIgnoredLines = 0;               // ignored beyond those
 };
 
-/// Reads the eleven lines of the settings file `path`. Throws Failure when
-/// the file cannot be opened or has fewer than eleven lines.
-Settings LoadSettings(FileReader& files, const std::string& path = kSettingsFile);
+/// Reads the eleven lines of the settings file at `path`, then every option
+/// line after them against `table`. Throws Failure when the file cannot be
+/// opened or read, has fewer than eleven lines, or has an option line with a
+/// wrong argument or value ("kst3x.cfg line 14: LockWait takes ...").
+Settings LoadSettings(FileReader& files, const std::string& path = kSettingsFile,
+                      std::span<const OptionSpec> table = OptionTable());
 
 }  // namespace kst3x

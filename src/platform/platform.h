@@ -2,8 +2,6 @@
 // main builds the POSIX one; tests build the fake.
 #pragma once
 
-#include <chrono>
-
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/lock.h"
@@ -17,8 +15,6 @@ struct Platform {
   Pauser& pauser;
   Clock& clock;
   Locker& locker;
-  /// How long a run waits for another node's run to finish.
-  std::chrono::milliseconds lockLimit{30000};
 };
 
 }  // namespace kst3x

@@ -1,5 +1,6 @@
 #include "run/run.h"
 
+#include <chrono>
 #include <new>
 
 #include "bulletin/bulletin_writer.h"
@@ -33,7 +34,8 @@ std::string JoinTail(const std::vector<std::string>& args) {
 // where it would anyway; a lock the system cannot give is only a warning.
 void LockDataDirectory(RunState& state, const Platform& platform) {
   const std::string& dir = state.settings.dataDir;
-  LockResult result = platform.locker.LockDirectory(dir, platform.lockLimit);
+  LockResult result =
+      platform.locker.LockDirectory(dir, std::chrono::seconds(state.settings.lockWaitSeconds));
   switch (result.status) {
     case LockStatus::Locked:
       state.dataDirLock = std::move(result.lock);

@@ -67,6 +67,50 @@ TEST(LoadSettingsTest, AcceptsLfOnlyAndIgnoresWhatFollowsLineEleven) {
   EXPECT_EQ(s.footerLine2, "h");
 }
 
+TEST(LoadSettingsTest, OptionLinesTakeEffectTheLastOneWinning) {
+  Settings s = LoadFrom(BoardSettings() + DosLines({"", "; LockWait = 1", "LockWait = 5   ; short",
+                                                    "Notes follow", "lockwait=7", "\t ",
+                                                    "Ice = yes", "LockWait 9", "LOCKWAIT = 0012"}));
+  EXPECT_EQ(s.lockWaitSeconds, 12);
+  ASSERT_EQ(s.optionLines.size(), 3u);
+  EXPECT_EQ(s.optionLines[0].line, 14);
+  EXPECT_EQ(s.optionLines[0].name, "LockWait");
+  EXPECT_EQ(s.optionLines[0].value, "5");
+  EXPECT_EQ(s.optionLines[1].line, 16);
+  EXPECT_EQ(s.optionLines[2].line, 20);
+  EXPECT_EQ(s.optionLines[2].value, "0012");
+  ASSERT_EQ(s.ignoredLines.size(), 3u);
+  EXPECT_EQ(s.ignoredLines[0].line, 15);
+  EXPECT_EQ(s.ignoredLines[0].text, "Notes follow");
+  EXPECT_EQ(s.ignoredLines[1].text, "Ice = yes");
+  EXPECT_EQ(s.ignoredLines[2].text, "LockWait 9");
+  EXPECT_EQ(LoadFrom(BoardSettings()).lockWaitSeconds, 30);
+}
+
+TEST(LoadSettingsTest, IgnoredLinesAreKeptShortAndFew) {
+  std::vector<std::string> lines(30, std::string(100, 'n'));
+  Settings s = LoadFrom(BoardSettings() + DosLines(lines));
+  ASSERT_EQ(s.ignoredLines.size(), kIgnoredLinesKept);
+  EXPECT_EQ(s.ignoredLines[0].text, std::string(kIgnoredLineShown, 'n'));
+  EXPECT_EQ(s.moreIgnoredLines, 30 - kIgnoredLinesKept);
+}
+
+TEST(LoadSettingsTest, WrongOptionValueFailsNamingFileAndLine) {
+  FakeFileSystem fs;
+  fs.AddFile("conf/board.cfg", BoardSettings() + DosLines({"LockWait = 5", "", "LockWait = soon"}));
+  try {
+    LoadSettings(fs, "conf/board.cfg");
+    FAIL();
+  } catch (const Failure& f) {
+    EXPECT_STREQ(f.what(),
+                 "conf/board.cfg line 14: LockWait takes a whole number from 0 to 3600, not "
+                 "\"soon\"");
+  }
+  // A value longer than a line is kept for is refused, not cut into a valid one.
+  fs.AddFile("kst3x.cfg", BoardSettings() + "LockWait = 1" + std::string(9000, '0') + "\r\n");
+  EXPECT_THROW(LoadSettings(fs), Failure);
+}
+
 TEST(LoadSettingsTest, MissingOrShortFileFails) {
   FakeFileSystem fs;
   try {

@@ -25,7 +25,7 @@ TEST(RunLockTest, LockIsTakenAfterTheSettingsAndHeldToTheEnd) {
     EXPECT_EQ(log[0], "open /board/kst3x.cfg") << tail;
     EXPECT_EQ(log[1], "lock DATA\\") << tail;
     EXPECT_EQ(log.back(), "unlock DATA\\") << tail;
-    EXPECT_EQ(fake.locker.limits, std::vector<std::chrono::milliseconds>{fake.platform.lockLimit});
+    EXPECT_EQ(fake.locker.limits, std::vector<std::chrono::milliseconds>{std::chrono::seconds(30)});
   }
 }
 
@@ -56,7 +56,7 @@ TEST(RunLockTest, WhatEachLockOutcomeDoesToTheRun) {
   }
 }
 
-TEST(RunLockTest, RealLockGivesUpAfterTheInjectedLimit) {
+TEST(RunLockTest, RealLockGivesUpAfterTheLockWaitOption) {
   std::string data = MakeScratchDir("runlock");
   struct Cleanup {
     std::string path;
@@ -66,17 +66,11 @@ TEST(RunLockTest, RealLockGivesUpAfterTheInjectedLimit) {
   AddBoard(fake.fs);
   fake.fs.AddDirectory(data);  // the files live in the fake; only the lock is real
   fake.fs.AddFile("kst3x.cfg", DosLines({"YES", data, "NODE1", "B\\1", "B\\2", "B\\3", "B\\4",
-                                         "B\\5", "B\\6", "one", "two"}));
+                                         "B\\5", "B\\6", "one", "two", "LockWait = 0"}));
   SystemLocker locker;
   LockResult other = locker.LockDirectory(data, std::chrono::milliseconds(0));
   ASSERT_EQ(other.status, LockStatus::Locked);
-  Platform platform{fake.fs,
-                    fake.console,
-                    fake.console,
-                    fake.console,
-                    fake.clock,
-                    locker,
-                    std::chrono::milliseconds(100)};
+  Platform platform{fake.fs, fake.console, fake.console, fake.console, fake.clock, locker};
 
   EXPECT_EQ(RunAnalyzer({"/RT"}, platform), kExitFailure);
   EXPECT_EQ(fake.console.err, "kst3x: data directory busy: " + data + "\\\n");

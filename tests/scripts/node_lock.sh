@@ -21,6 +21,15 @@ flock -x -n 9 || fail "could not lock the data directory for the test"
 "$bin" /RT >out1.txt 2>err1.txt & pids+=($!)
 "$bin" /RT >out2.txt 2>err2.txt & pids+=($!)
 
+# A board that will not wait gives up at once, touching nothing.
+mkdir impatient
+printf 'YES\r\n../data\r\nnode\r\na\r\nb\r\nc\r\nd\r\ne\r\nf\r\nx\r\ny\r\nLockWait = 0\r\n' \
+  >impatient/kst3x.cfg
+(cd impatient && "$bin" /RT >../out0.txt 2>../err0.txt); rc=$?
+[ "$rc" = 255 ] || fail "LockWait = 0: status $rc"
+grep -qx 'kst3x: data directory busy: ../data\\' err0.txt || fail "LockWait = 0: $(cat err0.txt)"
+[ -e data/ksttimes.txt ] && fail "LockWait = 0: the reset went ahead"
+
 # A run that ignored the lock would be long done by now.
 sleep 1
 for pid in "${pids[@]}"; do

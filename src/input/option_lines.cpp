@@ -1,0 +1,183 @@
+#include "input/option_lines.h"
+
+#include "text/fields.h"
+
+namespace kst3x {
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool IsDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A text as a message quotes it; an absurd value is shown by its start only.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kShown = 60;
+  std::string quoted = "\"";
+  quoted += Cut(text, kShown);
+  if (text.size() > kShown) quoted += "...";
+  quoted += "\"";
+  return quoted;
+}
+
+// "a", "a or b", "a, b or c".
+std::string Alternatives(const std::vector<std::string_view>& words) {
+  std::string out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) out += i + 1 == words.size() ? " or " : ", ";
+    out += words[i];
+  }
+  return out;
+}
+
+// The index of `word` among `words` ignoring ASCII case, or words.size().
+std::size_t IndexOf(const std::vector<std::string_view>& words, std::string_view word) {
+  std::string wanted = UpperAscii(word);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (UpperAscii(words[i]) == wanted) return i;
+  }
+  return words.size();
+}
+
+std::string Refusal(const OptionSpec& spec, std::string_view takes, std::string_view given) {
+  std::string problem(spec.name);
+  problem += " takes ";
+  problem += takes;
+  problem += ", not ";
+  problem += Quoted(given);
+  return problem;
+}
+
+// Checks the argument; returns the problem, or "" with `value.argument` set.
+std::string CheckArgument(const OptionSpec& spec, std::string_view given, OptionValue& value) {
+  switch (spec.argument) {
+    case OptionArgument::None:
+      if (given.empty()) return "";
+      return Refusal(spec, "nothing before \"=\"", given);
+    case OptionArgument::Speed:
+      if (IsDigits(given)) {
+        value.argument = std::string(given);
+        return "";
+      }
+      return Refusal(spec, "a speed in digits before \"=\"", given);
+    case OptionArgument::DriveLetter:
+      if (given.size() == 1 && IsLetter(given[0])) {
+        value.argument = UpperAscii(given);
+        return "";
+      }
+      return Refusal(spec, "a drive letter before \"=\"", given);
+    case OptionArgument::FormatName: {
+      std::size_t i = IndexOf(spec.argumentValues, given);
+      if (i < spec.argumentValues.size()) {
+        value.argument = std::string(spec.argumentValues[i]);
+        return "";
+      }
+      return Refusal(spec, "a format name (" + Alternatives(spec.argumentValues) + ") before \"=\"",
+                     given);
+    }
+  }
+  return "";
+}
+
+std::string CheckList(const OptionSpec& spec, std::string_view given, OptionValue& value) {
+  std::vector<bool> chosen(spec.values.size(), false);
+  std::size_t start = 0;
+  while (start <= given.size()) {
+    std::size_t end = given.find_first_of(", \t", start);
+    if (end == std::string_view::npos) end = given.size();
+    std::string_view word = given.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    std::size_t i = IndexOf(spec.values, word);
+    if (i == spec.values.size()) return Refusal(spec, Alternatives(spec.values), word);
+    chosen[i] = true;
+  }
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    if (chosen[i]) value.choices.push_back(i);
+  }
+  return "";
+}
+
+std::string CheckNumber(const OptionSpec& spec, std::string_view given, OptionValue& value) {
+  // Ten digits already exceed every maximum an option may have.
+  if (IsDigits(given) && given.size() < 10) {
+    long n = std::stol(std::string(given));
+    if (n >= spec.minimum && n <= spec.maximum) {
+      value.number = n;
+      return "";
+    }
+  }
+  return Refusal(
+      spec,
+      "a whole number from " + std::to_string(spec.minimum) + " to " + std::to_string(spec.maximum),
+      given);
+}
+
+// Checks the value; returns the problem, or "" with `value` filled in.
+std::string CheckValue(const OptionSpec& spec, std::string_view given, OptionValue& value) {
+  value.text = std::string(given);
+  switch (spec.kind) {
+    case OptionValueKind::OneOf: {
+      std::size_t i = IndexOf(spec.values, given);
+      if (i == spec.values.size()) return Refusal(spec, Alternatives(spec.values), given);
+      value.choice = i;
+      value.text = std::string(spec.values[i]);
+      return "";
+    }
+    case OptionValueKind::ListOf:
+      return CheckList(spec, given, value);
+    case OptionValueKind::Number:
+      return CheckNumber(spec, given, value);
+    case OptionValueKind::Text:
+      if (!given.empty() && given.size() <= spec.maxLength) return "";
+      return Refusal(spec, "a text of 1 to " + std::to_string(spec.maxLength) + " characters",
+                     given);
+  }
+  return "";
+}
+
+}  // namespace
+
+OptionLineResult ParseOptionLine(std::string_view text, std::span<const OptionSpec> table) {
+  OptionLineResult result;
+  std::string_view rest = TrimBlanks(text);
+  std::size_t nameEnd = 0;
+  while (nameEnd < rest.size() && !IsBlank(rest[nameEnd]) && rest[nameEnd] != '=') ++nameEnd;
+  std::size_t equals = rest.find('=');
+  const OptionSpec* spec = FindOption(table, rest.substr(0, nameEnd));
+  if (spec == nullptr || equals == std::string_view::npos) return result;
+
+  result.spec = spec;
+  std::string_view argument = TrimBlanks(rest.substr(nameEnd, equals - nameEnd));
+  std::string_view value = TrimBlanks(rest.substr(equals + 1));
+  result.problem = CheckArgument(*spec, argument, result.value);
+  if (result.problem.empty()) result.problem = CheckValue(*spec, value, result.value);
+  if (!result.problem.empty()) {
+    result.kind = OptionLineResult::Invalid;
+    return result;
+  }
+  result.kind = OptionLineResult::Option;
+  result.argumentText = std::string(argument);
+  result.valueText = std::string(value);
+  return result;
+}
+
+}  // namespace kst3x

@@ -1,0 +1,32 @@
+// Reading one option line against the option table: what the line is, and
+// the message that stops the run when it names an option with a wrong value.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "input/option_table.h"
+
+namespace kst3x {
+
+/// What a line after the eleventh is. A line is an option line when its first
+/// word is an option's name (any case) and it holds an "="; every other line
+/// is ignored, as all text after the eleventh line is without options.
+struct OptionLineResult {
+  enum Kind { Ignored, Option, Invalid };
+  Kind kind = Ignored;
+  const OptionSpec* spec = nullptr;  // Option, Invalid
+  OptionValue value;                 // Option
+  std::string argumentText;          // Option: the argument as written
+  std::string valueText;             // Option: the value as written
+  std::string problem;  // Invalid: `CallTime takes line45, line44 or clock, not "noon"`
+};
+
+/// Reads `text`, a line with its comment and trailing spaces already removed.
+OptionLineResult ParseOptionLine(std::string_view text, std::span<const OptionSpec> table);
+
+/// The longest value kept of a line; longer option values are refused.
+inline constexpr std::size_t kOptionLineKeep = 8192;
+
+}  // namespace kst3x

@@ -1,0 +1,151 @@
+#include "input/option_table.h"
+
+#include "input/settings.h"
+#include "text/fields.h"
+
+namespace kst3x {
+
+namespace {
+
+// The rows. Each default is what a board gets without the line, so a
+// settings file without option lines keeps today's behaviour.
+const std::vector<OptionSpec>& Rows() {
+  static const std::vector<OptionSpec> rows = {
+      {.name = "LockWait",
+       .kind = OptionValueKind::Number,
+       .minimum = 0,
+       .maximum = 3600,
+       .valueName = "SECONDS",
+       .defaultValue = "30",
+       .help = "how long a run waits while another node's run has the data folder",
+       .land = [](Settings& s, const OptionValue& v) { s.lockWaitSeconds = v.number; }},
+  };
+  return rows;
+}
+
+std::string_view ArgumentName(OptionArgument argument) {
+  switch (argument) {
+    case OptionArgument::None:
+      return "";
+    case OptionArgument::Speed:
+      return "SPEED";
+    case OptionArgument::DriveLetter:
+      return "LETTER";
+    case OptionArgument::FormatName:
+      return "FORMAT";
+  }
+  return "";
+}
+
+std::string Joined(const std::vector<std::string_view>& words, std::string_view between) {
+  std::string out;
+  for (const std::string_view& word : words) {
+    if (!out.empty()) out += between;
+    out += word;
+  }
+  return out;
+}
+
+// How a row's line looks: "CallTime = line45|line44|clock".
+std::string Synopsis(const OptionSpec& spec) {
+  std::string out(spec.name);
+  if (spec.argument != OptionArgument::None) {
+    out += ' ';
+    out += ArgumentName(spec.argument);
+  }
+  out += " = ";
+  switch (spec.kind) {
+    case OptionValueKind::OneOf:
+      out += Joined(spec.values, "|");
+      break;
+    case OptionValueKind::ListOf:
+      out += Joined(spec.values, ",");
+      break;
+    case OptionValueKind::Number:
+    case OptionValueKind::Text:
+      out += spec.valueName;
+      break;
+  }
+  return out;
+}
+
+// What a row's help says beyond its line: limits and the default.
+std::string Description(const OptionSpec& spec) {
+  std::string out(spec.help);
+  std::string limits;
+  if (spec.kind == OptionValueKind::Number) {
+    limits = std::to_string(spec.minimum) + " to " + std::to_string(spec.maximum) + "; ";
+  } else if (spec.kind == OptionValueKind::Text) {
+    limits = "at most " + std::to_string(spec.maxLength) + " characters; ";
+  } else if (spec.kind == OptionValueKind::ListOf) {
+    limits = "any of them; ";
+  }
+  if (!out.empty()) out += ' ';
+  out += "(" + limits + "default " + std::string(spec.defaultValue) + ")";
+  return out;
+}
+
+// `text` in lines of at most 79 columns, the first after `left`, the others
+// indented to the same column.
+std::string Wrapped(const std::string& left, const std::string& text) {
+  constexpr std::size_t kColumn = 26;
+  constexpr std::size_t kWidth = 79;
+  std::string out = "  " + left;
+  std::size_t used = out.size();
+  if (used + 2 > kColumn) {
+    out += "\n";
+    used = 0;
+  }
+  bool lineStarted = false;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view word = std::string_view(text).substr(start, end - start);
+    start = end + 1;
+    if (lineStarted && used + 1 + word.size() > kWidth) {
+      out += "\n";
+      used = 0;
+      lineStarted = false;
+    }
+    if (!lineStarted) {
+      out += std::string(kColumn - used, ' ');
+      used = kColumn;
+    } else {
+      out += ' ';
+      ++used;
+    }
+    out += word;
+    used += word.size();
+    lineStarted = true;
+  }
+  return out + "\n";
+}
+
+}  // namespace
+
+std::span<const OptionSpec> OptionTable() {
+  return Rows();
+}
+
+const OptionSpec* FindOption(std::span<const OptionSpec> table, std::string_view name) {
+  if (name.empty()) return nullptr;
+  std::string wanted = UpperAscii(name);
+  for (const OptionSpec& spec : table) {
+    if (UpperAscii(spec.name) == wanted) return &spec;
+  }
+  return nullptr;
+}
+
+std::string OptionLinesHelp(std::span<const OptionSpec> table) {
+  std::string out =
+      "Option lines, from line 12 of the settings file on: \"Name = value\" or\n"
+      "\"Name argument = value\", names and values in any case, \";\" starting a\n"
+      "comment. A line takes effect when its first word is an option's name and\n"
+      "it holds an \"=\"; other lines are ignored. The last line of an option wins.\n"
+      "\n";
+  for (const OptionSpec& spec : table) out += Wrapped(Synopsis(spec), Description(spec));
+  return out;
+}
+
+}  // namespace kst3x

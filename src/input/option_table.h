@@ -1,0 +1,70 @@
+// Option lines: from line 12 of the settings file on, "Name = value" or
+// "Name argument = value" sets a choice the eleven positional lines have no
+// room for. Every option is one row of one table (option_table.cpp): its name,
+// the argument it takes, the values it allows, its default, a line of help and
+// how a value lands in the Settings. The reader, its messages and the help
+// text all come from that table, so an option is added by adding a row.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kst3x {
+
+struct Settings;
+
+/// What may stand between an option's name and its "=".
+enum class OptionArgument {
+  None,         // nothing
+  Speed,        // a speed in digits ("Speed 38400 = ...")
+  DriveLetter,  // one letter, any case ("Drive C = ...")
+  FormatName,   // one of the row's argumentValues, any case
+};
+
+/// What may stand after the "=".
+enum class OptionValueKind {
+  OneOf,   // one of the row's values, any case
+  ListOf,  // any of the row's values, any case, separated by commas or blanks
+  Number,  // a whole number in digits from the row's minimum to its maximum
+  Text,    // any text of 1 to the row's maxLength characters, kept as written
+};
+
+/// An option line's argument and value once checked, as a row's lander gets them.
+struct OptionValue {
+  std::string argument;              // Speed: the digits; DriveLetter: upper case;
+                                     // FormatName: as the row spells it
+  std::string text;                  // OneOf: as the row spells it; Number, Text: as written
+  std::size_t choice = 0;            // OneOf: index into the row's values
+  std::vector<std::size_t> choices;  // ListOf: indexes, each once, in the row's order
+  long number = 0;                   // Number
+};
+
+/// One option. Rows with no default text say what the setting does without a line.
+struct OptionSpec {
+  std::string_view name = {};
+  OptionArgument argument = OptionArgument::None;
+  std::vector<std::string_view> argumentValues = {};  // FormatName: the names allowed
+  OptionValueKind kind = OptionValueKind::OneOf;
+  std::vector<std::string_view> values = {};  // OneOf, ListOf: the words allowed
+  long minimum = 0;                           // Number
+  long maximum = 0;                           // Number
+  std::size_t maxLength = 0;                  // Text
+  std::string_view valueName = {};     // Number, Text: the value's name in the help ("SECONDS")
+  std::string_view defaultValue = {};  // always what a board without the line gets
+  std::string_view help = {};          // one line
+  void (*land)(Settings&, const OptionValue&) = nullptr;
+};
+
+/// The options kst3x knows, in the order the help lists them.
+std::span<const OptionSpec> OptionTable();
+
+/// The row named `name` ignoring ASCII case, or null.
+const OptionSpec* FindOption(std::span<const OptionSpec> table, std::string_view name);
+
+/// The help for option lines: one paragraph and a line per row of `table`.
+std::string OptionLinesHelp(std::span<const OptionSpec> table);
+
+}  // namespace kst3x
