@@ -6,6 +6,7 @@
 #include "bulletin/bulletin_writer.h"
 #include "bulletin/twins.h"
 #include "input/drop_file.h"
+#include "run/command_line.h"
 #include "run/exit_status.h"
 #include "platform/failure.h"
 #include "run/ranking_cycles.h"
@@ -19,15 +20,6 @@
 namespace kst3x {
 
 namespace {
-
-std::string JoinTail(const std::vector<std::string>& args) {
-  std::string tail;
-  for (const std::string& arg : args) {
-    if (!tail.empty()) tail += ' ';
-    tail += arg;
-  }
-  return tail;
-}
 
 // Nodes of one board run the analyzer on one data directory; an overlapping
 // run would overwrite this one's counts. A missing directory fails later,
@@ -51,13 +43,13 @@ void LockDataDirectory(RunState& state, const Platform& platform) {
   }
 }
 
-void StartUp(RunState& state, const Platform& platform) {
+void StartUp(RunState& state, const CommandLine& line, const Platform& platform) {
   platform.console.ClearScreen();
   platform.console.PrintLine("TARVINE! Caller Statistics Analyzer - v2.0");
   platform.console.PrintLine("Caller statistics and bulletins for DOS-style bulletin boards");
   platform.console.PrintLine("Built " KST3X_BUILD_DATE);
-  state.settings = LoadSettings(platform.fs);
-  CheckTwinNames(state.settings, kSettingsFile);
+  state.settings = LoadSettings(platform.fs, line.configPath);
+  CheckTwinNames(state.settings, line.configPath);
   LockDataDirectory(state, platform);
   state.lockoutList = LoadLockoutList(state.settings.dataDir, platform);
   platform.console.PrintLine(" ");
@@ -93,6 +85,26 @@ void NormalRun(RunState& state, const Platform& platform) {
   if (reading.fate == CallFate::Ranked) RunRankingCycles(state, platform);
 }
 
+// Help and version read nothing and touch nothing: no banner, no lock.
+int AnswerWithoutRunning(const CommandLine& line, Console& console) {
+  switch (line.action) {
+    case CommandLine::Wrong:
+      console.PrintErrorLine("kst3x: unknown option " + line.wrong);
+      console.PrintErrorLine("Try 'kst3x --help'.");
+      return kExitFailure;
+    case CommandLine::Help:
+      console.Print(UsageText());
+      break;
+    case CommandLine::Version:
+      console.PrintLine(VersionLine());
+      break;
+    case CommandLine::Run:
+      break;
+  }
+  console.Flush();
+  return kExitOk;
+}
+
 }  // namespace
 
 bool IsResetTail(std::string_view tail) {
@@ -104,10 +116,12 @@ std::string BuildTitle(std::string_view prefix, const ClockReading& now) {
 }
 
 int RunAnalyzer(const std::vector<std::string>& args, const Platform& platform) {
+  CommandLine line = ParseCommandLine(args);
+  if (line.action != CommandLine::Run) return AnswerWithoutRunning(line, platform.console);
   RunState state;
   try {
-    StartUp(state, platform);
-    if (IsResetTail(JoinTail(args))) {
+    StartUp(state, line, platform);
+    if (IsResetTail(line.tail)) {
       ResetRun(state, platform);
     } else {
       NormalRun(state, platform);

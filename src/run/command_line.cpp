@@ -1,0 +1,110 @@
+#include "run/command_line.h"
+
+#include "input/option_table.h"
+#include "input/settings.h"
+
+#ifndef KST3X_VERSION
+#define KST3X_VERSION "unknown"
+#endif
+
+namespace kst3x {
+
+namespace {
+
+// "--config PATH" and "--config=PATH"; false when there is no value.
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& option,
+               std::string& value) {
+  const std::string& arg = args[i];
+  if (arg.size() > option.size() && arg.starts_with(option) && arg[option.size()] == '=') {
+    value = arg.substr(option.size() + 1);
+    return true;
+  }
+  if (arg != option || i + 1 == args.size()) return false;
+  value = args[++i];
+  return true;
+}
+
+bool HasValue(const std::string& arg, const std::string& option) {
+  return arg == option || arg.starts_with(option + "=");
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  line.configPath = kSettingsFile;
+  bool help = false;
+  bool version = false;
+  bool optionsEnded = false;
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded) {
+      rest.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h" || arg == "/?") {
+      help = true;
+    } else if (arg == "--version") {
+      version = true;
+    } else if (arg == "--dry-run") {
+      line.dryRun = true;
+    } else if (HasValue(arg, "--config")) {
+      if (!TakeValue(args, i, "--config", line.configPath)) line.wrong = "--config";
+    } else if (HasValue(arg, "--drop-file")) {
+      std::string path;
+      if (TakeValue(args, i, "--drop-file", path)) {
+        line.dropFile = path;
+      } else {
+        line.wrong = "--drop-file";
+      }
+    } else if (arg.starts_with("--")) {
+      line.wrong = arg;
+    } else {
+      rest.push_back(arg);
+    }
+    if (!line.wrong.empty()) {
+      line.action = CommandLine::Wrong;
+      return line;
+    }
+  }
+  line.action = help ? CommandLine::Help : version ? CommandLine::Version : CommandLine::Run;
+  for (const std::string& arg : rest) {
+    if (!line.tail.empty()) line.tail += ' ';
+    line.tail += arg;
+  }
+  return line;
+}
+
+std::string UsageText() {
+  return "Usage: kst3x [--config PATH] [--drop-file PATH] [--dry-run] [/RT]\n"
+         "       kst3x --help | -h | /?\n"
+         "       kst3x --version\n"
+         "\n"
+         "Counts the caller described by DOOR.SYS in the statistics files and\n"
+         "rewrites the six bulletins. Run it after every call, in the folder that\n"
+         "holds kst3x.cfg.\n"
+         "\n"
+         "  /RT                reset the Times of Incoming Calls totals instead\n"
+         "  --config PATH      read the settings from PATH instead of kst3x.cfg;\n"
+         "                     the paths in it stay relative to the current folder\n"
+         "  --drop-file PATH   read the caller from PATH, or from door.sys (any case)\n"
+         "                     in the folder PATH, instead of the settings' line 3\n"
+         "  --dry-run          run without writing anything or taking the lock, then\n"
+         "                     report what a real run would write, where it would\n"
+         "                     stop and why\n"
+         "  --help, -h, /?     this text\n"
+         "  --version          the version\n"
+         "  --                 the arguments after it are no options\n"
+         "\n" +
+         OptionLinesHelp(OptionTable()) +
+         "\n"
+         "Exit status: 0 at every planned end, 255 when a failure stopped the run\n"
+         "(with --dry-run: when a real run would fail).\n";
+}
+
+std::string VersionLine() {
+  return "kst3x " KST3X_VERSION;
+}
+
+}  // namespace kst3x

@@ -1,0 +1,31 @@
+// The analyzer's command line. Without a "--" argument, "-h" or "/?" the tail
+// is what it always was: "/RT" selects the reset run, anything else is a call.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kst3x {
+
+struct CommandLine {
+  enum Action { Run, Help, Version, Wrong };
+  Action action = Run;
+  std::string configPath;               // the settings file, as given
+  std::optional<std::string> dropFile;  // --drop-file: a file, or a folder holding door.sys
+  bool dryRun = false;
+  std::string tail;   // the arguments left once the options are taken, joined by spaces
+  std::string wrong;  // Wrong: the argument that is no option, or lacks its value
+};
+
+/// Reads the arguments (without the program's name). "--help", "-h" and "/?"
+/// ask for the usage text, "--version" for the version; "--" ends the options.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+/// The text of --help: the command line and every option line.
+std::string UsageText();
+
+/// What --version prints: "kst3x" and the version.
+std::string VersionLine();
+
+}  // namespace kst3x

@@ -1,0 +1,142 @@
+#include "run/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "run/exit_status.h"
+#include "run/run.h"
+#include "support/board.h"
+
+namespace kst3x {
+namespace {
+
+TEST(CommandLineTest, OptionsAreTakenAndTheRestIsTheTail) {
+  using A = CommandLine::Action;
+  struct Case {
+    std::vector<std::string> args;
+    A action;
+    std::string config;
+    std::optional<std::string> dropFile;
+    bool dryRun;
+    std::string tail;
+  } cases[] = {
+      {{}, A::Run, "kst3x.cfg", std::nullopt, false, ""},
+      {{"/RT"}, A::Run, "kst3x.cfg", std::nullopt, false, "/RT"},
+      {{"/rt", "now", "-x"}, A::Run, "kst3x.cfg", std::nullopt, false, "/rt now -x"},
+      {{"--dry-run", "/RT"}, A::Run, "kst3x.cfg", std::nullopt, true, "/RT"},
+      {{"--config", "conf/node 2.cfg", "/RT"},
+       A::Run,
+       "conf/node 2.cfg",
+       std::nullopt,
+       false,
+       "/RT"},
+      {{"--config=a.cfg", "--config", "b.cfg"}, A::Run, "b.cfg", std::nullopt, false, ""},
+      {{"--drop-file", "/tmp/node1"}, A::Run, "kst3x.cfg", "/tmp/node1", false, ""},
+      {{"x", "--drop-file=d.sys", "--dry-run"}, A::Run, "kst3x.cfg", "d.sys", true, "x"},
+      {{"--config", "--dry-run"}, A::Run, "--dry-run", std::nullopt, false, ""},
+      {{"--", "--help", "/RT"}, A::Run, "kst3x.cfg", std::nullopt, false, "--help /RT"},
+      {{"-H"}, A::Run, "kst3x.cfg", std::nullopt, false, "-H"},
+      {{"/??"}, A::Run, "kst3x.cfg", std::nullopt, false, "/??"},
+      {{"--help"}, A::Help, "kst3x.cfg", std::nullopt, false, ""},
+      {{"/RT", "-h"}, A::Help, "kst3x.cfg", std::nullopt, false, "/RT"},
+      {{"/?"}, A::Help, "kst3x.cfg", std::nullopt, false, ""},
+      {{"--version", "--help"}, A::Help, "kst3x.cfg", std::nullopt, false, ""},
+      {{"--version"}, A::Version, "kst3x.cfg", std::nullopt, false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a + "]";
+    CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.action, c.action) << shown;
+    EXPECT_EQ(line.configPath, c.config) << shown;
+    EXPECT_EQ(line.dropFile, c.dropFile) << shown;
+    EXPECT_EQ(line.dryRun, c.dryRun) << shown;
+    EXPECT_EQ(line.tail, c.tail) << shown;
+  }
+}
+
+TEST(CommandLineTest, UnknownOptionsAndMissingValuesAreWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string wrong;
+  } cases[] = {
+      {{"--x"}, "--x"},
+      {{"--help", "--colour"}, "--colour"},
+      {{"--dry-run=yes"}, "--dry-run=yes"},
+      {{"--configs", "a"}, "--configs"},
+      {{"/RT", "--config"}, "--config"},
+      {{"--drop-file"}, "--drop-file"},
+      {{"--Help"}, "--Help"},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.action, CommandLine::Wrong) << c.wrong;
+    EXPECT_EQ(line.wrong, c.wrong);
+  }
+}
+
+// Help, version and a wrong command line answer on the console alone: no
+// screen clear, no banner, no lock, no file opened.
+TEST(CommandLineTest, AnswersThatTouchNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string outStart;
+    std::string err;
+  } cases[] = {
+      {{"--help"}, kExitOk, "Usage: kst3x [--config PATH]", ""},
+      {{"-h", "/RT"}, kExitOk, "Usage: kst3x [--config PATH]", ""},
+      {{"/?"}, kExitOk, "Usage: kst3x [--config PATH]", ""},
+      {{"--version"}, kExitOk, VersionLine() + "\n", ""},
+      {{"--x"}, kExitFailure, "", "kst3x: unknown option --x\nTry 'kst3x --help'.\n"},
+      {{"/RT", "--config"},
+       kExitFailure,
+       "",
+       "kst3x: unknown option --config\nTry 'kst3x --help'.\n"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    AddBoard(fake.fs);
+    fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller()));
+    EXPECT_EQ(RunAnalyzer(c.args, fake.platform), c.status) << c.args[0];
+    EXPECT_TRUE(fake.console.out.starts_with(c.outStart)) << fake.console.out;
+    EXPECT_EQ(fake.console.err, c.err);
+    EXPECT_TRUE(fake.fs.log.empty()) << c.args[0];
+    EXPECT_TRUE(fake.locker.locked.empty()) << c.args[0];
+    for (const ConsoleEvent& e : fake.console.events) {
+      EXPECT_NE(e.kind, ConsoleEvent::Clear) << c.args[0];
+    }
+  }
+}
+
+TEST(CommandLineTest, UsageNamesEveryOptionAndFitsTheScreen) {
+  std::string usage = UsageText();
+  for (const char* part : {"--config PATH", "--drop-file PATH", "--dry-run", "--help, -h, /?",
+                           "--version", "/RT", "LockWait = SECONDS", "Exit status"}) {
+    EXPECT_NE(usage.find(part), std::string::npos) << part;
+  }
+  std::size_t start = 0;
+  while (start < usage.size()) {
+    std::size_t end = usage.find('\n', start);
+    EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+    start = end + 1;
+  }
+}
+
+TEST(CommandLineTest, ConfigNamesTheSettingsFileWhosePathsStayRelativeToHere) {
+  FakePlatform fake;
+  AddBoard(fake.fs);
+  fake.fs.AddDirectory("conf");
+  fake.fs.AddFile("conf/node1.cfg", BoardSettings());
+  fake.fs.files.erase("/board/kst3x.cfg");
+  EXPECT_EQ(RunAnalyzer({"--config", "conf/node1.cfg", "/RT"}, fake.platform), kExitOk)
+      << fake.console.err;
+  EXPECT_TRUE(fake.fs.Exists("DATA/ksttimes.txt"));
+  EXPECT_FALSE(fake.fs.Exists("conf/DATA/ksttimes.txt"));
+
+  FakePlatform missing;
+  EXPECT_EQ(RunAnalyzer({"--config=nowhere/k.cfg"}, missing.platform), kExitFailure);
+  EXPECT_EQ(missing.console.err, "kst3x: Path not found: nowhere/k.cfg\n");
+}
+
+}  // namespace
+}  // namespace kst3x

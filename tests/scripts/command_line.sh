@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The real binary's command line: help, version and a wrong option touch
+# nothing on disk, even with a real caller waiting in the drop file;
+# --config names the settings file.
+set -u
+bin=$1
+top=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+board=$scratch/board
+mkdir -p "$board"
+cp -R "$top/example/." "$board/"
+cp "$board/callers/1-john-smith.sys" "$board/node/DOOR.SYS"
+cd "$board" || exit 1
+
+# Every entry with its size, mode and modification time, and every file's bytes.
+snapshot() {
+  find . -printf '%p %y %s %m %T@\n' | LC_ALL=C sort
+  find . -type f -exec md5sum {} + | LC_ALL=C sort
+}
+before=$(snapshot)
+version=$(sed -n 's/^project(kst3x VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
+
+for args in "--help" "-h" "/?" "/RT -h" "--version" "--x" "--config" "/RT --drop-file"; do
+  # shellcheck disable=SC2086 # the words of $args are the arguments
+  "$bin" $args >"$scratch/out" 2>"$scratch/err"; rc=$?
+  case $args in
+    --version)
+      [ "$rc" = 0 ] || fail "$args: status $rc"
+      [ "$(cat "$scratch/out")" = "kst3x $version" ] || fail "$args: $(cat "$scratch/out")"
+      ;;
+    --x | --config | "/RT --drop-file")
+      [ "$rc" = 255 ] || fail "$args: status $rc"
+      [ -s "$scratch/out" ] && fail "$args: printed on standard output: $(cat "$scratch/out")"
+      want="kst3x: unknown option ${args##* }"$'\n'"Try 'kst3x --help'."
+      [ "$(cat "$scratch/err")" = "$want" ] || fail "$args: $(cat "$scratch/err")"
+      ;;
+    *)
+      [ "$rc" = 0 ] || fail "$args: status $rc"
+      head -n1 "$scratch/out" | grep -q '^Usage: kst3x ' || fail "$args: $(head -n1 "$scratch/out")"
+      grep -q 'LockWait = SECONDS' "$scratch/out" || fail "$args: the option lines are not listed"
+      ;;
+  esac
+  case $args in --x | --config | "/RT --drop-file") ;; *) [ -s "$scratch/err" ] && fail "$args: $(cat "$scratch/err")" ;; esac
+  grep -q $'\x1b' "$scratch/out" && fail "$args: escape sequence written"
+  [ "$(snapshot)" = "$before" ] || fail "$args changed the board: $(diff <(echo "$before") <(snapshot))"
+done
+
+# --config from elsewhere: the paths inside stay relative to the current folder.
+mkdir "$scratch/conf"
+mv kst3x.cfg "$scratch/conf/node1.cfg"
+"$bin" --config "$scratch/conf/node1.cfg" >"$scratch/out" 2>"$scratch/err"; rc=$?
+[ "$rc" = 0 ] || fail "--config: status $rc: $(cat "$scratch/err")"
+[ -s data/kstcalls.txt ] || fail "--config: the call was not counted in the board's data folder"
+grep -q 'JOHN SMITH' bulletins/TOP10.BBS || fail "--config: the caller is not in the bulletin"
+[ -e "$scratch/conf/data" ] && fail "--config: paths were taken relative to the settings file"
+"$bin" --config nowhere.cfg >"$scratch/out" 2>"$scratch/err"; rc=$?
+[ "$rc" = 255 ] || fail "--config nowhere.cfg: status $rc"
+[ "$(cat "$scratch/err")" = "kst3x: File not found: nowhere.cfg" ] || fail "$(cat "$scratch/err")"
+echo ok
