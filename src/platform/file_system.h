@@ -80,6 +80,15 @@ enum class FileRole { Statistics, Bulletin };
 /// What ReplaceFile wrote to: a file, or a device or named pipe written in place.
 enum class Written { File, Device };
 
+/// What the effective user may do at a host path, links followed: what a
+/// forecast of a write needs, such as a dry run's.
+struct HostAccess {
+  enum Kind { Missing, File, Directory, Special };
+  Kind kind = Missing;          // Special: a device, a pipe or a socket
+  bool fileWritable = false;    // File, Special: the path may be opened for writing
+  bool folderWritable = false;  // the folder holding it (a link's target) takes new entries
+};
+
 /// A whole file system: it reads, replaces and creates files by their program
 /// paths, resolving each through ResolveDosPath over its own NameLookup.
 class FileSystem : public FileReader, public NameLookup {
@@ -103,6 +112,10 @@ class FileSystem : public FileReader, public NameLookup {
   /// this runs). Never leaves a partial file behind. Throws Failure naming
   /// `path` on any other failure.
   virtual bool CreateIfAbsent(const std::string& path, std::string_view content) = 0;
+
+  /// What the effective user may do at `hostPath` (a relative path starts in
+  /// the current folder); never fails: what cannot be learnt reads as "may not".
+  virtual HostAccess Access(const std::string& hostPath) = 0;
 
   /// Has the resolving of every later path ask `lookup` instead of this file
   /// system's own Examine and List: a wrapper that counts or fails them, and

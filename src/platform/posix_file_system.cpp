@@ -171,6 +171,27 @@ HostListing PosixFileSystem::List(const std::string& hostDir) {
   return PosixNameLookup().List(hostDir);
 }
 
+// A write lands beside a link's target, so that is where permission counts;
+// both questions are asked for the effective user, as the write would be.
+HostAccess PosixFileSystem::Access(const std::string& hostPath) {
+  HostAccess access;
+  std::string target;
+  try {
+    target = FollowLinks(hostPath, hostPath);
+  } catch (const Failure&) {
+    return access;  // a loop of links: nothing can be written there
+  }
+  access.folderWritable =
+      ::faccessat(AT_FDCWD, Listable(DirectoryOf(target)).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0) return access;
+  access.kind = S_ISREG(info.st_mode)   ? HostAccess::File
+                : S_ISDIR(info.st_mode) ? HostAccess::Directory
+                                        : HostAccess::Special;
+  access.fileWritable = ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+  return access;
+}
+
 // The file a write to `path` lands in: resolved, with links followed. Throws
 // when there is none.
 std::string PosixFileSystem::WriteTarget(const std::string& path) {

@@ -16,6 +16,7 @@ class PosixFileSystem : public FileSystem {
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;
+  HostAccess Access(const std::string& hostPath) override;
 
  private:
   /// The path a write to `path` lands in (see posix_file_system.cpp).

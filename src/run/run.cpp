@@ -5,8 +5,10 @@
 
 #include "bulletin/bulletin_writer.h"
 #include "bulletin/twins.h"
+#include "input/caller_fields.h"
 #include "input/drop_file.h"
 #include "run/command_line.h"
+#include "run/dry_run.h"
 #include "run/exit_status.h"
 #include "platform/failure.h"
 #include "run/ranking_cycles.h"
@@ -49,6 +51,7 @@ void StartUp(RunState& state, const CommandLine& line, const Platform& platform)
   platform.console.PrintLine("Caller statistics and bulletins for DOS-style bulletin boards");
   platform.console.PrintLine("Built " KST3X_BUILD_DATE);
   state.settings = LoadSettings(platform.fs, line.configPath);
+  state.outcome.settingsRead = true;
   CheckTwinNames(state.settings, line.configPath);
   LockDataDirectory(state, platform);
   state.lockoutList = LoadLockoutList(state.settings.dataDir, platform);
@@ -60,9 +63,22 @@ void ResetRun(RunState& state, const Platform& platform) {
   ResetTimeHistogram(state.settings.dataDir + kTimesFile, platform);
 }
 
-void NormalRun(RunState& state, const Platform& platform) {
+// The drop file a host hands over replaces line 3's; a folder means the
+// door.sys in it, found in any case like every name.
+std::string DropFileToRead(const CommandLine& line, const Settings& settings, FileSystem& fs) {
+  if (!line.dropFile) return DropFilePath(settings);
+  const std::string& given = *line.dropFile;
+  Resolution where = ResolveDosPath(given, fs);
+  bool folder =
+      where.kind == Resolution::Found && fs.Access(where.hostPath).kind == HostAccess::Directory;
+  return folder ? given + "/" + kDropFileName : given;
+}
+
+void NormalRun(RunState& state, const CommandLine& line, const Platform& platform) {
+  state.outcome.dropFilePath = DropFileToRead(line, state.settings, platform.fs);
   DropFileReading reading =
-      ReadDropFile(platform.fs, DropFilePath(state.settings), state.settings, state.lockoutList);
+      ReadDropFile(platform.fs, state.outcome.dropFilePath, state.settings, state.lockoutList);
+  state.outcome.reading = reading;
   switch (reading.fate) {
     case CallFate::NotCounted:
       return;
@@ -118,20 +134,28 @@ std::string BuildTitle(std::string_view prefix, const ClockReading& now) {
 int RunAnalyzer(const std::vector<std::string>& args, const Platform& platform) {
   CommandLine line = ParseCommandLine(args);
   if (line.action != CommandLine::Run) return AnswerWithoutRunning(line, platform.console);
+  if (line.dryRun) return DryRun(line, platform);
   RunState state;
+  return RunWith(line, platform, state);
+}
+
+int RunWith(const CommandLine& line, const Platform& platform, RunState& state) {
   try {
     StartUp(state, line, platform);
-    if (IsResetTail(line.tail)) {
+    state.outcome.reset = IsResetTail(line.tail);
+    if (state.outcome.reset) {
       ResetRun(state, platform);
     } else {
-      NormalRun(state, platform);
+      NormalRun(state, line, platform);
     }
   } catch (const Failure& failure) {
-    platform.console.PrintErrorLine(std::string("kst3x: ") + failure.what());
-    return kExitFailure;
+    state.outcome.failure = std::string("kst3x: ") + failure.what();
   } catch (const std::bad_alloc&) {
     // Only an absurd hand-edited file can get here; stop like any failure.
-    platform.console.PrintErrorLine("kst3x: Out of memory");
+    state.outcome.failure = "kst3x: Out of memory";
+  }
+  if (!state.outcome.failure.empty()) {
+    platform.console.PrintErrorLine(state.outcome.failure);
     return kExitFailure;
   }
   platform.console.Flush();

@@ -14,6 +14,13 @@ namespace kst3x {
 /// returns the exit status. Failures are reported here and give kExitFailure.
 int RunAnalyzer(const std::vector<std::string>& args, const Platform& platform);
 
+struct CommandLine;
+struct RunState;
+
+/// Runs the analyzer as `line` asks on `platform`, filling `state`; returns
+/// the exit status. The one catch of a failure: it is printed here.
+int RunWith(const CommandLine& line, const Platform& platform, RunState& state);
+
 /// Whether the command tail asks for the reset run: "/RT" after leading
 /// spaces, in any case.
 bool IsResetTail(std::string_view tail);

@@ -3,9 +3,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "input/caller_record.h"
+#include "input/drop_file.h"
 #include "input/lockout_list.h"
 #include "input/settings.h"
 #include "platform/lock.h"
@@ -14,6 +16,15 @@
 
 namespace kst3x {
 
+/// How far the run came and what it found, for a report of it.
+struct RunOutcome {
+  bool settingsRead = false;
+  bool reset = false;
+  std::string dropFilePath;                // once known
+  std::optional<DropFileReading> reading;  // once the drop file is read
+  std::string failure;                     // the message of a failure that stopped the run
+};
+
 struct RunState {
   Settings settings;
   LockoutList lockoutList;
@@ -21,6 +32,7 @@ struct RunState {
   std::array<RankingTable, 5> tables;  // indexed by RankingKind
   TimeHistogram histogram;
   std::unique_ptr<DirectoryLock> dataDirLock;  // held to the end of the run; may be empty
+  RunOutcome outcome;
 
   RankingTable& table(RankingKind kind) { return tables[static_cast<std::size_t>(kind)]; }
 };

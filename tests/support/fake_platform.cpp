@@ -140,6 +140,17 @@ HostListing FakeFileSystem::List(const std::string& hostDir) {
   return ListKey(hostDir);
 }
 
+HostAccess FakeFileSystem::Access(const std::string& hostPath) {
+  std::string key = Key(hostPath);
+  HostAccess access;
+  access.kind = files.count(key)         ? HostAccess::File
+                : directories.count(key) ? HostAccess::Directory
+                                         : HostAccess::Missing;
+  access.fileWritable = access.kind == HostAccess::File && !readOnly.count(key);
+  access.folderWritable = directories.count(ParentOf(key)) && !readOnly.count(ParentOf(key));
+  return access;
+}
+
 Resolution FakeFileSystem::ResolveHere(const std::string& path) const {
   Lookup lookup(*this);
   return ResolveDosPath(path, lookup);

@@ -60,6 +60,9 @@ class FakeFileSystem : public FileSystem {
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;
+  /// A file or folder whose key is in `readOnly` cannot be written; the fake
+  /// has no links and no devices.
+  HostAccess Access(const std::string& hostPath) override;
 
   /// Turns a program path (or a host path) into the fake's key: absolute,
   /// "/"-separated, "." and ".." applied, with the spelling given (no case

@@ -42,6 +42,8 @@ class FaultyFileSystem : public FileSystem {
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;
+  /// Asks `inner` and is not counted: only a dry run's forecasts ask it.
+  HostAccess Access(const std::string& hostPath) override { return inner_.Access(hostPath); }
   void ResolveThrough(NameLookup& lookup) override;
 
   /// Fails operation `nth` (counted from 1 over every kind) with errno `err`,

@@ -1,0 +1,139 @@
+#include "platform/dry_run_file_system.h"
+
+#include <cstring>
+
+namespace kst3x {
+
+namespace {
+
+class MemoryInputFile : public InputFile {
+ public:
+  explicit MemoryInputFile(std::string content) : content_(std::move(content)) {}
+  std::size_t Read(char* buf, std::size_t n) override {
+    std::size_t count = std::min(n, content_.size() - pos_);
+    std::memcpy(buf, content_.data() + pos_, count);
+    pos_ += count;
+    return count;
+  }
+
+ private:
+  std::string content_;
+  std::size_t pos_ = 0;
+};
+
+OpenResult FromMemory(const std::string& content) {
+  OpenResult result;
+  result.status = OpenStatus::Ok;
+  result.file = std::make_unique<MemoryInputFile>(content);
+  return result;
+}
+
+std::string ParentOf(const std::string& hostPath) {
+  std::size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+std::string NameOf(const std::string& hostPath) {
+  std::size_t slash = hostPath.rfind('/');
+  return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+}  // namespace
+
+DryRunFileSystem::DryRunFileSystem(FileSystem& real) : real_(real) {}
+
+OpenResult DryRunFileSystem::OpenForReading(const std::string& path) {
+  auto unplaced = unplaced_.find(path);
+  if (unplaced != unplaced_.end()) return FromMemory(unplaced->second);
+  Resolution where = Resolve(path);
+  if (where.kind == Resolution::Found) {
+    auto kept = written_.find(where.hostPath);
+    if (kept != written_.end()) return FromMemory(kept->second);
+  }
+  return real_.OpenForReading(path);
+}
+
+// The same decisions as a real replacement or creation makes, taken from what
+// the path is and may be done with instead of from a failed system call.
+std::string DryRunFileSystem::Forecast(const Resolution& where, FileRole role, bool creating) {
+  if (where.kind == Resolution::Unusable) return where.reason;
+  if (where.kind == Resolution::PathMissing) return kPathNotFound;
+  HostAccess access = Access(where.hostPath);
+  if (access.kind == HostAccess::Directory) return std::strerror(EISDIR);
+  if (access.kind == HostAccess::Special) {
+    // A device or pipe is written in place, never renamed over.
+    return access.fileWritable ? "" : std::strerror(EACCES);
+  }
+  if (access.folderWritable) return "";
+  if (creating) return std::strerror(EACCES);
+  if (role == FileRole::Statistics)
+    return std::string(std::strerror(EACCES)) + kDirectoryMustBeWritable;
+  // A bulletin whose folder takes no new file is rewritten in place.
+  if (access.kind == HostAccess::File && access.fileWritable) return "";
+  return std::strerror(EACCES);
+}
+
+void DryRunFileSystem::Keep(const std::string& path, const Resolution& where,
+                            std::string_view content, bool created, std::string failure) {
+  if (where.kind == Resolution::Found || where.kind == Resolution::FileMissing) {
+    written_[where.hostPath] = std::string(content);
+  } else {
+    unplaced_[path] = std::string(content);
+  }
+  writes_.push_back({path, created, content.size(), std::move(failure)});
+}
+
+Written DryRunFileSystem::ReplaceFile(const std::string& path, std::string_view content,
+                                      FileRole role) {
+  Resolution where = Resolve(path);
+  bool created = where.kind != Resolution::Found && !unplaced_.count(path);
+  bool device =
+      where.kind == Resolution::Found && Access(where.hostPath).kind == HostAccess::Special;
+  Keep(path, where, content, created, Forecast(where, role, false));
+  return device ? Written::Device : Written::File;
+}
+
+bool DryRunFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {
+  Resolution where = Resolve(path);
+  if (where.kind == Resolution::Found || unplaced_.count(path)) return false;
+  Keep(path, where, content, true, Forecast(where, FileRole::Statistics, true));
+  return true;
+}
+
+HostEntry DryRunFileSystem::Examine(const std::string& hostPath) {
+  if (written_.count(hostPath)) return {HostEntry::File, ""};
+  return real_.Examine(hostPath);
+}
+
+HostListing DryRunFileSystem::List(const std::string& hostDir) {
+  HostListing listing = real_.List(hostDir);
+  if (listing.status != HostListing::Ok) return listing;
+  for (const auto& [hostPath, content] : written_) {
+    if (ParentOf(hostPath) != hostDir) continue;
+    std::string name = NameOf(hostPath);
+    bool listed = false;
+    for (const std::string& n : listing.names) listed = listed || n == name;
+    if (!listed) listing.names.push_back(name);
+  }
+  return listing;
+}
+
+// A file this run created in memory would be the run's own: writable, in a
+// folder that took it.
+HostAccess DryRunFileSystem::Access(const std::string& hostPath) {
+  HostAccess access = real_.Access(hostPath);
+  if (access.kind == HostAccess::Missing && written_.count(hostPath)) {
+    access.kind = HostAccess::File;
+    access.fileWritable = true;
+  }
+  return access;
+}
+
+LockResult NoLocker::LockDirectory(const std::string&, std::chrono::milliseconds) {
+  LockResult result;
+  result.status = LockStatus::Locked;
+  return result;
+}
+
+}  // namespace kst3x

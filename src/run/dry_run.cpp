@@ -1,0 +1,169 @@
+#include "run/dry_run.h"
+
+#include <set>
+
+#include "run/command_line.h"
+#include "run/exit_status.h"
+#include "run/run.h"
+#include "run/run_state.h"
+#include "text/fields.h"
+#include "text/number.h"
+
+namespace kst3x {
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+std::string LinePrefix(int line) {
+  return line < 10 ? "  line  " + std::to_string(line) : "  line " + std::to_string(line);
+}
+
+void ReportSettings(const Settings& s, std::string& out) {
+  struct Row {
+    const char* what;
+    const std::string Settings::*member;
+  } rows[] = {
+      {"local calls         ", &Settings::localCallsFlag},
+      {"data directory      ", &Settings::dataDir},
+      {"drop-file directory ", &Settings::dropFileDir},
+      {"Top 10 Callers      ", &Settings::callersBulletin},
+      {"Message Writers     ", &Settings::messageWritersBulletin},
+      {"Uploaders           ", &Settings::uploadersBulletin},
+      {"Downloaders         ", &Settings::downloadersBulletin},
+      {"Last Ten Callers    ", &Settings::lastTenBulletin},
+      {"Times of Calls      ", &Settings::callTimesBulletin},
+      {"first footer        ", &Settings::footerLine1},
+      {"second footer       ", &Settings::footerLine2},
+  };
+  out += "Settings: " + s.path + "\n";
+  int line = 1;
+  for (const Row& row : rows) {
+    out += LinePrefix(line++) + "  " + row.what + Quoted(s.*row.member) + "\n";
+  }
+  for (const ReadOptionLine& option : s.optionLines) {
+    std::string argument = option.argument.empty() ? "" : " " + option.argument;
+    out += LinePrefix(option.line) + "  option " + option.name + argument + " = " + option.value +
+           "\n";
+  }
+  for (const IgnoredSettingsLine& ignored : s.ignoredLines) {
+    out += LinePrefix(ignored.line) + "  ignored, names no option: " + Quoted(ignored.text) + "\n";
+  }
+  if (s.moreIgnoredLines > 0) {
+    out += "  and " + std::to_string(s.moreIgnoredLines) + " more ignored lines\n";
+  }
+}
+
+std::string CallerName(const CallerRecord& caller) {
+  std::string name = caller.name;
+  while (!name.empty() && (name.back() == kMiddleDot || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
+std::string Fate(const DropFileReading& reading) {
+  switch (reading.fate) {
+    case CallFate::NotCounted:
+      return "not counted: a local caller, and settings line 1 is \"NO\"";
+    case CallFate::Refused:
+      return "not counted: the caller line is " + std::to_string(reading.callerLineLength) +
+             " characters, not 93 (a value longer than its field)";
+    case CallFate::ChartOnly:
+      return CallerName(reading.caller) + ": counted in the call-time chart only, " +
+             (reading.lockedOut ? "being on the lock-out list"
+                                : "being a local caller (line 2 reads as speed 0)");
+    case CallFate::Ranked:
+      return CallerName(reading.caller) + ": ranked, counted in the chart and the five rankings";
+  }
+  return "";
+}
+
+void ReportCaller(const RunOutcome& outcome, std::string& out) {
+  if (outcome.reset) {
+    out += "Reset run: the drop file is not read, only the call-time totals are reset.\n";
+    return;
+  }
+  if (outcome.dropFilePath.empty()) {
+    out += "Caller: not read; the run stops before the drop file.\n";
+    return;
+  }
+  out += "Drop file: " + outcome.dropFilePath + "\n";
+  if (!outcome.reading) {
+    out += "Caller: not counted; the drop file cannot be read.\n";
+    return;
+  }
+  out += "Caller: " + Fate(*outcome.reading) + "\n";
+}
+
+std::size_t FirstFailure(const std::vector<DryWrite>& writes) {
+  std::size_t i = 0;
+  while (i < writes.size() && writes[i].failure.empty()) ++i;
+  return i;
+}
+
+std::string Size(std::size_t bytes) {
+  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+void ReportWrites(const RunState& state, const std::vector<DryWrite>& writes, std::string& out) {
+  std::size_t first = FirstFailure(writes);
+  out += "Files a real run would write, in order:\n";
+  if (first == 0) out += "  none\n";
+  for (std::size_t i = 0; i < first; ++i) {
+    const DryWrite& w = writes[i];
+    out +=
+        std::string(w.created ? "  create  " : "  replace ") + w.path + ", " + Size(w.size) + "\n";
+  }
+  const std::string& failure = state.outcome.failure;
+  if (first < writes.size()) {
+    out += "A real run would stop at " + writes[first].path + ": " + writes[first].failure + "\n";
+  } else if (!failure.empty()) {
+    out += "A real run would stop here: " + failure + "\n";
+  } else {
+    out += "A real run would end without a failure.\n";
+  }
+
+  std::set<std::string> seen;
+  std::vector<std::string> further;
+  for (std::size_t i = first + 1; i < writes.size(); ++i) {
+    if (writes[i].failure.empty()) continue;
+    std::string problem = writes[i].path + ": " + writes[i].failure;
+    if (seen.insert(problem).second) further.push_back(problem);
+  }
+  if (first < writes.size() && !failure.empty()) further.push_back(failure);
+  if (!further.empty()) {
+    out += "Further problems after that point:\n";
+    for (const std::string& problem : further) out += "  " + problem + "\n";
+  }
+}
+
+}  // namespace
+
+bool RealRunWouldFail(const RunState& state, const std::vector<DryWrite>& writes) {
+  return !state.outcome.failure.empty() || FirstFailure(writes) < writes.size();
+}
+
+std::string DryRunReport(const RunState& state, const std::vector<DryWrite>& writes) {
+  std::string out = "\nDry run: nothing was written and no lock was taken.\n";
+  if (state.outcome.settingsRead) ReportSettings(state.settings, out);
+  ReportCaller(state.outcome, out);
+  ReportWrites(state, writes, out);
+  out += "A full disk, or a disk that fails, cannot be foreseen.\n";
+  out += RealRunWouldFail(state, writes) ? "A real run would fail (status 255).\n"
+                                         : "A real run would succeed (status 0).\n";
+  return out;
+}
+
+int DryRun(const CommandLine& line, const Platform& platform) {
+  DryRunFileSystem fs(platform.fs);
+  NoLocker locker;
+  Platform dry{fs, platform.console, platform.speaker, platform.pauser, platform.clock, locker};
+  RunState state;
+  RunWith(line, dry, state);
+  platform.console.Print(DryRunReport(state, fs.writes()));
+  platform.console.Flush();
+  return RealRunWouldFail(state, fs.writes()) ? kExitFailure : kExitOk;
+}
+
+}  // namespace kst3x

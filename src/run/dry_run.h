@@ -1,0 +1,28 @@
+// The dry run: the real run, every step and decision of it, on a file system
+// that writes nothing and without the node lock, followed by a report of what
+// a real run would have written, where it would have stopped and why.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dry_run_file_system.h"
+#include "platform/platform.h"
+
+namespace kst3x {
+
+struct CommandLine;
+struct RunState;
+
+/// Runs `line` dry on `platform`'s file system, console and clock, prints the
+/// usual console text and then the report; returns the status a real run
+/// would have: kExitOk when it would succeed, kExitFailure when it would fail.
+int DryRun(const CommandLine& line, const Platform& platform);
+
+/// The report of a dry run that left `state` and made `writes`.
+std::string DryRunReport(const RunState& state, const std::vector<DryWrite>& writes);
+
+/// Whether a real run would fail after a dry run that left `state` and made `writes`.
+bool RealRunWouldFail(const RunState& state, const std::vector<DryWrite>& writes);
+
+}  // namespace kst3x
