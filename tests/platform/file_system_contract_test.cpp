@@ -17,6 +17,7 @@
 
 #include "support/fake_platform.h"
 #include "platform/failure.h"
+#include "platform/dry_run_file_system.h"
 #include "support/faulty_file_system.h"
 #include "text/dos_text.h"
 #ifdef _WIN32
@@ -40,6 +41,11 @@ class PosixWorld {
   void AddFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
   }
+  /// Takes write permission away (or gives it back) from a file or folder.
+  void SetReadOnly(const std::string& path, bool readOnly) {
+    bool folder = std::filesystem::is_directory(path);
+    ::chmod(path.c_str(), readOnly ? (folder ? 0555 : 0444) : (folder ? 0755 : 0644));
+  }
   /// The names in directory `path`, spelled as stored.
   std::set<std::string> Entries(const std::string& path) const {
     std::set<std::string> names;
@@ -61,6 +67,13 @@ class FakeWorld {
   std::string Root() const { return "/board"; }
   void AddDirectory(const std::string& path) { fs_.AddDirectory(path); }
   void AddFile(const std::string& path, const std::string& content) { fs_.AddFile(path, content); }
+  void SetReadOnly(const std::string& path, bool readOnly) {
+    if (readOnly) {
+      fs_.readOnly.insert(fs_.Key(path));
+    } else {
+      fs_.readOnly.erase(fs_.Key(path));
+    }
+  }
   std::set<std::string> Entries(const std::string& path) const {
     std::string dir = fs_.Key(path);
     std::set<std::string> names;
@@ -312,6 +325,95 @@ TYPED_TEST(FileSystemContractTest, WrapperCountsAndFailsEveryKindOfOperation) {
   }
   EXPECT_EQ(this->ReadAll(path), "calls|");  // the inner file system is left as it was
   EXPECT_EQ(this->world.Entries(root), std::set<std::string>{"data"});
+}
+
+// A dry run's forecast of each write is what the write then does: success,
+// or a failure with the same reason. (As the superuser on the real system,
+// permissions refuse nothing, and both sides say so.)
+TYPED_TEST(FileSystemContractTest, DryRunForecastsWhatTheWriteThenDoes) {
+  std::string root = this->world.Root();
+  struct Case {
+    const char* what;
+    const char* path;  // under the case's own folder
+    FileRole role;
+    bool create;  // CreateIfAbsent rather than ReplaceFile
+    bool fileExists, fileReadOnly, folderReadOnly, directoryThere;
+  } cases[] = {
+      {"new statistics file", "f.txt", FileRole::Statistics, false, false, false, false, false},
+      {"replaced statistics file", "F.TXT", FileRole::Statistics, false, true, false, false, false},
+      {"missing folder", "none/f.txt", FileRole::Statistics, false, false, false, false, false},
+      {"drive letter", "C:\\f.txt", FileRole::Bulletin, false, false, false, false, false},
+      {"statistics in a locked folder", "f.txt", FileRole::Statistics, false, true, false, true,
+       false},
+      {"bulletin in a locked folder", "f.txt", FileRole::Bulletin, false, true, false, true, false},
+      {"locked bulletin in a locked folder", "f.txt", FileRole::Bulletin, false, true, true, true,
+       false},
+      {"new bulletin in a locked folder", "f.txt", FileRole::Bulletin, false, false, false, true,
+       false},
+      {"folder in the way", "f.txt", FileRole::Bulletin, false, false, false, false, true},
+      {"seeded in a locked folder", "f.txt", FileRole::Statistics, true, false, false, true, false},
+      {"seeded beside a file", "f.txt", FileRole::Statistics, true, true, false, false, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string dir = root + "/case" + std::to_string(++n);
+    this->world.AddDirectory(dir);
+    if (c.fileExists) this->world.AddFile(dir + "/f.txt", "old\r\n");
+    if (c.directoryThere) this->world.AddDirectory(dir + "/f.txt");
+    if (c.fileReadOnly) this->world.SetReadOnly(dir + "/f.txt", true);
+    if (c.folderReadOnly) this->world.SetReadOnly(dir, true);
+    std::string path = c.path[1] == ':' ? c.path : dir + "/" + c.path;
+
+    DryRunFileSystem dry(this->world.fs());
+    bool dryCreated = c.create ? dry.CreateIfAbsent(path, "new\r\n") : true;
+    if (!c.create) dry.ReplaceFile(path, "new\r\n", c.role);
+    std::string forecast = dry.writes().empty() ? "" : dry.writes().back().failure;
+    EXPECT_EQ(dry.writes().size(), dryCreated ? 1u : 0u) << c.what;
+    EXPECT_EQ(this->world.Entries(dir), std::set<std::string>(c.fileExists || c.directoryThere
+                                                                  ? std::set<std::string>{"f.txt"}
+                                                                  : std::set<std::string>{}))
+        << c.what << ": the dry run wrote";
+
+    std::string outcome;
+    bool created = false;
+    try {
+      if (c.create) {
+        created = this->world.fs().CreateIfAbsent(path, "new\r\n");
+      } else {
+        this->world.fs().ReplaceFile(path, "new\r\n", c.role);
+      }
+    } catch (const Failure& f) {
+      outcome = f.reason();
+    }
+    EXPECT_EQ(forecast, outcome) << c.what;
+    if (c.create) {
+      EXPECT_EQ(dryCreated, created || !outcome.empty()) << c.what;
+    }
+    if (c.folderReadOnly) this->world.SetReadOnly(dir, false);
+    if (c.fileReadOnly) this->world.SetReadOnly(dir + "/f.txt", false);
+  }
+}
+
+TYPED_TEST(FileSystemContractTest, DryRunReadsItsOwnWritesAndTheDiskBeneath) {
+  std::string root = this->world.Root();
+  this->world.AddDirectory(root + "/Data");
+  this->world.AddFile(root + "/Data/old.txt", "disk\r\n");
+  DryRunFileSystem dry(this->world.fs());
+  EXPECT_TRUE(dry.CreateIfAbsent(root + "/DATA/new.txt", "seed\r\n"));
+  EXPECT_EQ(this->ReadAll(dry, root + "/data/NEW.TXT"), "seed|");
+  EXPECT_FALSE(dry.CreateIfAbsent(root + "/data/new.txt", "again\r\n"));
+  dry.ReplaceFile(root + "/data/new.txt", "saved\r\n", FileRole::Statistics);
+  EXPECT_EQ(this->ReadAll(dry, root + "/data/new.txt"), "saved|");
+  EXPECT_EQ(this->ReadAll(dry, root + "/data/old.txt"), "disk|");
+  dry.ReplaceFile(root + "/data/OLD.txt", "replaced\r\n", FileRole::Bulletin);
+  EXPECT_EQ(this->ReadAll(dry, root + "/data/old.txt"), "replaced|");
+  EXPECT_EQ(this->ReadAll(root + "/Data/old.txt"), "disk|");
+  EXPECT_EQ(this->world.Entries(root + "/Data"), std::set<std::string>{"old.txt"});
+  ASSERT_EQ(dry.writes().size(), 3u);
+  EXPECT_TRUE(dry.writes()[0].created);
+  EXPECT_FALSE(dry.writes()[1].created);
+  EXPECT_FALSE(dry.writes()[2].created);
+  EXPECT_EQ(dry.writes()[2].size, 10u);
 }
 
 }  // namespace
