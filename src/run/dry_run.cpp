@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/failure.h"
 #include "run/command_line.h"
 #include "run/exit_status.h"
 #include "run/run.h"
@@ -106,30 +107,35 @@ std::string Size(std::size_t bytes) {
   return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
+// The message a real run would stop with for a write that fails.
+std::string FailureMessage(const DryWrite& w) {
+  return std::string("kst3x: ") + Failure(w.failure, w.path).what();
+}
+
 void ReportWrites(const RunState& state, const std::vector<DryWrite>& writes, std::string& out) {
   std::size_t first = FirstFailure(writes);
   out += "Files a real run would write, in order:\n";
   if (first == 0) out += "  none\n";
   for (std::size_t i = 0; i < first; ++i) {
     const DryWrite& w = writes[i];
-    out +=
-        std::string(w.created ? "  create  " : "  replace ") + w.path + ", " + Size(w.size) + "\n";
+    out += std::string(w.created ? "  create  " : "  replace ") + w.path + ", " + Size(w.size) +
+           "\n";
   }
   const std::string& failure = state.outcome.failure;
   if (first < writes.size()) {
-    out += "A real run would stop at " + writes[first].path + ": " + writes[first].failure + "\n";
+    out += "A real run would stop with: " + FailureMessage(writes[first]) + "\n";
   } else if (!failure.empty()) {
-    out += "A real run would stop here: " + failure + "\n";
+    out += "A real run would stop with: " + failure + "\n";
   } else {
     out += "A real run would end without a failure.\n";
   }
 
-  std::set<std::string> seen;
+  // After the stop, one problem per path: the first the run met there.
+  std::set<std::string> seen{first < writes.size() ? writes[first].path : ""};
   std::vector<std::string> further;
   for (std::size_t i = first + 1; i < writes.size(); ++i) {
-    if (writes[i].failure.empty()) continue;
-    std::string problem = writes[i].path + ": " + writes[i].failure;
-    if (seen.insert(problem).second) further.push_back(problem);
+    if (writes[i].failure.empty() || !seen.insert(writes[i].path).second) continue;
+    further.push_back(FailureMessage(writes[i]));
   }
   if (first < writes.size() && !failure.empty()) further.push_back(failure);
   if (!further.empty()) {
