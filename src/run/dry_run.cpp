@@ -118,8 +118,8 @@ void ReportWrites(const RunState& state, const std::vector<DryWrite>& writes, st
   if (first == 0) out += "  none\n";
   for (std::size_t i = 0; i < first; ++i) {
     const DryWrite& w = writes[i];
-    out += std::string(w.created ? "  create  " : "  replace ") + w.path + ", " + Size(w.size) +
-           "\n";
+    out +=
+        std::string(w.created ? "  create  " : "  replace ") + w.path + ", " + Size(w.size) + "\n";
   }
   const std::string& failure = state.outcome.failure;
   if (first < writes.size()) {

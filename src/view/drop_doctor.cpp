@@ -129,25 +129,30 @@ std::optional<std::string> TimeIn(std::string_view text) {
   return hhmm;
 }
 
-Board LoadBoard(FileReader& files, std::string& out) {
+Board LoadBoard(FileReader& files, const std::string& configPath, std::string& out) {
   Board board;
   Settings settings;
+  std::string shownPath = Cp437ToUtf8(configPath);
   try {
-    settings = LoadSettings(files);
+    settings = LoadSettings(files, configPath);
   } catch (const Failure& failure) {
-    if (failure.reason() == kFileNotFound) {
+    if (failure.reason() == kFileNotFound && configPath == kSettingsFile) {
       out +=
           "Settings: no kst3x.cfg in this directory: local callers taken as counted,\n"
           "  the lock-out list as empty\n";
+    } else if (failure.reason() == kFileNotFound || failure.reason() == kPathNotFound) {
+      out += "Settings: no " + shownPath +
+             ": local callers taken as counted,\n"
+             "  the lock-out list as empty\n";
     } else {
-      out += "Settings: kst3x.cfg cannot be used (" + failure.reason() +
+      out += "Settings: " + shownPath + " cannot be used (" + Cp437ToUtf8(failure.reason()) +
              "): the analyzer would stop there;\n"
              "  local callers taken as counted, the lock-out list as empty\n";
     }
     return board;
   }
   board.settings.localCallsFlag = settings.localCallsFlag;
-  out += "Settings: kst3x.cfg\n  line 1 " + Shown(settings.localCallsFlag, 0) +
+  out += "Settings: " + shownPath + "\n  line 1 " + Shown(settings.localCallsFlag, 0) +
          (settings.localCallsFlag == kLocalCallsOff
               ? ": local callers are not counted at all\n"
               : ": local callers are counted, in the call-time chart only\n");
@@ -350,7 +355,8 @@ bool LooksLikeUtf8(std::string_view bytes, bool cut) {
   return high;
 }
 
-int ExplainDropFile(const std::string& path, FileReader& files, Console& console) {
+int ExplainDropFile(const std::string& path, FileReader& files, Console& console,
+                    const std::string& configPath) {
   OpenResult opened = files.OpenForReading(path);
   DropScan scan;
   try {
@@ -365,7 +371,7 @@ int ExplainDropFile(const std::string& path, FileReader& files, Console& console
       (scan.lineCount > static_cast<std::size_t>(kDropFileLines) ? "; lines after 52 are not read"
                                                                  : "") +
       "\n";
-  Board board = LoadBoard(files, out);
+  Board board = LoadBoard(files, configPath, out);
   AddTable(scan, out);
   AddCaller(scan, out);
   for (const std::string& warning : Warnings(scan)) out += "warning: " + warning + "\n";

@@ -19,10 +19,11 @@ inline constexpr int kDropChartOnly = 1;   // counted in the call-time chart onl
 inline constexpr int kDropNotCounted = 2;  // not counted at all
 inline constexpr int kDropUnreadable = 3;  // the file cannot be read (or a bad command line)
 
-/// Explains the drop file at `path` on `console`, using "kst3x.cfg" in the
-/// current directory (and the lock-out list it names) when there is one.
+/// Explains the drop file at `path` on `console`, using the settings file at
+/// `configPath` (and the lock-out list it names) when there is one.
 /// Returns one of the statuses above.
-int ExplainDropFile(const std::string& path, FileReader& files, Console& console);
+int ExplainDropFile(const std::string& path, FileReader& files, Console& console,
+                    const std::string& configPath = "kst3x.cfg");
 
 /// Whether `bytes` hold a byte above 127 and are valid UTF-8 throughout; when
 /// `cut` is set, a sequence broken off by the end of `bytes` still counts as valid.

@@ -211,7 +211,7 @@ std::string ViewUsage() {
   return "Usage: kst3x-view [--color=auto|always|never] [--ice] FILE...\n"
          "       kst3x-view --html [--ice] FILE... >page.html\n"
          "       kst3x-view --check FILE...\n"
-         "       kst3x-view --drop DROPFILE\n"
+         "       kst3x-view --drop [--config PATH] DROPFILE\n"
          "       kst3x-view --to FORMAT [--ice] FILE >converted\n"
          "\n"
          "Shows CP437 display files with \"@XX@\" colour codes, and their ANSI, UTF-8\n"
@@ -225,7 +225,8 @@ std::string ViewUsage() {
          "                 caller's screen\n"
          "  --drop         explain how kst3x will read a drop file (DOOR.SYS), with\n"
          "                 kst3x.cfg from the current directory if there is one;\n"
-         "                 counts nothing\n"
+         "                 counts nothing. To try a whole set-up (folders,\n"
+         "                 permissions, bulletins), run kst3x --dry-run\n"
          "  --color=WHEN   colours on the terminal: auto (when standard output is a\n"
          "                 terminal), always or never\n"
          "  --ice          background colours 8 to F as bright backgrounds, not blink\n"
@@ -233,7 +234,8 @@ std::string ViewUsage() {
          "                 pcb, ctrla)\n"
          "                 instead of by its extension\n"
          "  --config PATH  take the formats of extensions from the FormatExtension\n"
-         "                 lines of the settings file PATH\n"
+         "                 lines of the settings file PATH; with --drop, read PATH\n"
+         "                 instead of kst3x.cfg\n"
          "  --to FORMAT    write FILE, a \"@XX@\" display file, in FORMAT (ans,\n"
          "                 utf8ans, asc, ...) on standard output\n"
          "  --help         this text\n"
@@ -256,7 +258,8 @@ int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& 
     console.Print(ViewUsage());
     return kViewOk;
   }
-  if (!options.config.empty()) {
+  // --drop reads the settings itself, and says what it makes of them.
+  if (!options.config.empty() && options.mode != ViewMode::Drop) {
     try {
       options.formats = LoadSettings(files, options.config).formats;
     } catch (const Failure& failure) {
@@ -270,7 +273,8 @@ int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& 
     case ViewMode::Check:
       return CheckFiles(options, files, console);
     case ViewMode::Drop:
-      return ExplainDropFile(options.files.front(), files, console);
+      return ExplainDropFile(options.files.front(), files, console,
+                             options.config.empty() ? kSettingsFile : options.config);
     case ViewMode::Convert:
       return ConvertFile(options, files, console);
     case ViewMode::Terminal:

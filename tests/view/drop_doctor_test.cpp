@@ -244,6 +244,7 @@ TEST(DropDoctorTest, UnreadableFileOrBadCommandLineGivesStatus3) {
       {{"--drop"}, "kst3x-view: no file given\n"},
       {{"--drop", "a", "b"}, "kst3x-view: --drop explains one drop file\n"},
       {{"--check", "--drop", "a"}, "kst3x-view: --drop does not go with --html or --check\n"},
+      {{"--drop", "a", "--config"}, "kst3x-view: --config needs a value\n"},
   };
   for (const Case& c : cases) {
     FakeConsole console;
@@ -254,6 +255,37 @@ TEST(DropDoctorTest, UnreadableFileOrBadCommandLineGivesStatus3) {
     }
     EXPECT_NE(console.err, "") << c.args.back();
   }
+}
+
+// The settings --config names decide as kst3x.cfg would; a missing one is
+// named, and the help points to the dry run for the rest of a set-up.
+TEST(DropDoctorTest, ConfigNamesTheSettingsFile) {
+  FakeFileSystem fs;
+  AddBoard(fs);
+  fs.AddDirectory("conf");
+  fs.AddFile("conf/node1.cfg", BoardSettings("NO"));
+  fs.AddFile("NODE1\\DOOR.SYS", DropFile(Caller({{2, "0"}})));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* settingsLine;
+  } cases[] = {
+      {{"--drop", "NODE1\\DOOR.SYS"}, kDropChartOnly, "Settings: kst3x.cfg\n"},
+      {{"--drop", "--config", "conf/node1.cfg", "NODE1\\DOOR.SYS"},
+       kDropNotCounted,
+       "Settings: conf/node1.cfg\n"},
+      {{"--config", "conf/none.cfg", "--drop", "NODE1\\DOOR.SYS"},
+       kDropChartOnly,
+       "Settings: no conf/none.cfg: local callers taken as counted,\n"},
+  };
+  for (const Case& c : cases) {
+    FakeConsole console;
+    EXPECT_EQ(RunViewer(c.args, fs, console, false), c.status) << c.args[1];
+    EXPECT_NE(console.out.find(c.settingsLine), std::string::npos) << console.out;
+  }
+  FakeConsole help;
+  RunViewer({"--help"}, fs, help, false);
+  EXPECT_NE(help.out.find("kst3x --dry-run"), std::string::npos);
 }
 
 TEST(DropDoctorTest, TellsUtf8FromCp437) {
