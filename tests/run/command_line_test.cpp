@@ -138,5 +138,37 @@ TEST(CommandLineTest, ConfigNamesTheSettingsFileWhosePathsStayRelativeToHere) {
   EXPECT_EQ(missing.console.err, "kst3x: Path not found: nowhere/k.cfg\n");
 }
 
+// A host hands over the drop file or the folder it is in; line 3 is then unused.
+TEST(CommandLineTest, DropFileNamesTheFileOrItsFolder) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"--drop-file", "/tmp/node7/DOOR.SYS"}, kExitOk, ""},
+      {{"--drop-file", "/TMP/Node7"}, kExitOk, ""},
+      {{"--drop-file=/tmp/node7/"}, kExitOk, ""},
+      {{"--drop-file", "/tmp/node7/other.sys"},
+       kExitFailure,
+       "kst3x: File not found: /tmp/node7/other.sys\n"},
+      {{"--drop-file", "/tmp/empty"}, kExitFailure, "kst3x: File not found: /tmp/empty/door.sys\n"},
+      {{"--drop-file", "/tmp/none/door.sys"},
+       kExitFailure,
+       "kst3x: Path not found: /tmp/none/door.sys\n"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    AddBoard(fake.fs);  // line 3 names NODE1, which holds no drop file
+    fake.fs.AddDirectory("/tmp/node7");
+    fake.fs.AddDirectory("/tmp/empty");
+    fake.fs.AddFile("/tmp/node7/Door.Sys", DropFile(RemoteCaller("ANN LEE")));
+    EXPECT_EQ(RunAnalyzer(c.args, fake.platform), c.status) << c.args.back();
+    EXPECT_EQ(fake.console.err, c.err) << c.args.back();
+    EXPECT_EQ(fake.fs.Content("DATA/kstcalls.txt").find("ANN LEE") != std::string::npos,
+              c.status == kExitOk)
+        << c.args.back();
+  }
+}
+
 }  // namespace
 }  // namespace kst3x

@@ -2,12 +2,10 @@
 # The real binary's command line: help, version and a wrong option touch
 # nothing on disk, even with a real caller waiting in the drop file;
 # --config names the settings file.
-set -u
+. "$(dirname "$0")/lib.sh"
 bin=$1
 top=$2
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+make_scratch
 
 board=$scratch/board
 mkdir -p "$board"
@@ -59,4 +57,18 @@ grep -q 'JOHN SMITH' bulletins/TOP10.BBS || fail "--config: the caller is not in
 "$bin" --config nowhere.cfg >"$scratch/out" 2>"$scratch/err"; rc=$?
 [ "$rc" = 255 ] || fail "--config nowhere.cfg: status $rc"
 [ "$(cat "$scratch/err")" = "kst3x: File not found: nowhere.cfg" ] || fail "$(cat "$scratch/err")"
+# --drop-file: the file a host hands over, or its node's folder.
+mkdir "$scratch/temp7"
+cp callers/2-mary-jones.sys "$scratch/temp7/Door.Sys"
+rm node/DOOR.SYS
+"$bin" --config "$scratch/conf/node1.cfg" --drop-file "$scratch/temp7" >"$scratch/out" 2>"$scratch/err"; rc=$?
+[ "$rc" = 0 ] || fail "--drop-file FOLDER: status $rc: $(cat "$scratch/err")"
+grep -q 'MARY JONES' bulletins/LAST10.BBS || fail "--drop-file FOLDER: the caller was not counted"
+cp callers/3-ray-olsen.sys "$scratch/ray.txt"
+"$bin" --config="$scratch/conf/node1.cfg" "--drop-file=$scratch/ray.txt" >"$scratch/out" 2>"$scratch/err"; rc=$?
+[ "$rc" = 0 ] || fail "--drop-file FILE: status $rc: $(cat "$scratch/err")"
+grep -q 'RAY OLSEN' bulletins/LAST10.BBS || fail "--drop-file FILE: the caller was not counted"
+"$bin" --config "$scratch/conf/node1.cfg" --drop-file "$scratch" >"$scratch/out" 2>"$scratch/err"; rc=$?
+[ "$rc" = 255 ] || fail "--drop-file without door.sys: status $rc"
+[ "$(cat "$scratch/err")" = "kst3x: File not found: $scratch/door.sys" ] || fail "$(cat "$scratch/err")"
 echo ok
