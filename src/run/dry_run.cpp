@@ -1,5 +1,6 @@
 #include "run/dry_run.h"
 
+#include <map>
 #include <set>
 
 #include "platform/failure.h"
@@ -44,14 +45,16 @@ void ReportSettings(const Settings& s, std::string& out) {
   for (const Row& row : rows) {
     out += LinePrefix(line++) + "  " + row.what + Quoted(s.*row.member) + "\n";
   }
+  // Option lines and ignored lines together, in file order.
+  std::map<int, std::string> later;
   for (const ReadOptionLine& option : s.optionLines) {
     std::string argument = option.argument.empty() ? "" : " " + option.argument;
-    out += LinePrefix(option.line) + "  option " + option.name + argument + " = " + option.value +
-           "\n";
+    later[option.line] = "option " + option.name + argument + " = " + option.value;
   }
   for (const IgnoredSettingsLine& ignored : s.ignoredLines) {
-    out += LinePrefix(ignored.line) + "  ignored, names no option: " + Quoted(ignored.text) + "\n";
+    later[ignored.line] = "ignored, names no option: " + Quoted(ignored.text);
   }
+  for (const auto& [number, text] : later) out += LinePrefix(number) + "  " + text + "\n";
   if (s.moreIgnoredLines > 0) {
     out += "  and " + std::to_string(s.moreIgnoredLines) + " more ignored lines\n";
   }

@@ -1,0 +1,150 @@
+// The dry run on the in-memory platform: the same console as a real run,
+// nothing written and no lock, and a report that says what a real run does.
+#include "run/dry_run.h"
+
+#include <gtest/gtest.h>
+
+#include "run/exit_status.h"
+#include "run/run.h"
+#include "support/board.h"
+#include "support/seeds.h"
+
+namespace kst3x {
+namespace {
+
+// The report: everything after the run's own console text.
+std::string Report(const std::string& out) {
+  std::size_t at = out.find("\nDry run: ");
+  return at == std::string::npos ? "" : out.substr(at);
+}
+
+TEST(DryRunTest, RunsEveryStepWritingNothingAndReportsIt) {
+  FakePlatform real;
+  AddBoard(real.fs);
+  real.fs.AddFile("kst3x.cfg",
+                  BoardSettings() + DosLines({"; options", "LockWait = 5", "Remember the backup",
+                                              "lockwait = 0012 ; last wins"}));
+  real.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller()));
+  real.fs.AddFile("DATA\\KST3X.LST", "");
+  // An existing ranking file is replaced, not seeded.
+  real.fs.AddFile("DATA\\KSTCALLS.TXT", DosLines(std::vector<std::string>(10, kCallsSeed)));
+  FakePlatform dry;
+  dry.fs.files = real.fs.files;
+  dry.fs.directories = real.fs.directories;
+  dry.fs.readOnly.insert(dry.fs.Key("BULL"));  // the bulletins' folder takes no new file
+
+  EXPECT_EQ(RunAnalyzer({"--dry-run"}, dry.platform), kExitFailure);
+  EXPECT_EQ(dry.fs.files, real.fs.files);
+  EXPECT_TRUE(dry.locker.locked.empty());
+  EXPECT_EQ(dry.console.err, "");
+  EXPECT_EQ(Report(dry.console.out),
+            "\n"
+            "Dry run: nothing was written and no lock was taken.\n"
+            "Settings: kst3x.cfg\n"
+            "  line  1  local calls         \"YES\"\n"
+            "  line  2  data directory      \"DATA\\\"\n"
+            "  line  3  drop-file directory \"NODE1\\\"\n"
+            "  line  4  Top 10 Callers      \"BULL\\TOP10.BBS\"\n"
+            "  line  5  Message Writers     \"BULL\\MSGS.BBS\"\n"
+            "  line  6  Uploaders           \"BULL\\ULS.BBS\"\n"
+            "  line  7  Downloaders         \"BULL\\DLS.BBS\"\n"
+            "  line  8  Last Ten Callers    \"BULL\\LAST10.BBS\"\n"
+            "  line  9  Times of Calls      \"BULL\\TIMES.BBS\"\n"
+            "  line 10  first footer        \"Footer one\"\n"
+            "  line 11  second footer       \"Footer two\"\n"
+            "  line 13  option LockWait = 5\n"
+            "  line 14  ignored, names no option: \"Remember the backup\"\n"
+            "  line 15  option LockWait = 0012\n"
+            "Drop file: NODE1\\door.sys\n"
+            "Caller: JOHN SMITH: ranked, counted in the chart and the five rankings\n"
+            "Files a real run would write, in order:\n"
+            "  create  DATA\\ksttimes.txt, 20 bytes\n"
+            "  replace DATA\\ksttimes.txt, 42 bytes\n"
+            "A real run would stop with: kst3x: Permission denied: BULL\\TIMES.BBS\n"
+            "Further problems after that point:\n"
+            "  kst3x: Permission denied: BULL\\TOP10.BBS\n"
+            "  kst3x: Permission denied: BULL\\MSGS.BBS\n"
+            "  kst3x: Permission denied: BULL\\ULS.BBS\n"
+            "  kst3x: Permission denied: BULL\\DLS.BBS\n"
+            "  kst3x: Permission denied: BULL\\LAST10.BBS\n"
+            "A full disk, or a disk that fails, cannot be foreseen.\n"
+            "A real run would fail (status 255).\n");
+
+  // The console up to the report is a real run's, line for line.
+  FakePlatform healthy;
+  healthy.fs.files = real.fs.files;
+  healthy.fs.directories = real.fs.directories;
+  EXPECT_EQ(RunAnalyzer({"--dry-run"}, healthy.platform), kExitOk);
+  FakePlatform counted;
+  counted.fs.files = real.fs.files;
+  counted.fs.directories = real.fs.directories;
+  EXPECT_EQ(RunAnalyzer({}, counted.platform), kExitOk);
+  EXPECT_EQ(healthy.console.out.substr(0, healthy.console.out.find("\nDry run: ")),
+            counted.console.out);
+  EXPECT_NE(healthy.console.out.find("  replace DATA\\kstcalls.txt, 730 bytes\n"),
+            std::string::npos)
+      << healthy.console.out;
+  EXPECT_NE(healthy.console.out.find("A real run would end without a failure.\n"),
+            std::string::npos);
+}
+
+TEST(DryRunTest, ReportsEachWayARunEnds) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string settings;
+    std::string drop;  // empty: no drop file
+    int status;
+    std::string line;  // a line the report holds
+  } cases[] = {
+      {"reset",
+       {"--dry-run", "/RT"},
+       BoardSettings(),
+       "",
+       kExitOk,
+       "Reset run: the drop file is not read, only the call-time totals are reset.\n"},
+      {"local caller not counted",
+       {"--dry-run"},
+       BoardSettings("NO"),
+       DropFile({{2, "0"}, {10, "SYSOP"}}),
+       kExitOk,
+       "Caller: not counted: a local caller, and settings line 1 is \"NO\"\n"},
+      {"no drop file",
+       {"--dry-run"},
+       BoardSettings(),
+       "",
+       kExitFailure,
+       "A real run would stop with: kst3x: File not found: NODE1\\door.sys\n"},
+      {"wrong option",
+       {"--dry-run"},
+       BoardSettings() + "LockWait = x\r\n",
+       "",
+       kExitFailure,
+       "A real run would stop with: kst3x: kst3x.cfg line 12: LockWait takes a whole number "
+       "from 0 to 3600, not \"x\"\n"},
+      {"no settings",
+       {"--dry-run", "--config", "none.cfg"},
+       "",
+       "",
+       kExitFailure,
+       "A real run would stop with: kst3x: File not found: none.cfg\n"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    AddBoard(fake.fs);
+    if (c.settings.empty()) {
+      fake.fs.files.erase(fake.fs.Key("kst3x.cfg"));
+    } else {
+      fake.fs.AddFile("kst3x.cfg", c.settings);
+    }
+    if (!c.drop.empty()) fake.fs.AddFile("NODE1\\DOOR.SYS", c.drop);
+    std::map<std::string, std::string> before = fake.fs.files;
+    EXPECT_EQ(RunAnalyzer(c.args, fake.platform), c.status) << c.what;
+    EXPECT_NE(Report(fake.console.out).find(c.line), std::string::npos) << c.what << "\n"
+                                                                        << fake.console.out;
+    EXPECT_EQ(fake.fs.files, before) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace kst3x
