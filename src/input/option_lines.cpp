@@ -57,8 +57,8 @@ std::size_t IndexOf(const std::vector<std::string_view>& words, std::string_view
   return words.size();
 }
 
-std::string Refusal(const OptionSpec& spec, std::string_view takes, std::string_view given) {
-  std::string problem(spec.name);
+std::string Refusal(const OptionRow& row, std::string_view takes, std::string_view given) {
+  std::string problem(row.name);
   problem += " takes ";
   problem += takes;
   problem += ", not ";
@@ -67,38 +67,38 @@ std::string Refusal(const OptionSpec& spec, std::string_view takes, std::string_
 }
 
 // Checks the argument; returns the problem, or "" with `value.argument` set.
-std::string CheckArgument(const OptionSpec& spec, std::string_view given, OptionValue& value) {
-  switch (spec.argument) {
+std::string CheckArgument(const OptionRow& row, std::string_view given, OptionValue& value) {
+  switch (row.argument) {
     case OptionArgument::None:
       if (given.empty()) return "";
-      return Refusal(spec, "nothing before \"=\"", given);
+      return Refusal(row, "nothing before \"=\"", given);
     case OptionArgument::Speed:
       if (IsDigits(given)) {
         value.argument = std::string(given);
         return "";
       }
-      return Refusal(spec, "a speed in digits before \"=\"", given);
+      return Refusal(row, "a speed in digits before \"=\"", given);
     case OptionArgument::DriveLetter:
       if (given.size() == 1 && IsLetter(given[0])) {
         value.argument = UpperAscii(given);
         return "";
       }
-      return Refusal(spec, "a drive letter before \"=\"", given);
+      return Refusal(row, "a drive letter before \"=\"", given);
     case OptionArgument::FormatName: {
-      std::size_t i = IndexOf(spec.argumentValues, given);
-      if (i < spec.argumentValues.size()) {
-        value.argument = std::string(spec.argumentValues[i]);
+      std::size_t i = IndexOf(row.argumentValues, given);
+      if (i < row.argumentValues.size()) {
+        value.argument = std::string(row.argumentValues[i]);
         return "";
       }
-      return Refusal(spec, "a format name (" + Alternatives(spec.argumentValues) + ") before \"=\"",
+      return Refusal(row, "a format name (" + Alternatives(row.argumentValues) + ") before \"=\"",
                      given);
     }
   }
   return "";
 }
 
-std::string CheckList(const OptionSpec& spec, std::string_view given, OptionValue& value) {
-  std::vector<bool> chosen(spec.values.size(), false);
+std::string CheckList(const OptionRow& row, std::string_view given, OptionValue& value) {
+  std::vector<bool> chosen(row.values.size(), false);
   std::size_t start = 0;
   while (start <= given.size()) {
     std::size_t end = given.find_first_of(", \t", start);
@@ -106,8 +106,8 @@ std::string CheckList(const OptionSpec& spec, std::string_view given, OptionValu
     std::string_view word = given.substr(start, end - start);
     start = end + 1;
     if (word.empty()) continue;
-    std::size_t i = IndexOf(spec.values, word);
-    if (i == spec.values.size()) return Refusal(spec, Alternatives(spec.values), word);
+    std::size_t i = IndexOf(row.values, word);
+    if (i == row.values.size()) return Refusal(row, Alternatives(row.values), word);
     chosen[i] = true;
   }
   for (std::size_t i = 0; i < chosen.size(); ++i) {
@@ -116,60 +116,59 @@ std::string CheckList(const OptionSpec& spec, std::string_view given, OptionValu
   return "";
 }
 
-std::string CheckNumber(const OptionSpec& spec, std::string_view given, OptionValue& value) {
+std::string CheckNumber(const OptionRow& row, std::string_view given, OptionValue& value) {
   // Ten digits already exceed every maximum an option may have.
   if (IsDigits(given) && given.size() < 10) {
     long n = std::stol(std::string(given));
-    if (n >= spec.minimum && n <= spec.maximum) {
+    if (n >= row.minimum && n <= row.maximum) {
       value.number = n;
       return "";
     }
   }
   return Refusal(
-      spec,
-      "a whole number from " + std::to_string(spec.minimum) + " to " + std::to_string(spec.maximum),
+      row,
+      "a whole number from " + std::to_string(row.minimum) + " to " + std::to_string(row.maximum),
       given);
 }
 
 // Checks the value; returns the problem, or "" with `value` filled in.
-std::string CheckValue(const OptionSpec& spec, std::string_view given, OptionValue& value) {
+std::string CheckValue(const OptionRow& row, std::string_view given, OptionValue& value) {
   value.text = std::string(given);
-  switch (spec.kind) {
+  switch (row.kind) {
     case OptionValueKind::OneOf: {
-      std::size_t i = IndexOf(spec.values, given);
-      if (i == spec.values.size()) return Refusal(spec, Alternatives(spec.values), given);
+      std::size_t i = IndexOf(row.values, given);
+      if (i == row.values.size()) return Refusal(row, Alternatives(row.values), given);
       value.choice = i;
-      value.text = std::string(spec.values[i]);
+      value.text = std::string(row.values[i]);
       return "";
     }
     case OptionValueKind::ListOf:
-      return CheckList(spec, given, value);
+      return CheckList(row, given, value);
     case OptionValueKind::Number:
-      return CheckNumber(spec, given, value);
+      return CheckNumber(row, given, value);
     case OptionValueKind::Text:
-      if (!given.empty() && given.size() <= spec.maxLength) return "";
-      return Refusal(spec, "a text of 1 to " + std::to_string(spec.maxLength) + " characters",
-                     given);
+      if (!given.empty() && given.size() <= row.maxLength) return "";
+      return Refusal(row, "a text of 1 to " + std::to_string(row.maxLength) + " characters", given);
   }
   return "";
 }
 
 }  // namespace
 
-OptionLineResult ParseOptionLine(std::string_view text, std::span<const OptionSpec> table) {
+OptionLineResult ParseOptionLine(std::string_view text, std::span<const OptionRow> table) {
   OptionLineResult result;
   std::string_view rest = TrimBlanks(text);
   std::size_t nameEnd = 0;
   while (nameEnd < rest.size() && !IsBlank(rest[nameEnd]) && rest[nameEnd] != '=') ++nameEnd;
   std::size_t equals = rest.find('=');
-  const OptionSpec* spec = FindOption(table, rest.substr(0, nameEnd));
-  if (spec == nullptr || equals == std::string_view::npos) return result;
+  const OptionRow* row = FindOption(table, rest.substr(0, nameEnd));
+  if (row == nullptr || equals == std::string_view::npos) return result;
 
-  result.spec = spec;
+  result.row = row;
   std::string_view argument = TrimBlanks(rest.substr(nameEnd, equals - nameEnd));
   std::string_view value = TrimBlanks(rest.substr(equals + 1));
-  result.problem = CheckArgument(*spec, argument, result.value);
-  if (result.problem.empty()) result.problem = CheckValue(*spec, value, result.value);
+  result.problem = CheckArgument(*row, argument, result.value);
+  if (result.problem.empty()) result.problem = CheckValue(*row, value, result.value);
   if (!result.problem.empty()) {
     result.kind = OptionLineResult::Invalid;
     return result;

@@ -16,15 +16,15 @@ namespace kst3x {
 struct OptionLineResult {
   enum Kind { Ignored, Option, Invalid };
   Kind kind = Ignored;
-  const OptionSpec* spec = nullptr;  // Option, Invalid
-  OptionValue value;                 // Option
-  std::string argumentText;          // Option: the argument as written
-  std::string valueText;             // Option: the value as written
-  std::string problem;  // Invalid: `CallTime takes line45, line44 or clock, not "noon"`
+  const OptionRow* row = nullptr;  // Option, Invalid
+  OptionValue value;               // Option
+  std::string argumentText;        // Option: the argument as written
+  std::string valueText;           // Option: the value as written
+  std::string problem;             // Invalid: `CallTime takes line45, line44 or clock, not "noon"`
 };
 
 /// Reads `text`, a line with its comment and trailing spaces already removed.
-OptionLineResult ParseOptionLine(std::string_view text, std::span<const OptionSpec> table);
+OptionLineResult ParseOptionLine(std::string_view text, std::span<const OptionRow> table);
 
 /// The longest value kept of a line; longer option values are refused.
 inline constexpr std::size_t kOptionLineKeep = 8192;

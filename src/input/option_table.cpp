@@ -9,8 +9,8 @@ namespace {
 
 // The rows. Each default is what a board gets without the line, so a
 // settings file without option lines keeps today's behaviour.
-const std::vector<OptionSpec>& Rows() {
-  static const std::vector<OptionSpec> rows = {
+const std::vector<OptionRow>& Rows() {
+  static const std::vector<OptionRow> rows = {
       {.name = "LockWait",
        .kind = OptionValueKind::Number,
        .minimum = 0,
@@ -47,41 +47,41 @@ std::string Joined(const std::vector<std::string_view>& words, std::string_view 
 }
 
 // How a row's line looks: "CallTime = line45|line44|clock".
-std::string Synopsis(const OptionSpec& spec) {
-  std::string out(spec.name);
-  if (spec.argument != OptionArgument::None) {
+std::string Synopsis(const OptionRow& row) {
+  std::string out(row.name);
+  if (row.argument != OptionArgument::None) {
     out += ' ';
-    out += ArgumentName(spec.argument);
+    out += ArgumentName(row.argument);
   }
   out += " = ";
-  switch (spec.kind) {
+  switch (row.kind) {
     case OptionValueKind::OneOf:
-      out += Joined(spec.values, "|");
+      out += Joined(row.values, "|");
       break;
     case OptionValueKind::ListOf:
-      out += Joined(spec.values, ",");
+      out += Joined(row.values, ",");
       break;
     case OptionValueKind::Number:
     case OptionValueKind::Text:
-      out += spec.valueName;
+      out += row.valueName;
       break;
   }
   return out;
 }
 
 // What a row's help says beyond its line: limits and the default.
-std::string Description(const OptionSpec& spec) {
-  std::string out(spec.help);
+std::string Description(const OptionRow& row) {
+  std::string out(row.help);
   std::string limits;
-  if (spec.kind == OptionValueKind::Number) {
-    limits = std::to_string(spec.minimum) + " to " + std::to_string(spec.maximum) + "; ";
-  } else if (spec.kind == OptionValueKind::Text) {
-    limits = "at most " + std::to_string(spec.maxLength) + " characters; ";
-  } else if (spec.kind == OptionValueKind::ListOf) {
+  if (row.kind == OptionValueKind::Number) {
+    limits = std::to_string(row.minimum) + " to " + std::to_string(row.maximum) + "; ";
+  } else if (row.kind == OptionValueKind::Text) {
+    limits = "at most " + std::to_string(row.maxLength) + " characters; ";
+  } else if (row.kind == OptionValueKind::ListOf) {
     limits = "any of them; ";
   }
   if (!out.empty()) out += ' ';
-  out += "(" + limits + "default " + std::string(spec.defaultValue) + ")";
+  out += "(" + limits + "default " + std::string(row.defaultValue) + ")";
   return out;
 }
 
@@ -124,27 +124,27 @@ std::string Wrapped(const std::string& left, const std::string& text) {
 
 }  // namespace
 
-std::span<const OptionSpec> OptionTable() {
+std::span<const OptionRow> OptionTable() {
   return Rows();
 }
 
-const OptionSpec* FindOption(std::span<const OptionSpec> table, std::string_view name) {
+const OptionRow* FindOption(std::span<const OptionRow> table, std::string_view name) {
   if (name.empty()) return nullptr;
   std::string wanted = UpperAscii(name);
-  for (const OptionSpec& spec : table) {
-    if (UpperAscii(spec.name) == wanted) return &spec;
+  for (const OptionRow& row : table) {
+    if (UpperAscii(row.name) == wanted) return &row;
   }
   return nullptr;
 }
 
-std::string OptionLinesHelp(std::span<const OptionSpec> table) {
+std::string OptionLinesHelp(std::span<const OptionRow> table) {
   std::string out =
       "Option lines, from line 12 of the settings file on: \"Name = value\" or\n"
       "\"Name argument = value\", names and values in any case, \";\" starting a\n"
       "comment. A line takes effect when its first word is an option's name and\n"
       "it holds an \"=\"; other lines are ignored. The last line of an option wins.\n"
       "\n";
-  for (const OptionSpec& spec : table) out += Wrapped(Synopsis(spec), Description(spec));
+  for (const OptionRow& row : table) out += Wrapped(Synopsis(row), Description(row));
   return out;
 }
 

@@ -43,7 +43,7 @@ struct OptionValue {
 };
 
 /// One option. Rows with no default text say what the setting does without a line.
-struct OptionSpec {
+struct OptionRow {
   std::string_view name = {};
   OptionArgument argument = OptionArgument::None;
   std::vector<std::string_view> argumentValues = {};  // FormatName: the names allowed
@@ -59,12 +59,12 @@ struct OptionSpec {
 };
 
 /// The options kst3x knows, in the order the help lists them.
-std::span<const OptionSpec> OptionTable();
+std::span<const OptionRow> OptionTable();
 
 /// The row named `name` ignoring ASCII case, or null.
-const OptionSpec* FindOption(std::span<const OptionSpec> table, std::string_view name);
+const OptionRow* FindOption(std::span<const OptionRow> table, std::string_view name);
 
 /// The help for option lines: one paragraph and a line per row of `table`.
-std::string OptionLinesHelp(std::span<const OptionSpec> table);
+std::string OptionLinesHelp(std::span<const OptionRow> table);
 
 }  // namespace kst3x

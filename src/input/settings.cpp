@@ -31,7 +31,7 @@ void NoteIgnored(int number, std::string_view text, Settings& s) {
 
 // Lines 12 on. An option's value is bounded, so a line is kept only as far
 // as any value could reach; a longer one is refused by the value's check.
-void ReadOptionLines(DosTextReader& reader, std::span<const OptionSpec> table, Settings& s) {
+void ReadOptionLines(DosTextReader& reader, std::span<const OptionRow> table, Settings& s) {
   TextLine line;
   for (int number = 12; reader.ReadLine(line, KeepRule{kOptionLineKeep, ';'}); ++number) {
     std::string_view text = TrimRightSpaces(line.kept);
@@ -45,9 +45,9 @@ void ReadOptionLines(DosTextReader& reader, std::span<const OptionSpec> table, S
       case OptionLineResult::Invalid:
         throw Failure(reader.path() + " line " + std::to_string(number) + ": " + read.problem, "");
       case OptionLineResult::Option:
-        read.spec->land(s, read.value);
+        read.row->land(s, read.value);
         s.optionLines.push_back(
-            {number, std::string(read.spec->name), read.argumentText, read.valueText});
+            {number, std::string(read.row->name), read.argumentText, read.valueText});
         break;
     }
   }
@@ -56,7 +56,7 @@ void ReadOptionLines(DosTextReader& reader, std::span<const OptionSpec> table, S
 }  // namespace
 
 Settings LoadSettings(FileReader& files, const std::string& path,
-                      std::span<const OptionSpec> table) {
+                      std::span<const OptionRow> table) {
   std::unique_ptr<DosTextReader> reader = OpenTextOrFail(files, path);
   Settings s;
   s.path = path;

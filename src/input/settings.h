@@ -63,6 +63,6 @@ struct Settings {
 /// opened or read, has fewer than eleven lines, or has an option line with a
 /// wrong argument or value ("kst3x.cfg line 14: LockWait takes ...").
 Settings LoadSettings(FileReader& files, const std::string& path = kSettingsFile,
-                      std::span<const OptionSpec> table = OptionTable());
+                      std::span<const OptionRow> table = OptionTable());
 
 }  // namespace kst3x

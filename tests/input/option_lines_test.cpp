@@ -8,8 +8,8 @@ namespace kst3x {
 namespace {
 
 // One row of each kind, so the reader is tried apart from the product's options.
-const std::vector<OptionSpec>& TestTable() {
-  static const std::vector<OptionSpec> table = {
+const std::vector<OptionRow>& TestTable() {
+  static const std::vector<OptionRow> table = {
       {.name = "CallTime", .values = {"line45", "line44", "clock"}, .defaultValue = "line45"},
       {.name = "Formats",
        .kind = OptionValueKind::ListOf,
@@ -69,7 +69,7 @@ TEST(OptionLineTest, AcceptedLinesAndWhatTheyGive) {
   for (const Case& c : cases) {
     OptionLineResult r = ParseOptionLine(c.text, TestTable());
     ASSERT_EQ(r.kind, OptionLineResult::Option) << c.text << ": " << r.problem;
-    EXPECT_EQ(r.spec->name, c.name) << c.text;
+    EXPECT_EQ(r.row->name, c.name) << c.text;
     EXPECT_EQ(r.value.argument, c.argument) << c.text;
     EXPECT_EQ(r.value.text, c.value) << c.text;
     EXPECT_EQ(r.value.choices, c.choices) << c.text;
@@ -145,15 +145,15 @@ TEST(OptionLineTest, HelpShowsEveryRowWithItsDefault) {
 }
 
 TEST(OptionLineTest, ProductRowsAreWellFormed) {
-  for (const OptionSpec& spec : OptionTable()) {
-    EXPECT_NE(spec.land, nullptr) << spec.name;
-    EXPECT_FALSE(spec.help.empty()) << spec.name;
-    EXPECT_FALSE(spec.defaultValue.empty()) << spec.name;
-    EXPECT_EQ(FindOption(OptionTable(), spec.name), &spec) << spec.name;
+  for (const OptionRow& row : OptionTable()) {
+    EXPECT_NE(row.land, nullptr) << row.name;
+    EXPECT_FALSE(row.help.empty()) << row.name;
+    EXPECT_FALSE(row.defaultValue.empty()) << row.name;
+    EXPECT_EQ(FindOption(OptionTable(), row.name), &row) << row.name;
     // The default must itself be a value the row accepts, or the help lies.
-    bool plain = spec.kind == OptionValueKind::OneOf || spec.kind == OptionValueKind::Number;
-    if (plain && spec.argument == OptionArgument::None) {
-      std::string line = std::string(spec.name) + " = " + std::string(spec.defaultValue);
+    bool plain = row.kind == OptionValueKind::OneOf || row.kind == OptionValueKind::Number;
+    if (plain && row.argument == OptionArgument::None) {
+      std::string line = std::string(row.name) + " = " + std::string(row.defaultValue);
       EXPECT_EQ(ParseOptionLine(line, OptionTable()).kind, OptionLineResult::Option) << line;
     }
   }
