@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text/fields.h"
+
 namespace kst3x {
 
 namespace {
@@ -28,27 +30,30 @@ OpenResult FromMemory(const std::string& content) {
   return result;
 }
 
-std::string ParentOf(const std::string& hostPath) {
-  std::size_t slash = hostPath.rfind('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
-std::string NameOf(const std::string& hostPath) {
-  std::size_t slash = hostPath.rfind('/');
-  return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-}
-
 }  // namespace
 
 DryRunFileSystem::DryRunFileSystem(FileSystem& real) : real_(real) {}
 
+// Names match ignoring case wherever kst3x runs, so a file written in memory
+// is found again by any spelling that leads to the same place.
+std::string DryRunFileSystem::KeyOf(const std::string& hostPath) {
+  return UpperAscii(hostPath);
+}
+
+Resolution DryRunFileSystem::Locate(const std::string& path) {
+  Resolution where = real_.Locate(path);
+  if (where.kind == Resolution::FileMissing && written_.count(KeyOf(where.hostPath))) {
+    where.kind = Resolution::Found;
+  }
+  return where;
+}
+
 OpenResult DryRunFileSystem::OpenForReading(const std::string& path) {
   auto unplaced = unplaced_.find(path);
   if (unplaced != unplaced_.end()) return FromMemory(unplaced->second);
-  Resolution where = Resolve(path);
+  Resolution where = Locate(path);
   if (where.kind == Resolution::Found) {
-    auto kept = written_.find(where.hostPath);
+    auto kept = written_.find(KeyOf(where.hostPath));
     if (kept != written_.end()) return FromMemory(kept->second);
   }
   return real_.OpenForReading(path);
@@ -77,7 +82,7 @@ std::string DryRunFileSystem::Forecast(const Resolution& where, FileRole role, b
 void DryRunFileSystem::Keep(const std::string& path, const Resolution& where,
                             std::string_view content, bool created, std::string failure) {
   if (where.kind == Resolution::Found || where.kind == Resolution::FileMissing) {
-    written_[where.hostPath] = std::string(content);
+    written_[KeyOf(where.hostPath)] = std::string(content);
   } else {
     unplaced_[path] = std::string(content);
   }
@@ -86,7 +91,7 @@ void DryRunFileSystem::Keep(const std::string& path, const Resolution& where,
 
 Written DryRunFileSystem::ReplaceFile(const std::string& path, std::string_view content,
                                       FileRole role) {
-  Resolution where = Resolve(path);
+  Resolution where = Locate(path);
   bool created = where.kind != Resolution::Found && !unplaced_.count(path);
   bool device =
       where.kind == Resolution::Found && Access(where.hostPath).kind == HostAccess::Special;
@@ -95,35 +100,26 @@ Written DryRunFileSystem::ReplaceFile(const std::string& path, std::string_view 
 }
 
 bool DryRunFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {
-  Resolution where = Resolve(path);
+  Resolution where = Locate(path);
   if (where.kind == Resolution::Found || unplaced_.count(path)) return false;
   Keep(path, where, content, true, Forecast(where, FileRole::Statistics, true));
   return true;
 }
 
+// Paths are found through `real` (Locate); these two answer for the disk.
 HostEntry DryRunFileSystem::Examine(const std::string& hostPath) {
-  if (written_.count(hostPath)) return {HostEntry::File, ""};
   return real_.Examine(hostPath);
 }
 
 HostListing DryRunFileSystem::List(const std::string& hostDir) {
-  HostListing listing = real_.List(hostDir);
-  if (listing.status != HostListing::Ok) return listing;
-  for (const auto& [hostPath, content] : written_) {
-    if (ParentOf(hostPath) != hostDir) continue;
-    std::string name = NameOf(hostPath);
-    bool listed = false;
-    for (const std::string& n : listing.names) listed = listed || n == name;
-    if (!listed) listing.names.push_back(name);
-  }
-  return listing;
+  return real_.List(hostDir);
 }
 
 // A file this run created in memory would be the run's own: writable, in a
 // folder that took it.
 HostAccess DryRunFileSystem::Access(const std::string& hostPath) {
   HostAccess access = real_.Access(hostPath);
-  if (access.kind == HostAccess::Missing && written_.count(hostPath)) {
+  if (access.kind == HostAccess::Missing && written_.count(KeyOf(hostPath))) {
     access.kind = HostAccess::File;
     access.fileWritable = true;
   }

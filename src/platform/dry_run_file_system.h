@@ -36,21 +36,25 @@ class DryRunFileSystem : public FileSystem {
   Written ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
   /// False when a file of that name exists on disk or in memory; else as ReplaceFile.
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
-  /// What `real` holds, with the files this run wrote in memory added.
+  /// Where `real` finds `path`; a file this run wrote in memory is Found.
+  Resolution Locate(const std::string& path) override;
+  /// What `real` holds on disk.
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;
+  /// As `real` answers; a file this run wrote in memory is the run's own, writable.
   HostAccess Access(const std::string& hostPath) override;
 
   /// Every write so far.
   const std::vector<DryWrite>& writes() const { return writes_; }
 
  private:
+  static std::string KeyOf(const std::string& hostPath);
   std::string Forecast(const Resolution& where, FileRole role, bool creating);
   void Keep(const std::string& path, const Resolution& where, std::string_view content,
             bool created, std::string failure);
 
   FileSystem& real_;
-  std::map<std::string, std::string> written_;   // host path -> content
+  std::map<std::string, std::string> written_;   // KeyOf(host path) -> content
   std::map<std::string, std::string> unplaced_;  // program path -> content, where no host path was
   std::vector<DryWrite> writes_;
 };

@@ -113,6 +113,10 @@ class FileSystem : public FileReader, public NameLookup {
   /// `path` on any other failure.
   virtual bool CreateIfAbsent(const std::string& path, std::string_view content) = 0;
 
+  /// Where `path` leads on this file system: through the DOS resolver over
+  /// this file system's lookup, unless the system resolves names itself.
+  virtual Resolution Locate(const std::string& path) { return Resolve(path); }
+
   /// What the effective user may do at `hostPath` (a relative path starts in
   /// the current folder); never fails: what cannot be learnt reads as "may not".
   virtual HostAccess Access(const std::string& hostPath) = 0;

@@ -417,4 +417,52 @@ HostListing WinFileSystem::List(const std::string& hostDir) {
   return listing;
 }
 
+Resolution WinFileSystem::Locate(const std::string& path) {
+  Resolution r;
+  r.hostPath = path;
+  Target target = Inspect(WindowsPath(path));
+  switch (target.kind) {
+    case Target::Absent:
+      r.kind = Resolution::FileMissing;
+      break;
+    case Target::PathMissing:
+      r.kind = Resolution::PathMissing;
+      break;
+    case Target::Unknown:
+      r.kind = Resolution::Unusable;
+      r.reason = WindowsReason(target.error);
+      break;
+    case Target::File:
+    case Target::Directory:
+    case Target::Device:
+      r.kind = Resolution::Found;
+      break;
+  }
+  return r;
+}
+
+HostAccess WinFileSystem::Access(const std::string& hostPath) {
+  HostAccess access;
+  Target target = Inspect(WindowsPath(hostPath));
+  access.folderWritable = target.kind == Target::Absent || target.kind == Target::File;
+  switch (target.kind) {
+    case Target::Device:
+      access.kind = HostAccess::Special;
+      access.fileWritable = true;
+      break;
+    case Target::Directory:
+      access.kind = HostAccess::Directory;
+      break;
+    case Target::File:
+      access.kind = HostAccess::File;
+      access.fileWritable = !(target.attributes & FILE_ATTRIBUTE_READONLY);
+      break;
+    case Target::Absent:
+    case Target::PathMissing:
+    case Target::Unknown:
+      break;
+  }
+  return access;
+}
+
 }  // namespace kst3x

@@ -26,6 +26,12 @@ class WinFileSystem : public FileSystem {
   /// The entries of folder `hostDir` ("" the current one), as CP437 with "?"
   /// for a character it lacks.
   HostListing List(const std::string& hostDir) override;
+  /// As Windows finds `path`: drive letters and its own case rules.
+  Resolution Locate(const std::string& path) override;
+  /// Windows decides by access lists the forecast does not read: a folder
+  /// that exists is taken to take new files, a file without the read-only
+  /// flag to be writable in place.
+  HostAccess Access(const std::string& hostPath) override;
 };
 
 /// How the bytes a program prints are to be read when they go to a console:

@@ -68,7 +68,7 @@ void ResetRun(RunState& state, const Platform& platform) {
 std::string DropFileToRead(const CommandLine& line, const Settings& settings, FileSystem& fs) {
   if (!line.dropFile) return DropFilePath(settings);
   const std::string& given = *line.dropFile;
-  Resolution where = ResolveDosPath(given, fs);
+  Resolution where = fs.Locate(given);
   bool folder =
       where.kind == Resolution::Found && fs.Access(where.hostPath).kind == HostAccess::Directory;
   return folder ? given + "/" + kDropFileName : given;
