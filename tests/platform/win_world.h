@@ -40,6 +40,13 @@ class WinWorld {
   void AddFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
   }
+  /// Sets or clears a file's read-only flag. A folder's flag keeps no file
+  /// out on Windows, where access lists decide, so a folder is left alone.
+  void SetReadOnly(const std::string& path, bool readOnly) {
+    if (std::filesystem::is_directory(path)) return;
+    std::wstring wide = std::filesystem::path(path).wstring();
+    ::SetFileAttributesW(wide.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+  }
   /// The names in directory `path`, spelled as stored.
   std::set<std::string> Entries(const std::string& path) const {
     std::set<std::string> names;
