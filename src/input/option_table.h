@@ -51,7 +51,7 @@ struct OptionRow {
   std::vector<std::string_view> values = {};  // OneOf, ListOf: the words allowed
   long minimum = 0;                           // Number
   long maximum = 0;                           // Number
-  std::size_t maxLength = 0;                  // Text
+  std::size_t maxLength = 0;                  // Text: under half of kOptionLineKeep
   std::string_view valueName = {};     // Number, Text: the value's name in the help ("SECONDS")
   std::string_view defaultValue = {};  // always what a board without the line gets
   std::string_view help = {};          // one line

@@ -150,6 +150,8 @@ TEST(OptionLineTest, ProductRowsAreWellFormed) {
     EXPECT_FALSE(row.help.empty()) << row.name;
     EXPECT_FALSE(row.defaultValue.empty()) << row.name;
     EXPECT_EQ(FindOption(OptionTable(), row.name), &row) << row.name;
+    // A line is kept only so far; a value that could reach that far could be cut unnoticed.
+    EXPECT_LT(row.maxLength, kOptionLineKeep / 2) << row.name;
     // The default must itself be a value the row accepts, or the help lies.
     bool plain = row.kind == OptionValueKind::OneOf || row.kind == OptionValueKind::Number;
     if (plain && row.argument == OptionArgument::None) {
