@@ -27,6 +27,7 @@ snapshot() {
 
 # The example board with the caller of example/callers/1-john-smith.sys.
 new_board() {
+  [ -d "$scratch/board" ] && chmod -R u+w "$scratch/board"
   rm -rf "$scratch/board"
   mkdir "$scratch/board"
   cp -R "$top/example/." "$scratch/board/"
@@ -43,7 +44,7 @@ check() {  # name, expected fate word, expected status, needs an unprivileged us
   if [ "$unprivileged" = yes ]; then
     [ "$unprivileged_possible" = no ] && { skipped="$skipped $name"; return; }
     run=("${as_user[@]}")
-    chown -R 65534:65534 "$scratch/board"
+    [ ${#as_user[@]} -gt 0 ] && chown -R 65534:65534 "$scratch/board"
   fi
   local board=$scratch/board before
   before=$(snapshot "$board")
@@ -99,5 +100,6 @@ check "invalid drop file" "not counted" 0 no
 new_board; sed -i '30,$d' "$scratch/board/node/DOOR.SYS"; mark
 check "short drop file" "not counted" 255 no
 
+chmod -R u+w "$scratch/board"
 [ -n "$skipped" ] && skip "no setpriv to run as a user without the superuser's rights:$skipped"
 echo ok
