@@ -76,4 +76,14 @@ Settings LoadSettings(FileReader& files, const std::string& path,
   return s;
 }
 
+void ApplyDriveLetters(Settings& settings) {
+  if (settings.drives.empty()) return;
+  for (std::string* path :
+       {&settings.dataDir, &settings.dropFileDir, &settings.callersBulletin,
+        &settings.messageWritersBulletin, &settings.uploadersBulletin,
+        &settings.downloadersBulletin, &settings.lastTenBulletin, &settings.callTimesBulletin}) {
+    *path = MapDriveLetter(*path, settings.drives);
+  }
+}
+
 }  // namespace kst3x

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/bulletin_formats.h"
+#include "input/drive_letters.h"
 #include "input/option_table.h"
 #include "platform/file_system.h"
 
@@ -15,6 +16,12 @@ namespace kst3x {
 
 /// The name of the settings file, in the current directory.
 inline constexpr const char* kSettingsFile = "kst3x.cfg";
+
+/// What a run does with a drop file it has counted before.
+enum class SameDropFile {
+  Count,  // counts it again, as every run always has
+  Skip,   // counts nothing; remembered in "kstdrop.txt" in the data directory
+};
 
 /// An option line that took effect, as written on line `line`; `name` as the table spells it.
 struct ReadOptionLine {
@@ -50,6 +57,9 @@ struct Settings {
   // Option lines; each member starts as a board without the line has it.
   long lockWaitSeconds = 30;  // how long to wait for another node's run
   BulletinFormats formats;    // the twins to write beside each bulletin; none by default
+  SameDropFile sameDropFile = SameDropFile::Count;
+  long dropFileAgeMinutes = 0;  // an older drop file is not counted; 0: no limit
+  DriveMap drives;              // the folders behind DOS drive letters
 
   // What the file held, for reports.
   std::string path;                               // as given
@@ -57,6 +67,10 @@ struct Settings {
   std::vector<IgnoredSettingsLine> ignoredLines;  // the first kIgnoredLinesKept
   std::size_t moreIgnoredLines = 0;               // ignored beyond those
 };
+
+/// Reads every path of settings lines 2 to 9 under the folder of its drive
+/// letter, for the drives `settings.drives` gives.
+void ApplyDriveLetters(Settings& settings);
 
 /// Reads the eleven lines of the settings file at `path`, then every option
 /// line after them against `table`. Throws Failure when the file cannot be

@@ -2,6 +2,7 @@
 // Console text is raw CP437 bytes; a line ends with "\n".
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,8 @@ class Clock {
   virtual ~Clock() = default;
   /// Reads the clock anew.
   virtual ClockReading Now() = 0;
+  /// The current time in seconds since 1970 (UTC), the measure of file ages.
+  virtual std::int64_t Seconds() = 0;
 };
 
 }  // namespace kst3x

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,12 +65,23 @@ struct OpenResult {
   std::string reason;               // "File not found", "Path not found" or the OS's reason
 };
 
+/// What a file's entry says, without opening the file.
+struct FileFacts {
+  OpenStatus status = OpenStatus::Error;  // as an open would find it
+  std::string reason;                     // NotFound or Error: why
+  std::int64_t modified = 0;              // Ok: last modification, seconds since 1970 (UTC)
+  std::string where;  // Ok: one absolute name for the file, however `path` spells it
+};
+
 /// The reading part of the file system; code that only reads gets only this.
 class FileReader {
  public:
   virtual ~FileReader() = default;
   /// Opens `path` for reading. Never throws for a missing or unopenable file.
   virtual OpenResult OpenForReading(const std::string& path) = 0;
+  /// What the entry at `path` says: found or not, when it was last changed,
+  /// and a name that two spellings of one file share. Never throws.
+  virtual FileFacts Inspect(const std::string& path) = 0;
 };
 
 /// Statistics files are flushed to disk and are never rewritten in place;

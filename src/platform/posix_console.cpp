@@ -79,4 +79,8 @@ ClockReading PosixClock::Now() {
   return ClockReading{date, time};
 }
 
+std::int64_t PosixClock::Seconds() {
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
+
 }  // namespace kst3x

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -222,6 +224,32 @@ OpenResult PosixFileSystem::OpenForReading(const std::string& path) {
   result.status = OpenStatus::Ok;
   result.file = std::make_unique<PosixInputFile>(fd, path);
   return result;
+}
+
+FileFacts PosixFileSystem::Inspect(const std::string& path) {
+  FileFacts facts;
+  Resolution r = Resolve(path);
+  if (r.kind == Resolution::Unusable) {
+    facts.reason = r.reason;
+    return facts;
+  }
+  if (r.kind != Resolution::Found) {
+    facts.status = OpenStatus::NotFound;
+    facts.reason = r.kind == Resolution::FileMissing ? kFileNotFound : kPathNotFound;
+    return facts;
+  }
+  struct stat info {};
+  char real[PATH_MAX];
+  if (::stat(r.hostPath.c_str(), &info) != 0 || ::realpath(r.hostPath.c_str(), real) == nullptr) {
+    int err = errno;
+    facts.status = err == ENOENT ? OpenStatus::NotFound : OpenStatus::Error;
+    facts.reason = err == ENOENT ? kFileNotFound : Reason(err);
+    return facts;
+  }
+  facts.status = OpenStatus::Ok;
+  facts.modified = static_cast<std::int64_t>(info.st_mtime);
+  facts.where = real;
+  return facts;
 }
 
 Written PosixFileSystem::ReplaceFile(const std::string& path, std::string_view content,

@@ -12,6 +12,7 @@ namespace kst3x {
 class PosixFileSystem : public FileSystem {
  public:
   OpenResult OpenForReading(const std::string& path) override;
+  FileFacts Inspect(const std::string& path) override;
   Written ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   HostEntry Examine(const std::string& hostPath) override;
@@ -44,6 +45,7 @@ class PosixConsole : public Console, public Speaker, public Pauser {
 class PosixClock : public Clock {
  public:
   ClockReading Now() override;
+  std::int64_t Seconds() override;
 };
 
 /// flock() on the directory itself, its path resolved as file paths are; a

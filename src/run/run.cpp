@@ -5,6 +5,7 @@
 
 #include "bulletin/bulletin_writer.h"
 #include "bulletin/twins.h"
+#include "input/counted_drop_files.h"
 #include "input/caller_fields.h"
 #include "input/drop_file.h"
 #include "run/command_line.h"
@@ -67,7 +68,7 @@ void ResetRun(RunState& state, const Platform& platform) {
 // door.sys in it, found in any case like every name.
 std::string DropFileToRead(const CommandLine& line, const Settings& settings, FileSystem& fs) {
   if (!line.dropFile) return DropFilePath(settings);
-  const std::string& given = *line.dropFile;
+  const std::string given = MapDriveLetter(*line.dropFile, settings.drives);
   Resolution where = fs.Locate(given);
   bool folder =
       where.kind == Resolution::Found && fs.Access(where.hostPath).kind == HostAccess::Directory;
@@ -76,6 +77,13 @@ std::string DropFileToRead(const CommandLine& line, const Settings& settings, Fi
 
 void NormalRun(RunState& state, const CommandLine& line, const Platform& platform) {
   state.outcome.dropFilePath = DropFileToRead(line, state.settings, platform.fs);
+  DropFileCheck check = CheckDropFile(platform.fs, platform.clock.Seconds(), state.settings,
+                                      state.outcome.dropFilePath);
+  if (!check.skipMessage.empty()) {
+    state.outcome.skipped = check.skipMessage;
+    platform.console.PrintLine(check.skipMessage);
+    return;
+  }
   DropFileReading reading =
       ReadDropFile(platform.fs, state.outcome.dropFilePath, state.settings, state.lockoutList);
   state.outcome.reading = reading;
@@ -94,6 +102,9 @@ void NormalRun(RunState& state, const CommandLine& line, const Platform& platfor
 
   state.histogram =
       UpdateTimeHistogram(state.caller, state.settings.dataDir + kTimesFile, platform);
+  // Remembered as soon as the call is counted anywhere, so that a rerun after
+  // a later failure cannot count it twice.
+  RememberDropFile(platform.fs, state.settings, check);
   WriteCallTimeBulletin(state.histogram,
                         BuildTitle("Times of Incoming Calls ", platform.clock.Now()),
                         state.settings, platform);

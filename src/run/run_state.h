@@ -20,7 +20,8 @@ namespace kst3x {
 struct RunOutcome {
   bool settingsRead = false;
   bool reset = false;
-  std::string dropFilePath;                // once known
+  std::string dropFilePath;  // once known
+  std::string skipped;       // the message of a drop file not counted, as counted before or too old
   std::optional<DropFileReading> reading;  // once the drop file is read
   std::string failure;                     // the message of a failure that stopped the run
 };

@@ -32,6 +32,7 @@ class SteppingClock : public Clock {
  public:
   explicit SteppingClock(std::vector<ClockReading> readings) : readings_(std::move(readings)) {}
   ClockReading Now() override { return readings_.at(next_++); }
+  std::int64_t Seconds() override { return 0; }
 
  private:
   std::vector<ClockReading> readings_;
@@ -46,6 +47,7 @@ class ReplaceFails : public FileSystem {
   OpenResult OpenForReading(const std::string& path) override {
     return inner_.OpenForReading(path);
   }
+  FileFacts Inspect(const std::string& path) override { return inner_.Inspect(path); }
   Written ReplaceFile(const std::string& path, std::string_view, FileRole) override {
     throw Failure("Input/output error", path);
   }

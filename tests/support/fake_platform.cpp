@@ -250,6 +250,25 @@ OpenResult FakeFileSystem::OpenForReading(const std::string& path) {
   return result;
 }
 
+FileFacts FakeFileSystem::Inspect(const std::string& path) {
+  Resolution r = Resolve(path);
+  std::string key = KeyOf(r, path);
+  log.push_back("inspect " + key);
+  FileFacts facts;
+  if (r.kind == Resolution::Unusable) {
+    facts.reason = r.reason;
+  } else if (r.kind != Resolution::Found) {
+    facts.status = OpenStatus::NotFound;
+    facts.reason = r.kind == Resolution::FileMissing ? kFileNotFound : kPathNotFound;
+  } else {
+    auto it = modified.find(key);
+    facts.status = OpenStatus::Ok;
+    facts.modified = it == modified.end() ? 0 : it->second;
+    facts.where = key;
+  }
+  return facts;
+}
+
 Written FakeFileSystem::ReplaceFile(const std::string& path, std::string_view content,
                                     FileRole role) {
   Resolution r = Resolve(path);

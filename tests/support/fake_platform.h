@@ -3,6 +3,7 @@
 // and paused. Its state is public so tests can set it up and inspect it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -56,6 +57,7 @@ class FakeFileSystem : public FileSystem {
   FakeFileSystem();
 
   OpenResult OpenForReading(const std::string& path) override;
+  FileFacts Inspect(const std::string& path) override;
   Written ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   HostEntry Examine(const std::string& hostPath) override;
@@ -83,7 +85,11 @@ class FakeFileSystem : public FileSystem {
   std::string cwd = "/board";
   std::map<std::string, std::string> files;  // key -> content
   std::set<std::string> directories;         // keys; "/" always present
-  std::vector<std::string> log;  // "open KEY", "replace KEY", "create KEY"; KEY as resolved
+  std::vector<std::string>
+      log;  // "open KEY", "inspect KEY", "replace KEY", "create KEY"; KEY as resolved
+  /// Modification times by key, seconds since 1970; a file not listed was
+  /// changed at 0, the fake clock's default time.
+  std::map<std::string, std::int64_t> modified;
 
   /// Keys of files that stand for devices: written to in place, never replaced.
   std::set<std::string> devices;
@@ -140,8 +146,10 @@ class FakeConsole : public Console, public Speaker, public Pauser {
 class FakeClock : public Clock {
  public:
   ClockReading Now() override;
+  std::int64_t Seconds() override { return seconds; }
   ClockReading reading{"01-02-2025", "13:45:07"};
   int reads = 0;
+  std::int64_t seconds = 0;  // what Seconds() answers
 };
 
 /// Answers every request with `next`. When `log` is set, "lock PATH" goes

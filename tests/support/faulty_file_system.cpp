@@ -21,6 +21,8 @@ const char* FsCallName(FsCall kind) {
       return "replace";
     case FsCall::Create:
       return "create";
+    case FsCall::Inspect:
+      return "inspect";
   }
   return "?";
 }
@@ -82,6 +84,14 @@ OpenResult FaultyFileSystem::OpenForReading(const std::string& path) {
   result.status = err_ == ENOENT ? OpenStatus::NotFound : OpenStatus::Error;
   result.reason = err_ == ENOENT ? kFileNotFound : Reason();
   return result;
+}
+
+FileFacts FaultyFileSystem::Inspect(const std::string& path) {
+  if (!Fails(FsCall::Inspect, path)) return inner_.Inspect(path);
+  FileFacts facts;
+  facts.status = err_ == ENOENT ? OpenStatus::NotFound : OpenStatus::Error;
+  facts.reason = err_ == ENOENT ? kFileNotFound : Reason();
+  return facts;
 }
 
 Written FaultyFileSystem::ReplaceFile(const std::string& path, std::string_view content,

@@ -1,0 +1,57 @@
+#include "input/drive_letters.h"
+
+#include "platform/file_system.h"
+
+namespace kst3x {
+
+namespace {
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// 0 to 25 for a letter of either case, -1 otherwise.
+int DriveIndex(char letter) {
+  if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+  if (letter >= 'a' && letter <= 'z') return letter - 'a';
+  return -1;
+}
+
+}  // namespace
+
+const std::string& DriveMap::Folder(char letter) const {
+  static const std::string kNone;
+  int index = DriveIndex(letter);
+  return index < 0 ? kNone : folders[static_cast<std::size_t>(index)];
+}
+
+bool DriveMap::Set(char letter, std::string folder) {
+  int index = DriveIndex(letter);
+  if (index < 0) return false;
+  folders[static_cast<std::size_t>(index)] = std::move(folder);
+  return true;
+}
+
+bool DriveMap::empty() const {
+  for (const std::string& folder : folders) {
+    if (!folder.empty()) return false;
+  }
+  return true;
+}
+
+std::string MapDriveLetter(std::string_view path, const DriveMap& drives) {
+  if (!HasDriveLetter(path)) return std::string(path);
+  const std::string& folder = drives.Folder(path[0]);
+  if (folder.empty()) return std::string(path);
+  // A drive's current directory is unknown here; its root is what a board's
+  // settings mean, so "C:BBS" is taken as "C:\BBS".
+  std::string_view rest = path.substr(2);
+  while (!rest.empty() && IsSeparator(rest.front())) rest.remove_prefix(1);
+  std::string mapped = folder;
+  while (mapped.size() > 1 && IsSeparator(mapped.back())) mapped.pop_back();
+  if (!IsSeparator(mapped.back())) mapped += '/';
+  mapped += rest;
+  return mapped;
+}
+
+}  // namespace kst3x
