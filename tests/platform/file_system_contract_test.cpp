@@ -2,6 +2,7 @@
 // run on the fake describe the real thing.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -41,6 +42,10 @@ class PosixWorld {
   void AddFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
   }
+  void SetModified(const std::string& path, std::int64_t seconds) {
+    timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << std::strerror(errno);
+  }
   /// Takes write permission away (or gives it back) from a file or folder.
   void SetReadOnly(const std::string& path, bool readOnly) {
     bool folder = std::filesystem::is_directory(path);
@@ -67,6 +72,9 @@ class FakeWorld {
   std::string Root() const { return "/board"; }
   void AddDirectory(const std::string& path) { fs_.AddDirectory(path); }
   void AddFile(const std::string& path, const std::string& content) { fs_.AddFile(path, content); }
+  void SetModified(const std::string& path, std::int64_t seconds) {
+    fs_.modified[fs_.Key(path)] = seconds;
+  }
   void SetReadOnly(const std::string& path, bool readOnly) {
     if (readOnly) {
       fs_.readOnly.insert(fs_.Key(path));
@@ -219,6 +227,9 @@ TYPED_TEST(FileSystemContractTest, DriveLetterPathsFailNamingThePath) {
     OpenResult opened = this->world.fs().OpenForReading(path);
     EXPECT_EQ(opened.status, OpenStatus::Error) << path;
     EXPECT_EQ(opened.reason, kDriveLetterReason) << path;
+    FileFacts facts = this->world.fs().Facts(path);
+    EXPECT_EQ(facts.status, OpenStatus::Error) << path;
+    EXPECT_EQ(facts.reason, kDriveLetterReason) << path;
     for (int step = 0; step < 2; ++step) {
       try {
         if (step == 0) this->world.fs().ReplaceFile(path, "x", FileRole::Bulletin);
@@ -285,6 +296,27 @@ TYPED_TEST(FileSystemContractTest, DotDotLeadsThroughAnExistingFolderOnly) {
 
 // The wrapper sees the resolver's questions of either file system: each
 // look at a path, each listing and each read is one counted operation.
+TYPED_TEST(FileSystemContractTest, FactsGiveTheModificationTimeAndOneNameForEverySpelling) {
+  std::string root = this->world.Root();
+  this->world.AddDirectory(root + "/node1");
+  this->world.AddFile(root + "/node1/DOOR.SYS", "drop\r\n");
+  this->world.SetModified(root + "/node1/DOOR.SYS", 1700000000);
+  FileFacts facts = this->world.fs().Facts(root + "\\NODE1\\door.sys");
+  ASSERT_EQ(facts.status, OpenStatus::Ok) << facts.reason;
+  EXPECT_EQ(facts.modified, 1700000000);
+  EXPECT_TRUE(facts.where.ends_with("DOOR.SYS")) << facts.where;
+  EXPECT_EQ(this->world.fs().Facts(root + "/NODE1/./door.sys").where, facts.where);
+  this->world.AddFile(root + "/node1/other.sys", "drop\r\n");
+  EXPECT_NE(this->world.fs().Facts(root + "/node1/other.sys").where, facts.where);
+
+  FileFacts file = this->world.fs().Facts(root + "/node1/absent.sys");
+  EXPECT_EQ(file.status, OpenStatus::NotFound);
+  EXPECT_EQ(file.reason, kFileNotFound);
+  FileFacts dir = this->world.fs().Facts(root + "/node2/door.sys");
+  EXPECT_EQ(dir.status, OpenStatus::NotFound);
+  EXPECT_EQ(dir.reason, kPathNotFound);
+}
+
 TYPED_TEST(FileSystemContractTest, WrapperCountsAndFailsEveryKindOfOperation) {
   if (kWindowsWorld<TypeParam>) GTEST_SKIP() << "Windows resolves names itself: nothing to count";
   std::string root = this->world.Root();
