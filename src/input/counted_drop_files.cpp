@@ -96,7 +96,7 @@ DropFileCheck CheckDropFile(FileReader& files, std::int64_t now, const Settings&
   DropFileCheck check;
   bool skipSame = settings.sameDropFile == SameDropFile::Skip;
   if (!skipSame && settings.dropFileAgeMinutes <= 0) return check;
-  FileFacts facts = files.Inspect(dropPath);
+  FileFacts facts = files.Facts(dropPath);
   if (facts.status != OpenStatus::Ok) return check;
   if (skipSame) {
     check.counted = {DropFileFingerprint(files, dropPath), AsRecordText(facts.where)};

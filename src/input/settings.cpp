@@ -77,6 +77,10 @@ Settings LoadSettings(FileReader& files, const std::string& path,
 }
 
 void ApplyDriveLetters(Settings& settings) {
+#ifdef _WIN32
+  // Drive letters are the system's own there.
+  static_cast<void>(settings);
+#else
   if (settings.drives.empty()) return;
   for (std::string* path :
        {&settings.dataDir, &settings.dropFileDir, &settings.callersBulletin,
@@ -84,6 +88,7 @@ void ApplyDriveLetters(Settings& settings) {
         &settings.downloadersBulletin, &settings.lastTenBulletin, &settings.callTimesBulletin}) {
     *path = MapDriveLetter(*path, settings.drives);
   }
+#endif
 }
 
 }  // namespace kst3x

@@ -81,7 +81,7 @@ class FileReader {
   virtual OpenResult OpenForReading(const std::string& path) = 0;
   /// What the entry at `path` says: found or not, when it was last changed,
   /// and a name that two spellings of one file share. Never throws.
-  virtual FileFacts Inspect(const std::string& path) = 0;
+  virtual FileFacts Facts(const std::string& path) = 0;
 };
 
 /// Statistics files are flushed to disk and are never rewritten in place;

@@ -226,7 +226,7 @@ OpenResult PosixFileSystem::OpenForReading(const std::string& path) {
   return result;
 }
 
-FileFacts PosixFileSystem::Inspect(const std::string& path) {
+FileFacts PosixFileSystem::Facts(const std::string& path) {
   FileFacts facts;
   Resolution r = Resolve(path);
   if (r.kind == Resolution::Unusable) {

@@ -12,7 +12,7 @@ namespace kst3x {
 class PosixFileSystem : public FileSystem {
  public:
   OpenResult OpenForReading(const std::string& path) override;
-  FileFacts Inspect(const std::string& path) override;
+  FileFacts Facts(const std::string& path) override;
   Written ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   HostEntry Examine(const std::string& hostPath) override;

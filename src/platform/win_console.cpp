@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 #include "platform/win_platform.h"
@@ -152,6 +153,10 @@ ClockReading WinClock::Now() {
   std::snprintf(date, sizeof date, "%02u-%02u-%04u", local.wMonth, local.wDay, local.wYear);
   std::snprintf(time, sizeof time, "%02u:%02u:%02u", local.wHour, local.wMinute, local.wSecond);
   return ClockReading{date, time};
+}
+
+std::int64_t WinClock::Seconds() {
+  return static_cast<std::int64_t>(std::time(nullptr));
 }
 
 }  // namespace kst3x

@@ -288,6 +288,31 @@ OpenResult WinFileSystem::OpenForReading(const std::string& path) {
   return result;
 }
 
+FileFacts WinFileSystem::Facts(const std::string& path) {
+  FileFacts facts;
+  std::wstring wide = WindowsPath(path);
+  Handle h(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  FILETIME written{};
+  wchar_t final[32768];
+  DWORD length = 0;
+  if (h.Valid() && ::GetFileTime(h.get(), nullptr, nullptr, &written)) {
+    length = ::GetFinalPathNameByHandleW(h.get(), final, 32768, FILE_NAME_NORMALIZED);
+  }
+  if (length == 0 || length >= 32768) {
+    DWORD err = ::GetLastError();
+    facts.status = IsMissing(err) ? OpenStatus::NotFound : OpenStatus::Error;
+    facts.reason = WindowsReason(err);
+    return facts;
+  }
+  // FILETIME counts 100 ns steps from 1601; the seam counts seconds from 1970.
+  std::uint64_t steps = (std::uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime;
+  facts.status = OpenStatus::Ok;
+  facts.modified = static_cast<std::int64_t>(steps / 10000000) - 11644473600;
+  facts.where = WideToCp437Shown(std::wstring_view(final, length));
+  return facts;
+}
+
 void WinFileSystem::ReplaceFile(const std::string& path, std::string_view content, FileRole role) {
   std::wstring wide = WindowsPath(path);
   Target target = Inspect(wide);

@@ -19,6 +19,9 @@ namespace kst3x {
 class WinFileSystem : public FileSystem {
  public:
   OpenResult OpenForReading(const std::string& path) override;
+  /// Last written time and the path Windows gives the open file (one for
+  /// every spelling of it).
+  FileFacts Facts(const std::string& path) override;
   void ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   /// What `hostPath` names, as Windows answers (ignoring case).
@@ -78,6 +81,7 @@ class WinConsole : public Console, public Speaker, public Pauser {
 class WinClock : public Clock {
  public:
   ClockReading Now() override;
+  std::int64_t Seconds() override;
 };
 
 /// LockFileEx on the lock file kst3x.lck in the directory (a folder handle

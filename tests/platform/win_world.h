@@ -2,6 +2,7 @@
 // hold for every file system.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -39,6 +40,14 @@ class WinWorld {
   void AddDirectory(const std::string& path) { std::filesystem::create_directories(path); }
   void AddFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
+  }
+  void SetModified(const std::string& path, std::int64_t seconds) {
+    HANDLE h = ::CreateFileW(std::filesystem::path(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    std::uint64_t steps = (static_cast<std::uint64_t>(seconds) + 11644473600ull) * 10000000ull;
+    FILETIME ft{static_cast<DWORD>(steps), static_cast<DWORD>(steps >> 32)};
+    ::SetFileTime(h, nullptr, nullptr, &ft);
+    ::CloseHandle(h);
   }
   /// Sets or clears a file's read-only flag. A folder's flag keeps no file
   /// out on Windows, where access lists decide, so a folder is left alone.

@@ -47,7 +47,7 @@ class ReplaceFails : public FileSystem {
   OpenResult OpenForReading(const std::string& path) override {
     return inner_.OpenForReading(path);
   }
-  FileFacts Inspect(const std::string& path) override { return inner_.Inspect(path); }
+  FileFacts Facts(const std::string& path) override { return inner_.Facts(path); }
   Written ReplaceFile(const std::string& path, std::string_view, FileRole) override {
     throw Failure("Input/output error", path);
   }

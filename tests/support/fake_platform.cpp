@@ -250,10 +250,10 @@ OpenResult FakeFileSystem::OpenForReading(const std::string& path) {
   return result;
 }
 
-FileFacts FakeFileSystem::Inspect(const std::string& path) {
+FileFacts FakeFileSystem::Facts(const std::string& path) {
   Resolution r = Resolve(path);
   std::string key = KeyOf(r, path);
-  log.push_back("inspect " + key);
+  log.push_back("facts " + key);
   FileFacts facts;
   if (r.kind == Resolution::Unusable) {
     facts.reason = r.reason;

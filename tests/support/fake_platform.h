@@ -57,7 +57,7 @@ class FakeFileSystem : public FileSystem {
   FakeFileSystem();
 
   OpenResult OpenForReading(const std::string& path) override;
-  FileFacts Inspect(const std::string& path) override;
+  FileFacts Facts(const std::string& path) override;
   Written ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   HostEntry Examine(const std::string& hostPath) override;
@@ -86,7 +86,7 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> files;  // key -> content
   std::set<std::string> directories;         // keys; "/" always present
   std::vector<std::string>
-      log;  // "open KEY", "inspect KEY", "replace KEY", "create KEY"; KEY as resolved
+      log;  // "open KEY", "facts KEY", "replace KEY", "create KEY"; KEY as resolved
   /// Modification times by key, seconds since 1970; a file not listed was
   /// changed at 0, the fake clock's default time.
   std::map<std::string, std::int64_t> modified;

@@ -21,8 +21,8 @@ const char* FsCallName(FsCall kind) {
       return "replace";
     case FsCall::Create:
       return "create";
-    case FsCall::Inspect:
-      return "inspect";
+    case FsCall::Facts:
+      return "facts";
   }
   return "?";
 }
@@ -86,8 +86,8 @@ OpenResult FaultyFileSystem::OpenForReading(const std::string& path) {
   return result;
 }
 
-FileFacts FaultyFileSystem::Inspect(const std::string& path) {
-  if (!Fails(FsCall::Inspect, path)) return inner_.Inspect(path);
+FileFacts FaultyFileSystem::Facts(const std::string& path) {
+  if (!Fails(FsCall::Facts, path)) return inner_.Facts(path);
   FileFacts facts;
   facts.status = err_ == ENOENT ? OpenStatus::NotFound : OpenStatus::Error;
   facts.reason = err_ == ENOENT ? kFileNotFound : Reason();

@@ -15,7 +15,7 @@ namespace kst3x {
 /// The kinds of operation the wrapper counts: what a path is, a folder's
 /// listing, an open, each read of an open file (those in the middle of a
 /// file included), a replacement, a creation and a look at a file's entry.
-enum class FsCall { Examine, List, Open, Read, Replace, Create, Inspect };
+enum class FsCall { Examine, List, Open, Read, Replace, Create, Facts };
 
 /// The name of `kind`, for messages ("read").
 const char* FsCallName(FsCall kind);
@@ -38,7 +38,7 @@ class FaultyFileSystem : public FileSystem {
   FaultyFileSystem& operator=(const FaultyFileSystem&) = delete;
 
   OpenResult OpenForReading(const std::string& path) override;
-  FileFacts Inspect(const std::string& path) override;
+  FileFacts Facts(const std::string& path) override;
   Written ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   HostEntry Examine(const std::string& hostPath) override;
