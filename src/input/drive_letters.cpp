@@ -40,6 +40,11 @@ bool DriveMap::empty() const {
 }
 
 std::string MapDriveLetter(std::string_view path, const DriveMap& drives) {
+#ifdef _WIN32
+  // Drive letters are the system's own there.
+  static_cast<void>(drives);
+  return std::string(path);
+#else
   if (!HasDriveLetter(path)) return std::string(path);
   const std::string& folder = drives.Folder(path[0]);
   if (folder.empty()) return std::string(path);
@@ -52,6 +57,7 @@ std::string MapDriveLetter(std::string_view path, const DriveMap& drives) {
   if (!IsSeparator(mapped.back())) mapped += '/';
   mapped += rest;
   return mapped;
+#endif
 }
 
 }  // namespace kst3x

@@ -24,7 +24,8 @@ struct DriveMap {
 /// `path` with a leading drive letter of `drives` replaced by its folder:
 /// "C:\BBS" and "c:BBS" both become the folder, "/" and "BBS". A path on a
 /// drive not given, or without a drive letter, is returned unchanged; the
-/// folder keeps its spelling and case.
+/// folder keeps its spelling and case. On Windows, where drive letters are
+/// the system's own, `path` is always returned unchanged.
 std::string MapDriveLetter(std::string_view path, const DriveMap& drives);
 
 }  // namespace kst3x

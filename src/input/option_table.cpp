@@ -21,6 +21,32 @@ const std::vector<OptionRow>& Rows() {
        .defaultValue = "30",
        .help = "how long a run waits while another node's run has the data folder",
        .land = [](Settings& s, const OptionValue& v) { s.lockWaitSeconds = v.number; }},
+      {.name = "SameDropFile",
+       .values = {"count", "skip"},
+       .defaultValue = "count",
+       .help = "skip: a drop file counted before (line 14 aside) counts nothing; "
+               "remembered in kstdrop.txt in the data folder",
+       .land =
+           [](Settings& s, const OptionValue& v) {
+             s.sameDropFile = v.choice == 1 ? SameDropFile::Skip : SameDropFile::Count;
+           }},
+      {.name = "DropFileAge",
+       .kind = OptionValueKind::Number,
+       .minimum = 0,
+       .maximum = 525600,
+       .valueName = "MINUTES",
+       .defaultValue = "0",
+       .help = "a drop file last changed longer ago counts nothing; 0: no limit",
+       .land = [](Settings& s, const OptionValue& v) { s.dropFileAgeMinutes = v.number; }},
+      {.name = "Drive",
+       .argument = OptionArgument::DriveLetter,
+       .kind = OptionValueKind::Text,
+       .maxLength = 4000,
+       .valueName = "FOLDER",
+       .defaultValue = "none",
+       .help = "paths on that DOS drive (C:\\BBS, c:bbs) are read under FOLDER, a path "
+               "of this system; ignored on Windows",
+       .land = [](Settings& s, const OptionValue& v) { s.drives.Set(v.argument[0], v.text); }},
   };
   return rows;
 }

@@ -73,14 +73,11 @@ Settings LoadSettings(FileReader& files, const std::string& path,
   s.footerLine1 = ReadFooter(*reader);
   s.footerLine2 = ReadFooter(*reader);
   ReadOptionLines(*reader, table, s);
+  ApplyDriveLetters(s);
   return s;
 }
 
 void ApplyDriveLetters(Settings& settings) {
-#ifdef _WIN32
-  // Drive letters are the system's own there.
-  static_cast<void>(settings);
-#else
   if (settings.drives.empty()) return;
   for (std::string* path :
        {&settings.dataDir, &settings.dropFileDir, &settings.callersBulletin,
@@ -88,7 +85,6 @@ void ApplyDriveLetters(Settings& settings) {
         &settings.downloadersBulletin, &settings.lastTenBulletin, &settings.callTimesBulletin}) {
     *path = MapDriveLetter(*path, settings.drives);
   }
-#endif
 }
 
 }  // namespace kst3x

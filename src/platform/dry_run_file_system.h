@@ -31,6 +31,8 @@ class DryRunFileSystem : public FileSystem {
 
   /// A file this run wrote reads back from memory; any other from `real`.
   OpenResult OpenForReading(const std::string& path) override;
+  /// As `real` answers: the files a run asks this of (its drop file) are never written.
+  FileFacts Facts(const std::string& path) override { return real_.Facts(path); }
   /// Forecast, recorded and kept in memory; never throws for a forecast failure.
   /// Says Device, as the real write would, for a device or pipe.
   Written ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;

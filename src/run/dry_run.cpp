@@ -93,6 +93,10 @@ void ReportCaller(const RunOutcome& outcome, std::string& out) {
     return;
   }
   out += "Drop file: " + outcome.dropFilePath + "\n";
+  if (!outcome.skipped.empty()) {
+    out += "Caller: would be skipped, counting nothing: " + outcome.skipped + "\n";
+    return;
+  }
   if (!outcome.reading) {
     out += "Caller: not counted; the drop file cannot be read.\n";
     return;

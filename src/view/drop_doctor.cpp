@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/caller_fields.h"
+#include "input/counted_drop_files.h"
 #include "input/drop_file.h"
 #include "input/lockout_list.h"
 #include "input/settings.h"
@@ -152,6 +153,9 @@ Board LoadBoard(FileReader& files, const std::string& configPath, std::string& o
     return board;
   }
   board.settings.localCallsFlag = settings.localCallsFlag;
+  board.settings.dataDir = settings.dataDir;
+  board.settings.sameDropFile = settings.sameDropFile;
+  board.settings.dropFileAgeMinutes = settings.dropFileAgeMinutes;
   out += "Settings: " + shownPath + "\n  line 1 " + Shown(settings.localCallsFlag, 0) +
          (settings.localCallsFlag == kLocalCallsOff
               ? ": local callers are not counted at all\n"
@@ -285,8 +289,19 @@ Verdict PastEnd(std::size_t lineCount) {
 }
 
 // The verdict is the analyzer's own reading of the file, only put into words.
-Verdict Judge(FileReader& files, const std::string& path, const DropScan& scan,
-              const Board& board) {
+Verdict Judge(FileReader& files, const std::string& path, const DropScan& scan, const Board& board,
+              std::int64_t now) {
+  try {
+    DropFileCheck check = CheckDropFile(files, now, board.settings, path);
+    if (!check.skipMessage.empty()) {
+      return {kDropNotCounted, "would be skipped, counting nothing: the analyzer prints \"" +
+                                   check.skipMessage + "\""};
+    }
+  } catch (const Failure& failure) {
+    return {kDropUnreadable, "cannot be checked against the drop files counted (" +
+                                 std::string(failure.what()) +
+                                 "), and the analyzer stops there (status 255)"};
+  }
   DropFileReading reading;
   try {
     reading = ReadDropFile(files, path, board.settings, board.lockout);
@@ -356,7 +371,7 @@ bool LooksLikeUtf8(std::string_view bytes, bool cut) {
 }
 
 int ExplainDropFile(const std::string& path, FileReader& files, Console& console,
-                    const std::string& configPath) {
+                    const std::string& configPath, std::int64_t now) {
   OpenResult opened = files.OpenForReading(path);
   DropScan scan;
   try {
@@ -375,7 +390,7 @@ int ExplainDropFile(const std::string& path, FileReader& files, Console& console
   AddTable(scan, out);
   AddCaller(scan, out);
   for (const std::string& warning : Warnings(scan)) out += "warning: " + warning + "\n";
-  Verdict verdict = Judge(files, path, scan, board);
+  Verdict verdict = Judge(files, path, scan, board, now);
   out += "Verdict: " + verdict.text + "\n";
   console.Print(out);
   return verdict.status;

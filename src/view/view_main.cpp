@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
   bool isTerminal = ::isatty(STDOUT_FILENO) == 1;
   kst3x::PosixFileSystem files;
   kst3x::PosixConsole console(isTerminal);
-  int status =
-      kst3x::RunViewer(std::vector<std::string>(argv + 1, argv + argc), files, console, isTerminal);
+  int status = kst3x::RunViewer(std::vector<std::string>(argv + 1, argv + argc), files, console,
+                                isTerminal, kst3x::PosixClock().Seconds());
   console.Flush();
   return status;
 }

@@ -17,7 +17,8 @@ int wmain(int argc, wchar_t** argv) {
     return kst3x::kViewTrouble;
   }
   kst3x::WinFileSystem files;
-  int status = kst3x::RunViewer(*args, files, console, console.IsTerminal());
+  int status =
+      kst3x::RunViewer(*args, files, console, console.IsTerminal(), kst3x::WinClock().Seconds());
   console.Flush();
   return status;
 }

@@ -247,7 +247,7 @@ std::string ViewUsage() {
 }
 
 int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& console,
-              bool isTerminal) {
+              bool isTerminal, std::int64_t now) {
   ViewOptions options = ParseViewArgs(args);
   if (!options.error.empty()) {
     console.PrintErrorLine(std::string(kProgram) + ": " + options.error);
@@ -274,7 +274,7 @@ int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& 
       return CheckFiles(options, files, console);
     case ViewMode::Drop:
       return ExplainDropFile(options.files.front(), files, console,
-                             options.config.empty() ? kSettingsFile : options.config);
+                             options.config.empty() ? kSettingsFile : options.config, now);
     case ViewMode::Convert:
       return ConvertFile(options, files, console);
     case ViewMode::Terminal:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,10 @@ struct ViewOptions {
   ColourChoice colour = ColourChoice::Auto;
   bool ice = false;
   bool help = false;
-  std::optional<BulletinFormat> format;  // --format: every file is read in it
+  std::optional<BulletinFormat> format;             // --format: every file is read in it
   BulletinFormat target = BulletinFormat::AtCodes;  // --to: the format to convert into
-  std::string config;                    // --config: settings whose twins name the formats
-  BulletinFormats formats;               // read from --config
+  std::string config;       // --config: settings whose twins name the formats
+  BulletinFormats formats;  // read from --config
   std::vector<std::string> files;
   std::string error;  // set when the command line is wrong
 };
@@ -41,8 +42,9 @@ std::string ViewUsage();
 
 /// Runs the viewer (or, with --drop, the drop-file explanation, whose
 /// statuses are in drop_doctor.h): output and messages go to `console`; `isTerminal` says
-/// whether standard output is a terminal. Returns the exit status.
+/// whether standard output is a terminal; `now` (seconds since 1970) is what
+/// --drop measures a drop file's age against. Returns the exit status.
 int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& console,
-              bool isTerminal);
+              bool isTerminal, std::int64_t now = 0);
 
 }  // namespace kst3x

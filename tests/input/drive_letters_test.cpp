@@ -10,6 +10,9 @@ namespace kst3x {
 namespace {
 
 TEST(DriveLettersTest, APathOnAKnownDriveIsReadUnderItsFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "drive letters are the system's own on Windows";
+#endif
   DriveMap drives;
   ASSERT_TRUE(drives.Set('c', "/home/Sysop/.dosemu/drive_c"));
   ASSERT_TRUE(drives.Set('D', "/srv/bbs/"));
@@ -34,6 +37,9 @@ TEST(DriveLettersTest, APathOnAKnownDriveIsReadUnderItsFolder) {
 }
 
 TEST(DriveLettersTest, SettingsLinesTwoToNineAreMappedAndTheFootersAreNot) {
+#ifdef _WIN32
+  GTEST_SKIP() << "drive letters are the system's own on Windows";
+#endif
   FakeFileSystem fs;
   std::vector<std::string> lines = {"YES",          "C:\\BBS\\DATA", "c:node1",      "C:\\B\\T.BBS",
                                     "C:\\B\\M.BBS", "C:\\B\\U.BBS",  "C:\\B\\D.BBS", "C:\\B\\L.BBS",
