@@ -48,8 +48,9 @@ class PosixClock : public Clock {
   std::int64_t Seconds() override;
 };
 
-/// flock() on the directory itself, its path resolved as file paths are; a
-/// busy directory is tried again until the limit has passed.
+/// flock() on the directory itself, its path resolved as file paths are; on a
+/// busy directory the run sleeps in the kernel until it is free or the limit
+/// has passed (a timer signal for the calling thread ends the wait).
 class PosixLocker : public Locker {
  public:
   LockResult LockDirectory(const std::string& path, std::chrono::milliseconds limit) override;

@@ -1,6 +1,7 @@
 // The data-directory lock on the real file system, and the DOS-path
 // resolution it shares with file opening.
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -103,6 +104,35 @@ TEST(PosixLockTest, WaitsForTheHolderAndGivesUpAtTheLimit) {
   LockResult waited = locker.LockDirectory(dir.Path("data"), milliseconds(20000));
   release.join();
   EXPECT_EQ(waited.status, LockStatus::Locked) << waited.reason;
+}
+
+// The wait borrows SIGALRM: whatever handler the process had for it comes back,
+// and the lock's own alarm never reaches that handler.
+TEST(PosixLockTest, WaitingLeavesTheAlarmSignalAsItFoundIt) {
+  ScratchDir dir;
+  dir.MakeDir("data");
+  PosixLocker locker;
+  LockResult held = locker.LockDirectory(dir.Path("data"), milliseconds(0));
+  ASSERT_EQ(held.status, LockStatus::Locked);
+
+  static volatile sig_atomic_t rang = 0;
+  struct sigaction own {
+  }, before{};
+  own.sa_handler = [](int) { rang = 1; };
+  sigemptyset(&own.sa_mask);
+  ASSERT_EQ(::sigaction(SIGALRM, &own, &before), 0);
+  EXPECT_EQ(locker.LockDirectory(dir.Path("data"), milliseconds(30)).status, LockStatus::Busy);
+  std::thread release([&held] {
+    std::this_thread::sleep_for(milliseconds(50));
+    held.lock.reset();
+  });
+  EXPECT_EQ(locker.LockDirectory(dir.Path("data"), milliseconds(20000)).status, LockStatus::Locked);
+  release.join();
+
+  struct sigaction after {};
+  ASSERT_EQ(::sigaction(SIGALRM, &before, &after), 0);
+  EXPECT_EQ(after.sa_handler, own.sa_handler);
+  EXPECT_EQ(rang, 0) << "the lock's alarm reached the process's own handler";
 }
 
 TEST(PosixLockTest, MissingAndUnopenableDirectories) {

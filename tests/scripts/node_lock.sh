@@ -20,6 +20,13 @@ exec 9<data
 flock -x -n 9 || fail "could not lock the data directory for the test"
 "$bin" /RT >out1.txt 2>err1.txt & pids+=($!)
 "$bin" /RT >out2.txt 2>err2.txt & pids+=($!)
+# A third waiter under strace, where it can trace: it must sleep in the
+# kernel, not try the lock again and again while it waits.
+traced=no
+if command -v strace >/dev/null 2>&1 && strace -qq -o /dev/null true 2>/dev/null; then
+  traced=yes
+  strace -f -qq -e trace=flock -o flock.trace "$bin" /RT >out3.txt 2>err3.txt & pids+=($!)
+fi
 
 # A board that will not wait gives up at once, touching nothing.
 mkdir impatient
@@ -38,11 +45,16 @@ done
 
 flock -u 9
 exec 9<&-
-for n in 1 2; do
+runs=2; [ "$traced" = yes ] && runs=3
+for n in $(seq 1 $runs); do
   wait "${pids[$((n - 1))]}"; rc=$?
   [ "$rc" = 0 ] || fail "run $n: status $rc: $(cat err$n.txt)"
   [ -s "err$n.txt" ] && fail "run $n was not quiet while waiting: $(cat err$n.txt)"
 done
 pids=()
+if [ "$traced" = yes ]; then
+  tries=$(grep -c 'flock(' flock.trace)
+  [ "$tries" -le 4 ] || fail "a waiting run called flock() $tries times: $(head -5 flock.trace)"
+fi
 flock -n data true || fail "the data directory stayed locked after the runs"
 echo ok
