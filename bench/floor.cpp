@@ -6,10 +6,12 @@
 //   - names match without regard to ASCII case: the exact name is tried
 //     first and the directory is listed only when it is missing;
 //   - the data directory is locked with flock() for the whole call;
-//   - a statistics file is replaced through a temporary that keeps the old
-//     file's owner and mode, is flushed, renamed into place, and its directory
-//     flushed; a missing one is first seeded the same way but put in place
-//     with link(), so that a concurrent seed is never overwritten;
+//   - a statistics file is written back with its own bytes through a
+//     temporary that keeps the old file's owner and mode, is flushed and
+//     renamed into place; a missing one is first seeded the same way but put
+//     in place with link(), so that a concurrent seed is never overwritten;
+//   - the data directory is flushed once, after the last statistics file,
+//     through the lock's descriptor: six files and one folder, 7 flushes;
 //   - a bulletin is replaced through a temporary and a rename, unflushed;
 //   - the local time is read once, and standard output is tested for a
 //     terminal and written in one piece at the end.
@@ -17,6 +19,8 @@
 //   kst3x_floor        a normal call, in the folder that holds kst3x.cfg
 //   kst3x_floor /RT    a reset run: reads the settings and lock-out list,
 //                      rewrites the call-time file only
+//   --poll (first)     wait for a busy lock by trying it every 2 ms instead
+//                      of sleeping in flock(), to compare the two under load
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -24,11 +28,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -36,6 +42,11 @@ namespace {
 constexpr std::size_t kRankingBulletinBytes = 1978;
 constexpr std::size_t kTimesBulletinBytes = 2010;
 constexpr std::size_t kResetTimesBytes = 64;
+constexpr std::size_t kRankingSeedBytes = 730;
+constexpr std::size_t kTimesSeedBytes = 42;
+// Far more than a statistics file holds, so each is written back with its
+// own bytes; a file with a huge line is cut there, as the analyzer would.
+constexpr std::size_t kKeepStatistics = 65536;
 const char* const kRankingFiles[] = {"kstcalls.txt", "kstmsgs.txt", "kstuls.txt", "kstdls.txt",
                                      "kstlst10.txt"};
 
@@ -126,31 +137,22 @@ void WriteAll(int fd, const std::string& content, const std::string& path) {
   }
 }
 
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-void SyncDirectory(const std::string& path) {
-  std::string dir = DirectoryOf(path);
-  int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) Fail("open", dir);
-  if (::fsync(dirFd) != 0) Fail("fsync", dir);
-  ::close(dirFd);
-}
-
 // Writes `content` to a fresh temporary beside `path` (owner and mode of
 // `old` when given) and returns its name; flushed when `flush`.
 std::string WriteTemporary(const std::string& path, const std::string& content,
                            const struct stat* old, bool flush) {
   std::string temp = path + ".kst3x-new";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, old ? 0600 : 0666);
+  mode_t mode = old ? old->st_mode & 0777 : 0666;
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) Fail("create", temp);
-  if (old != nullptr) {
-    if (::fchown(fd, old->st_uid, old->st_gid) != 0) { /* only the superuser may */
+  // Owner, group and mode are set only where the new file's differ.
+  struct stat now {};
+  if (old != nullptr && ::fstat(fd, &now) == 0) {
+    if ((now.st_uid != old->st_uid || now.st_gid != old->st_gid) &&
+        ::fchown(fd, old->st_uid, old->st_gid) != 0) { /* only the superuser may */
     }
-    if (::fchmod(fd, old->st_mode & 07777) != 0) Fail("fchmod", temp);
+    if ((now.st_mode & 07777) != (old->st_mode & 07777) && ::fchmod(fd, old->st_mode & 07777) != 0)
+      Fail("fchmod", temp);
   }
   WriteAll(fd, content, temp);
   if (flush && ::fsync(fd) != 0) Fail("fsync", temp);
@@ -163,7 +165,6 @@ void Replace(const std::string& path, const std::string& content, bool flush) {
   bool existed = ::stat(path.c_str(), &old) == 0;
   std::string temp = WriteTemporary(path, content, existed ? &old : nullptr, flush);
   if (::rename(temp.c_str(), path.c_str()) != 0) Fail("rename", path);
-  if (flush) SyncDirectory(path);
 }
 
 // Puts a seeded statistics file in place unless one appeared meanwhile.
@@ -172,7 +173,6 @@ void Seed(const std::string& path, const std::string& content) {
   int linked = ::link(temp.c_str(), path.c_str());
   if (linked != 0 && errno != EEXIST) Fail("link", path);
   ::unlink(temp.c_str());
-  if (linked == 0) SyncDirectory(path);
 }
 
 // A text of `bytes` bytes in CR LF lines of at most 78, like the real files.
@@ -238,17 +238,32 @@ std::vector<std::string> ReadSettings(const std::string& path) {
 
 // Reads a statistics file (seeding it when missing) and writes it back, so
 // the board stays valid for the analyzer's runs that follow.
-void Cycle(const std::string& path, std::size_t keep, std::string& text) {
-  if (!ReadFile(path, keep, text)) {
-    Seed(path, Filler(keep));
-    ReadFile(path, keep, text);
+void Cycle(const std::string& path, std::size_t seedBytes, std::string& text) {
+  if (!ReadFile(path, kKeepStatistics, text)) {
+    Seed(path, Filler(seedBytes));
+    ReadFile(path, kKeepStatistics, text);
   }
   Replace(path, text, true);
+}
+
+// The lock as a waiting run takes it: asleep in the kernel, or by polling.
+bool Lock(int fd, bool poll) {
+  if (!poll) return ::flock(fd, LOCK_EX) == 0;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool poll = argc > 1 && std::strcmp(argv[1], "--poll") == 0;
+  if (poll) {
+    --argc;
+    ++argv;
+  }
   bool reset =
       argc > 1 && (std::strncmp(argv[1], "/RT", 3) == 0 || std::strncmp(argv[1], "/rt", 3) == 0);
   bool terminal = ::isatty(1) != 0;
@@ -259,7 +274,7 @@ int main(int argc, char** argv) {
   std::string dataDir = Resolve(settings[1]);
 
   int lockFd = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lockFd < 0 || ::flock(lockFd, LOCK_EX) != 0) Fail("lock", dataDir);
+  if (lockFd < 0 || !Lock(lockFd, poll)) Fail("lock", dataDir);
 
   ReadFile(Resolve(settings[1] + "\\KST3X.LST"), 50 * 80, text);
   std::time_t now = std::time(nullptr);
@@ -271,17 +286,18 @@ int main(int argc, char** argv) {
     out += "Reset totals in " + timesPath + "\n";
   } else {
     ReadFile(Resolve(settings[2] + "\\door.sys"), 52 * 80, text);
-    Cycle(timesPath, 9 * 80, text);
+    Cycle(timesPath, kTimesSeedBytes, text);
     Replace(Resolve(settings[8]), Filler(kTimesBulletinBytes), false);
     out += "Generating " + settings[8] + "\n";
     for (int kind = 0; kind < 5; ++kind) {
-      Cycle(Resolve(settings[1] + "\\" + kRankingFiles[kind]), 10 * 73, text);
+      Cycle(Resolve(settings[1] + "\\" + kRankingFiles[kind]), kRankingSeedBytes, text);
       std::size_t bulletin = 3 + static_cast<std::size_t>(kind);
       Replace(Resolve(settings[bulletin]), Filler(kRankingBulletinBytes), false);
       out += "Sorting.....\n";
       out += "Generating " + settings[bulletin] + "\n";
     }
   }
+  if (::fsync(lockFd) != 0) Fail("fsync", dataDir);
   if (terminal) out += "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 255;

@@ -9,10 +9,21 @@
 //                   at once; a sample is the wall time of the whole batch
 //     -s SRC:DEST   before each run, untimed, copy the next file of the
 //                   directory SRC (in name order, in turn) to DEST
+//     -e DIR        before each run, untimed, remove every file in DIR
+//     -l N          with -j: sustained load instead of batches; each directory
+//                   runs the program N times back to back, all directories at
+//                   once, and a sample is one run (see Load below)
 //
 // Prints one line: runs=, median_ms=, min_ms=, max_ms=, total_ms=,
 // max_rss_kb= and failed= (runs with a nonzero exit status). Standard output
 // of the program goes to /dev/null, so it is never a terminal.
+//
+// With -l the line also has wait_median_ms=, wait_p99_ms=, wait_max_ms= and
+// overtaken_max=. Runs that take turns through a lock finish in the order they
+// got it, so a run's wait for the lock is estimated as the time from its start
+// to the end of the run that finished just before it (zero when that was
+// earlier); it was overtaken by every run that started after it and finished
+// before it.
 //
 // With several programs (each after its own "--") the runs alternate, one of
 // each in turn, and one line is printed per program in the order given: the
@@ -39,13 +50,16 @@ struct Options {
   std::vector<std::string> dirs{"."};
   std::string rotateSource;
   std::string rotateDest;
+  std::string emptyDir;
+  int loops = 0;
   std::vector<std::vector<char*>> commands;
 };
 
 [[noreturn]] void Usage() {
-  std::fprintf(stderr,
-               "usage: kst3x_measure [-n runs] [-w warmups] [-C dir | -j d1:d2:...] "
-               "[-s srcdir:dest] -- program [args...] [-- program [args...]]...\n");
+  std::fprintf(
+      stderr,
+      "usage: kst3x_measure [-n runs] [-w warmups] [-C dir | -j d1:d2:...] "
+      "[-s srcdir:dest] [-e dir] [-l loops] -- program [args...] [-- program [args...]]...\n");
   std::exit(2);
 }
 
@@ -75,6 +89,10 @@ Options Parse(int argc, char** argv) {
       options.dirs = {value};
     } else if (flag == "-j") {
       options.dirs = SplitColons(value);
+    } else if (flag == "-e") {
+      options.emptyDir = value;
+    } else if (flag == "-l") {
+      options.loops = std::atoi(value.c_str());
     } else if (flag == "-s") {
       std::vector<std::string> parts = SplitColons(value);
       if (parts.size() != 2) Usage();
@@ -100,6 +118,8 @@ Options Parse(int argc, char** argv) {
   return options;
 }
 
+void RemoveFilesIn(const std::string& dir);
+
 std::vector<std::string> FilesIn(const std::string& dir) {
   std::vector<std::string> names;
   DIR* d = ::opendir(dir.c_str());
@@ -113,6 +133,10 @@ std::vector<std::string> FilesIn(const std::string& dir) {
   ::closedir(d);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+void RemoveFilesIn(const std::string& dir) {
+  for (const std::string& path : FilesIn(dir)) ::unlink(path.c_str());
 }
 
 void CopyFile(const std::string& from, const std::string& to) {
@@ -174,25 +198,107 @@ Sample RunOnce(const Options& options, const std::vector<char*>& command) {
   return sample;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// One run of a sustained load: when it started and ended.
+struct Span {
+  Clock::time_point start;
+  Clock::time_point end;
+};
+
+// Every directory runs `command` options.loops times in turn, one run per
+// directory at any moment, all directories at once.
+std::vector<Span> Load(const Options& options, const std::vector<char*>& command, long& maxRssKb,
+                       int& failed) {
+  struct Running {
+    std::size_t dir;
+    Clock::time_point start;
+  };
+  std::vector<std::pair<pid_t, Running>> running;
+  std::vector<int> left(options.dirs.size(), options.loops);
+  std::vector<Span> spans;
+  auto launch = [&](std::size_t dir) {
+    --left[dir];
+    Clock::time_point start = Clock::now();
+    running.push_back({Start(command, options.dirs[dir]), {dir, start}});
+  };
+  for (std::size_t dir = 0; dir < options.dirs.size(); ++dir) launch(dir);
+  while (!running.empty()) {
+    int status = 0;
+    rusage usage{};
+    pid_t pid = ::wait4(-1, &status, 0, &usage);
+    Clock::time_point end = Clock::now();
+    if (pid < 0) {
+      std::perror("wait4");
+      std::exit(2);
+    }
+    auto it = std::find_if(running.begin(), running.end(),
+                           [pid](const auto& entry) { return entry.first == pid; });
+    if (it == running.end()) continue;
+    Running done = it->second;
+    running.erase(it);
+    spans.push_back({done.start, end});
+    maxRssKb = std::max(maxRssKb, usage.ru_maxrss);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+    if (left[done.dir] > 0) launch(done.dir);
+  }
+  return spans;
+}
+
 struct Tally {
   std::vector<double> times;
+  std::vector<double> inOrder;  // the batch times as they were taken
+  std::vector<double> waits;
+  std::size_t overtakenMax = 0;
   long maxRssKb = 0;
   int failed = 0;
   double total = 0;
 
+  void AddLoad(std::vector<Span> spans) {
+    // `spans` is in the order the runs ended.
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+      const Span& run = spans[i];
+      double ms = Ms(run.end - run.start);
+      times.push_back(ms);
+      total += ms;
+      double wait = i == 0 ? 0 : Ms(spans[i - 1].end - run.start);
+      waits.push_back(std::max(0.0, wait));
+      std::size_t overtaken = 0;
+      for (std::size_t j = 0; j < i; ++j) {
+        if (spans[j].start > run.start) ++overtaken;
+      }
+      overtakenMax = std::max(overtakenMax, overtaken);
+    }
+  }
+
   void Add(const Sample& sample) {
     times.push_back(sample.ms);
+    inOrder.push_back(sample.ms);
     total += sample.ms;
     maxRssKb = std::max(maxRssKb, sample.maxRssKb);
     failed += sample.failed;
   }
+  static double Quantile(std::vector<double>& values, double q) {
+    std::sort(values.begin(), values.end());
+    double at = q * static_cast<double>(values.size() - 1);
+    std::size_t low = static_cast<std::size_t>(at);
+    std::size_t high = std::min(low + 1, values.size() - 1);
+    return values[low] + (values[high] - values[low]) * (at - static_cast<double>(low));
+  }
   void Print() {
-    std::sort(times.begin(), times.end());
-    std::size_t mid = times.size() / 2;
-    double median = times.size() % 2 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
+    double median = Quantile(times, 0.5);
     std::printf(
-        "runs=%zu median_ms=%.3f min_ms=%.3f max_ms=%.3f total_ms=%.1f max_rss_kb=%ld failed=%d\n",
+        "runs=%zu median_ms=%.3f min_ms=%.3f max_ms=%.3f total_ms=%.1f max_rss_kb=%ld failed=%d",
         times.size(), median, times.front(), times.back(), total, maxRssKb, failed);
+    if (!waits.empty()) {
+      std::printf(" wait_median_ms=%.3f wait_p99_ms=%.3f wait_max_ms=%.3f overtaken_max=%zu",
+                  Quantile(waits, 0.5), Quantile(waits, 0.99), Quantile(waits, 1.0), overtakenMax);
+    }
+    std::printf("\n");
   }
 };
 
@@ -204,6 +310,7 @@ int main(int argc, char** argv) {
   if (!options.rotateSource.empty()) rotation = FilesIn(options.rotateSource);
   std::size_t next = 0;
   auto prepare = [&] {
+    if (!options.emptyDir.empty()) RemoveFilesIn(options.emptyDir);
     if (rotation.empty()) return;
     CopyFile(rotation[next % rotation.size()], options.rotateDest);
     ++next;
@@ -216,6 +323,20 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<Tally> tallies(options.commands.size());
+  if (options.loops > 0) {
+    // -n rounds of the load, the programs in turn.
+    for (int n = 0; n < options.runs; ++n) {
+      for (std::size_t c = 0; c < options.commands.size(); ++c) {
+        long rss = 0;
+        int failed = 0;
+        tallies[c].AddLoad(Load(options, options.commands[c], rss, failed));
+        tallies[c].maxRssKb = std::max(tallies[c].maxRssKb, rss);
+        tallies[c].failed += failed;
+      }
+    }
+    for (Tally& tally : tallies) tally.Print();
+    return 0;
+  }
   for (int n = 0; n < options.runs; ++n) {
     for (std::size_t c = 0; c < options.commands.size(); ++c) {
       prepare();
@@ -223,5 +344,14 @@ int main(int argc, char** argv) {
     }
   }
   for (Tally& tally : tallies) tally.Print();
+  if (tallies.size() >= 2) {
+    std::vector<double> ratios;
+    for (std::size_t n = 0; n < tallies[0].inOrder.size(); ++n) {
+      ratios.push_back(tallies[0].inOrder[n] / tallies[1].inOrder[n]);
+    }
+    std::printf("pair_ratio_median=%.3f pair_ratio_p10=%.3f pair_ratio_p90=%.3f\n",
+                Tally::Quantile(ratios, 0.5), Tally::Quantile(ratios, 0.1),
+                Tally::Quantile(ratios, 0.9));
+  }
   return 0;
 }

@@ -7,15 +7,22 @@
 # a populated board in a temporary directory, times the analyzer and the I/O
 # floor (bench/floor.cpp) beside it, and writes bench/RESULTS.md.
 # BENCH_RUNS (default 200) sets the runs of the normal and reset calls;
+# BENCH_NODE_LOOPS (default 15) the calls each node makes in a round of the
+# node loads; BENCH_BASELINE may name another kst3x binary (an older build),
+# measured beside the analyzer in the node loads and the failing start-up;
 # BENCH_NOTE adds a paragraph under the title of the results, and a
 # "## Notes" section at the end of the old results is carried over;
 # TMPDIR chooses where the board and the large input files go (about 200 MB
-# at peak). Nothing large is written inside the source tree.
+# at peak; a disk, not tmpfs, for figures that mean something). Nothing large
+# is written inside the source tree. strace, where installed, counts the
+# system calls and flushes of one call of each kind.
 set -euo pipefail
 export LC_ALL=C
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 runs=${BENCH_RUNS:-200}
+node_loops=${BENCH_NODE_LOOPS:-15}
+baseline=${BENCH_BASELINE:-}
 cd "$source_dir"
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
@@ -107,14 +114,62 @@ scale_row() {
 echo "normal call, analyzer and floor ($runs runs each)"
 make_board "$work/board"
 both=$("$measure" -n "$runs" -C "$work/board" -- "$analyzer" -- "$floor")
-normal=$(sed -n 1p <<<"$both"); normal_floor=$(sed -n 2p <<<"$both")
+normal=$(sed -n 1p <<<"$both"); normal_floor=$(sed -n 2p <<<"$both"); normal_pairs=$(sed -n 3p <<<"$both")
 echo "reset run, analyzer and floor"
 both=$("$measure" -n "$runs" -C "$work/board" -- "$analyzer" /RT -- "$floor" /RT)
-reset=$(sed -n 1p <<<"$both"); reset_floor=$(sed -n 2p <<<"$both")
+reset=$(sed -n 1p <<<"$both"); reset_floor=$(sed -n 2p <<<"$both"); reset_pairs=$(sed -n 3p <<<"$both")
+echo "fresh board, analyzer and floor"
+make_board "$work/fresh"
+both=$("$measure" -n "$((runs / 2))" -C "$work/fresh" -e "$work/fresh/data" -- "$analyzer" -- "$floor")
+fresh=$(sed -n 1p <<<"$both"); fresh_floor=$(sed -n 2p <<<"$both"); fresh_pairs=$(sed -n 3p <<<"$both")
+echo "failing run (no kst3x.cfg)"
+mkdir -p "$work/nothing"
+failing_programs=(-- "$analyzer")
+[[ -n $baseline ]] && failing_programs+=(-- "$baseline")
+both=$("$measure" -n "$runs" -C "$work/nothing" "${failing_programs[@]}" 2>/dev/null)
+failing=$(sed -n 1p <<<"$both"); failing_baseline=$(sed -n 2p <<<"$both")
 row "normal call: kst3x" "$normal"; row "normal call: floor" "$normal_floor"
 row "reset run: kst3x /RT" "$reset"; row "reset run: floor /RT" "$reset_floor"
+row "fresh board (empty data folder): kst3x" "$fresh"; row "fresh board: floor" "$fresh_floor"
+row "failing run, no kst3x.cfg: kst3x" "$failing"
+[[ -n $baseline ]] && row "failing run, no kst3x.cfg: baseline" "$failing_baseline"
 ratio=$(ratio "$normal" "$normal_floor")
 reset_ratio=$(ratio "$reset" "$reset_floor")
+fresh_ratio=$(ratio "$fresh" "$fresh_floor")
+# spread PAIRS: "median (10th to 90th percentile)" of the run-by-run ratios.
+spread() { echo "$(field pair_ratio_median "$1") ($(field pair_ratio_p10 "$1") to $(field pair_ratio_p90 "$1"))"; }
+
+# System calls and flushes of one call, counted by strace -c.
+# syscalls DIR [ARGS...]: "calls fsyncs stats unlinks chown+chmod" of one run.
+syscalls() {
+  local dir=$1 out=$work/strace.txt
+  shift
+  (cd "$dir" && strace -f -c -o "$out" "$@" >/dev/null 2>&1) || true
+  awk '
+    $NF == "total" { total = $(NF - 2) }
+    $NF ~ /^(fsync|fdatasync)$/ { flush += $4 }
+    $NF ~ /^(newfstatat|lstat|stat|statx|fstat)$/ { stats += $4 }
+    $NF ~ /^(unlink|unlinkat)$/ { unlinks += $4 }
+    $NF ~ /^(fchown|fchmod)$/ { owner += $4 }
+    END { printf "%d %d %d %d %d", total, flush, stats, unlinks, owner }' "$out"
+}
+count_rows=()
+# count_row CASE DIR PROGRAM [ARGS...] (the board DIR is left as the call leaves it)
+count_row() {
+  local name=$1 dir=$2 c
+  shift 2
+  read -r -a c <<<"$(syscalls "$dir" "$@")"
+  count_rows+=("| $name | ${c[0]} | ${c[1]} | ${c[2]} | ${c[3]} | ${c[4]} |")
+}
+if command -v strace >/dev/null && strace -qq -o /dev/null true 2>/dev/null; then
+  echo "system calls (strace -c)"
+  count_row "normal call: kst3x" "$work/board" "$analyzer"
+  count_row "normal call: floor" "$work/board" "$floor"
+  count_row "reset run: kst3x /RT" "$work/board" "$analyzer" /RT
+  count_row "reset run: floor /RT" "$work/board" "$floor" /RT
+  rm -f "$work/fresh/data/"*; count_row "fresh board: kst3x" "$work/fresh" "$analyzer"
+  rm -f "$work/fresh/data/"*; count_row "fresh board: floor" "$work/fresh" "$floor"
+fi
 
 # scale NAME FILE-IN-BOARD RUNS: the analyzer and the floor with FILE replaced
 # before each run by the one file in $work/big (a run may rewrite it).
@@ -124,7 +179,7 @@ scale() {
   local bytes both
   bytes=$(stat -c %s "$work/big/"*)
   sync  # the large file is on disk before the runs, not written back during them
-  both=$("$measure" -n "$3" -w 1 -C "$work/scale" -s "$work/big:$work/scale/$2" -- "$analyzer" -- "$floor")
+  both=$("$measure" -n "$3" -w 1 -C "$work/scale" -s "$work/big:$work/scale/$2" -- "$analyzer" -- "$floor" 2>/dev/null)
   scale_row "$1" "$bytes" "$(sed -n 1p <<<"$both")" "$(sed -n 2p <<<"$both")"
   rm -rf "$work/big"
   sync
@@ -146,9 +201,22 @@ mkdir -p "$work/big"
 { big_line 100000000; printf '\r\nSYSOP\r\n'; } >"$work/big/KST3X.LST"
 scale "lock-out list, one 100 MB line" data/KST3X.LST 5
 mkdir -p "$work/big"
+{ head -n 8 "$work/board/data/ksttimes.txt"; big_line 100000000; printf '\r\n'; } >"$work/big/ksttimes.txt"
+scale "call-time file, one 100 MB since-line" data/ksttimes.txt 5
+mkdir -p "$work/big"
 settings data node bulletins >"$work/settings.cfg"
 { printf 'YES ;'; big_line 100000000; printf '\r\n'; tail -n 10 "$work/settings.cfg"; } >"$work/big/kst3x.cfg"
 scale "settings, one 100 MB comment" kst3x.cfg 5
+mkdir -p "$work/big"
+{ head -n 9 "$work/settings.cfg"; big_line 100000000; printf '\r\n'; tail -n 1 "$work/settings.cfg"; } >"$work/big/kst3x.cfg"
+scale "settings, a 100 MB board name (value)" kst3x.cfg 5
+mkdir -p "$work/big"
+{ head -n 10 "$work/settings.cfg"; big_line 100000000; printf '\r\n'; } >"$work/big/kst3x.cfg"
+scale "settings, a 100 MB footer (value)" kst3x.cfg 5
+mkdir -p "$work/big"
+{ head -n 3 "$work/settings.cfg"; printf 'bulletins\\'; big_line 100000000; printf '\r\n'; tail -n 7 "$work/settings.cfg"; } \
+  >"$work/big/kst3x.cfg"
+scale "settings, a 100 MB bulletin path (value; the run fails)" kst3x.cfg 5
 
 # Two boards, one for each program; ten rounds of 100 calls alternate
 # between them, so that both see the disk in the same moods.
@@ -171,18 +239,31 @@ done
 day="total_ms=$day_ms max_rss_kb=$day_rss failed=$day_failed"
 day_floor="total_ms=$day_floor_ms max_rss_kb=$day_floor_rss failed=$day_floor_failed"
 
-echo "8 nodes at once on one board"
-rm -rf "$work/nodes"; make_board "$work/nodes"
-node_dirs=()
-for n in $(seq 1 8); do
-  mkdir -p "$work/nodes/node$n/node"
-  settings ../data node "..\\bulletins" >"$work/nodes/node$n/kst3x.cfg"
-  drop_file "$n" >"$work/nodes/node$n/node/DOOR.SYS"
-  node_dirs+=("$work/nodes/node$n")
+# Sustained load: every node of one board calls again as soon as its call
+# ends, so the lock is never free for long; the programs take rounds in turn.
+node_programs=(-- "$analyzer" -- "$floor" -- "$floor" --poll)
+node_names=("kst3x" "floor" "floor, lock tried every 2 ms")
+if [[ -n $baseline ]]; then node_programs+=(-- "$baseline"); node_names+=("baseline"); fi
+node_rows=()
+for count in 8 16 32; do
+  echo "$count nodes calling without pause on one board"
+  rm -rf "$work/nodes"; make_board "$work/nodes"
+  node_dirs=()
+  for n in $(seq 1 "$count"); do
+    mkdir -p "$work/nodes/node$n/node"
+    settings ../data node "..\\bulletins" >"$work/nodes/node$n/kst3x.cfg"
+    drop_file "$n" >"$work/nodes/node$n/node/DOOR.SYS"
+    node_dirs+=("$work/nodes/node$n")
+  done
+  joined=$(IFS=:; echo "${node_dirs[*]}")
+  out=$("$measure" -n 3 -w 1 -l "$node_loops" -j "$joined" "${node_programs[@]}")
+  for i in "${!node_names[@]}"; do
+    line=$(sed -n "$((i + 1))p" <<<"$out")
+    node_rows+=("| $count | ${node_names[$i]} | $(field median_ms "$line") ms | $(field wait_median_ms "$line") ms |"\
+" $(field wait_p99_ms "$line") ms | $(field wait_max_ms "$line") ms | $(field overtaken_max "$line") |"\
+" $(field runs "$line") | $(field failed "$line") |")
+  done
 done
-joined=$(IFS=:; echo "${node_dirs[*]}")
-both=$("$measure" -n 50 -j "$joined" -- "$analyzer" -- "$floor")
-nodes=$(sed -n 1p <<<"$both"); nodes_floor=$(sed -n 2p <<<"$both")
 
 # --- the report ----------------------------------------------------------------
 
@@ -206,8 +287,19 @@ notes=$(sed -n '/^## Notes/,$p' "$source_dir/bench/RESULTS.md" 2>/dev/null || tr
   echo "|---|---|---|---|---|"
   printf '%s\n' "${rows[@]}"
   echo
-  echo "Analyzer ÷ floor, normal call: **$ratio** (goal: at most 1.5). Reset run: $reset_ratio."
+  echo "Analyzer ÷ floor (ratio of the medians), normal call: **$ratio** (goal: at most 1.0)."
+  echo "Run by run, median and 10th to 90th percentile of the ratio: normal call $(spread "$normal_pairs");"
+  echo "reset run $reset_ratio, $(spread "$reset_pairs"); fresh board $fresh_ratio, $(spread "$fresh_pairs")."
   echo
+  if ((${#count_rows[@]})); then
+    echo "System calls of one call (\`strace -f -c\`; stats are every stat, lstat and fstat;"
+    echo "flushes are fsync and fdatasync):"
+    echo
+    echo "| case | system calls | flushes | stats | unlinks | fchown + fchmod |"
+    echo "|---|---|---|---|---|---|"
+    printf '%s\n' "${count_rows[@]}"
+    echo
+  fi
   echo "Scaling: one file of the board holds one huge line; the analyzer and the floor"
   echo "alternate. The last column is the analyzer's time beyond the floor per MB of input."
   echo
@@ -220,9 +312,15 @@ notes=$(sed -n '/^## Notes/,$p' "$source_dir/bench/RESULTS.md" 2>/dev/null || tr
   echo "| busy day: 1,000 successive calls, total wall | $(field total_ms "$day") ms |" \
     "$(field total_ms "$day_floor") ms | $(awk -v a="$(field total_ms "$day")" -v f="$(field total_ms "$day_floor")" 'BEGIN { printf "%.2f", a / f }') |" \
     "$(mb "$(field max_rss_kb "$day")") MB | $(field failed "$day"), $(field failed "$day_floor") |"
-  echo "| 8 nodes at once through the lock, median wall of 50 batches | $(field median_ms "$nodes") ms |" \
-    "$(field median_ms "$nodes_floor") ms | $(ratio "$nodes" "$nodes_floor") |" \
-    "$(mb "$(field max_rss_kb "$nodes")") MB | $(field failed "$nodes"), $(field failed "$nodes_floor") |"
+  echo
+  echo "Nodes of one board calling without pause ($node_loops calls a node, 3 rounds): the wait for"
+  echo "the lock is estimated as the time from a call's start to the end of the call that finished"
+  echo "just before it (runs through the lock finish in the order they get it); overtaken is the"
+  echo "most calls that started after one call and finished before it."
+  echo
+  echo "| nodes | program | median call | median wait | 99th percentile wait | longest wait | most overtaken | calls | failed |"
+  echo "|---|---|---|---|---|---|---|---|---|"
+  printf '%s\n' "${node_rows[@]}"
   echo
   echo "Goals: peak memory under 4 MB for a normal call and under 8 MB with 100 MB lines;"
   echo "time growing linearly with the bytes read."
