@@ -45,6 +45,8 @@ class DryRunFileSystem : public FileSystem {
   HostListing List(const std::string& hostDir) override;
   /// As `real` answers; a file this run wrote in memory is the run's own, writable.
   HostAccess Access(const std::string& hostPath) override;
+  /// Nothing: no folder was written to.
+  void FlushStatisticsFolders(DirectoryLock*) override {}
 
   /// Every write so far.
   const std::vector<DryWrite>& writes() const { return writes_; }

@@ -18,6 +18,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/lock.h"
 
 namespace kst3x {
 
@@ -84,9 +85,10 @@ class FileReader {
   virtual FileFacts Facts(const std::string& path) = 0;
 };
 
-/// Statistics files are flushed to disk and are never rewritten in place;
-/// bulletins are rewritten every call, are not flushed, and fall back to an
-/// in-place rewrite when their directory takes no new file.
+/// Statistics files are flushed to disk and are never rewritten in place
+/// (their folders are flushed once, by FlushStatisticsFolders); bulletins are
+/// rewritten every call, are not flushed, and fall back to an in-place
+/// rewrite when their directory takes no new file.
 enum class FileRole { Statistics, Bulletin };
 
 /// What ReplaceFile wrote to: a file, or a device or named pipe written in place.
@@ -132,6 +134,13 @@ class FileSystem : public FileReader, public NameLookup {
   /// What the effective user may do at `hostPath` (a relative path starts in
   /// the current folder); never fails: what cannot be learnt reads as "may not".
   virtual HostAccess Access(const std::string& hostPath) = 0;
+
+  /// Flushes, once each, the folders in which a statistics file was put in
+  /// place since the last call, so that those renames and links survive a
+  /// crash; the folder `held` locks (may be null) is flushed through the lock.
+  /// A folder that cannot be flushed is passed over: the change in it has
+  /// happened, and the files' own contents were flushed. Never throws.
+  virtual void FlushStatisticsFolders(DirectoryLock* held) = 0;
 
   /// Has the resolving of every later path ask `lookup` instead of this file
   /// system's own Examine and List: a wrapper that counts or fails them, and

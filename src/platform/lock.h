@@ -12,6 +12,12 @@ namespace kst3x {
 class DirectoryLock {
  public:
   virtual ~DirectoryLock() = default;
+  /// The locked directory as its platform's file system names its folders
+  /// (a host path on a real system), so the two can tell it is the same one.
+  virtual const std::string& Folder() const = 0;
+  /// Writes the directory's entries to disk through the lock's own handle;
+  /// false when it cannot (the caller then flushes it another way).
+  virtual bool FlushFolder() = 0;
 };
 
 /// Locked: `lock` holds it. NoDirectory: the directory does not exist.

@@ -59,7 +59,7 @@ void WriteAll(int fd, std::string_view content, const std::string& path) {
 // change itself has happened by then, so a failure here is not reported: the
 // file's own content was flushed, and filesystems that cannot flush a
 // directory answer EINVAL.
-void SyncDirectory(const std::string& dir) {
+void SyncDirectory(const std::string& dir) noexcept {
   int fd = ::open(Listable(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
@@ -289,7 +289,7 @@ Written PosixFileSystem::ReplaceFile(const std::string& path, std::string_view c
   file.Close(path);
   if (::rename(temp.c_str(), target.c_str()) != 0) throw Failure(Reason(errno), path);
   file.Placed();
-  if (role == FileRole::Statistics) SyncDirectory(DirectoryOf(target));
+  if (role == FileRole::Statistics) renamedIn_.insert(DirectoryOf(target));
   return Written::File;
 }
 
@@ -307,8 +307,19 @@ bool PosixFileSystem::CreateIfAbsent(const std::string& path, std::string_view c
   file.Close(path);
   // The temporary's name is removed either way; a linked file keeps its content.
   bool placed = LinkIfAbsent(temp, r.hostPath, path);
-  if (placed) SyncDirectory(DirectoryOf(r.hostPath));
+  if (placed) renamedIn_.insert(DirectoryOf(r.hostPath));
   return placed;
+}
+
+// One flush per folder at the end instead of one after each file: the files'
+// contents are flushed before their renames, so a crash in between leaves each
+// name with its old file or its whole new one, whichever the disk kept.
+void PosixFileSystem::FlushStatisticsFolders(DirectoryLock* held) {
+  for (const std::string& dir : renamedIn_) {
+    if (held != nullptr && held->Folder() == Listable(dir) && held->FlushFolder()) continue;
+    SyncDirectory(dir);
+  }
+  renamedIn_.clear();
 }
 
 }  // namespace kst3x

@@ -27,13 +27,17 @@ constexpr long kRepeatNanoseconds = 5'000'000;
 // Closing the descriptor releases the lock.
 class PosixDirectoryLock : public DirectoryLock {
  public:
-  explicit PosixDirectoryLock(int fd) : fd_(fd) {}
+  PosixDirectoryLock(int fd, std::string hostPath) : fd_(fd), hostPath_(std::move(hostPath)) {}
   ~PosixDirectoryLock() override { ::close(fd_); }
   PosixDirectoryLock(const PosixDirectoryLock&) = delete;
   PosixDirectoryLock& operator=(const PosixDirectoryLock&) = delete;
 
+  const std::string& Folder() const override { return hostPath_; }
+  bool FlushFolder() override { return ::fsync(fd_) == 0; }
+
  private:
   int fd_;
+  std::string hostPath_;
 };
 
 LockResult Unavailable(std::string reason) {
@@ -121,8 +125,9 @@ LockResult PosixLocker::LockDirectory(const std::string& path, std::chrono::mill
     if (result.status != LockStatus::Locked) ::close(fd);
     return result;
   };
-  auto locked = [fd] {
-    return LockResult{LockStatus::Locked, std::make_unique<PosixDirectoryLock>(fd), ""};
+  auto locked = [fd, &where] {
+    return LockResult{LockStatus::Locked,
+                      std::make_unique<PosixDirectoryLock>(fd, std::move(where.hostPath)), ""};
   };
   // Most runs find the lock free; only a waiter pays for the alarm.
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return locked();

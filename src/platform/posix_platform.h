@@ -1,6 +1,7 @@
 // The real platform on a POSIX system.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "platform/console.h"
@@ -18,10 +19,12 @@ class PosixFileSystem : public FileSystem {
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;
   HostAccess Access(const std::string& hostPath) override;
+  void FlushStatisticsFolders(DirectoryLock* held) override;
 
  private:
   /// The path a write to `path` lands in (see posix_file_system.cpp).
   std::string WriteTarget(const std::string& path);
+  std::set<std::string> renamedIn_;  // host folders, "" for the current one
 };
 
 /// Standard output and error. Whether standard output is a terminal decides,

@@ -103,6 +103,12 @@ void WinConsole::PrintLine(std::string_view text) {
   Write(out_, "\n");
 }
 
+void WinConsole::PrintJoinedLine(std::string_view head, std::string_view tail) {
+  Write(out_, head);
+  Write(out_, tail);
+  Write(out_, "\n");
+}
+
 void WinConsole::Print(std::string_view text) {
   Write(out_, text);
 }

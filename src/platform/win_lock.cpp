@@ -20,7 +20,7 @@ constexpr std::chrono::milliseconds kLongestRetry{16};
 
 class WinDirectoryLock : public DirectoryLock {
  public:
-  explicit WinDirectoryLock(HANDLE h) : h_(h) {}
+  WinDirectoryLock(HANDLE h, std::string folder) : h_(h), folder_(std::move(folder)) {}
   ~WinDirectoryLock() override {
     OVERLAPPED at{};
     ::UnlockFileEx(h_, 0, 1, 0, &at);
@@ -29,8 +29,14 @@ class WinDirectoryLock : public DirectoryLock {
   WinDirectoryLock(const WinDirectoryLock&) = delete;
   WinDirectoryLock& operator=(const WinDirectoryLock&) = delete;
 
+  const std::string& Folder() const override { return folder_; }
+  /// The handle is the lock file's, not the folder's; moves are written
+  /// through as they are made, so there is nothing to flush through it.
+  bool FlushFolder() override { return false; }
+
  private:
   HANDLE h_;
+  std::string folder_;
 };
 
 LockResult Unavailable(DWORD err) {
@@ -57,7 +63,7 @@ LockResult WinLocker::LockDirectory(const std::string& path, std::chrono::millis
   for (;;) {
     OVERLAPPED at{};
     if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
-      return LockResult{LockStatus::Locked, std::make_unique<WinDirectoryLock>(h), ""};
+      return LockResult{LockStatus::Locked, std::make_unique<WinDirectoryLock>(h, path), ""};
     }
     DWORD err = ::GetLastError();
     if (err != ERROR_LOCK_VIOLATION && err != ERROR_IO_PENDING) {

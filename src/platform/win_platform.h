@@ -35,6 +35,8 @@ class WinFileSystem : public FileSystem {
   /// that exists is taken to take new files, a file without the read-only
   /// flag to be writable in place.
   HostAccess Access(const std::string& hostPath) override;
+  /// Nothing left to do: every move was written through as it was made.
+  void FlushStatisticsFolders(DirectoryLock*) override {}
 };
 
 /// How the bytes a program prints are to be read when they go to a console:
@@ -56,6 +58,7 @@ class WinConsole : public Console, public Speaker, public Pauser {
   bool IsTerminal() const { return isTerminal_; }
 
   void PrintLine(std::string_view text) override;
+  void PrintJoinedLine(std::string_view head, std::string_view tail) override;
   void Print(std::string_view text) override;
   void ClearScreen() override;
   void Flush() override;

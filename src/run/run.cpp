@@ -165,6 +165,9 @@ int RunWith(const CommandLine& line, const Platform& platform, RunState& state) 
     // Only an absurd hand-edited file can get here; stop like any failure.
     state.outcome.failure = "kst3x: Out of memory";
   }
+  // The statistics files put in place so far reach the disk's folders before
+  // the run reports anything, a stopped run too; the lock is still held.
+  platform.fs.FlushStatisticsFolders(state.dataDirLock.get());
   if (!state.outcome.failure.empty()) {
     platform.console.PrintErrorLine(state.outcome.failure);
     return kExitFailure;

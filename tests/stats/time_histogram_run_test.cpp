@@ -26,7 +26,8 @@ TEST(TimeHistogramRunTest, AResetRunTouchesOnlyTheCallTimeFile) {
       << fake.console.out;
   for (const std::string& entry : fake.fs.log) {
     bool allowed = entry == "open /board/kst3x.cfg" || entry == "open /board/DATA/KST3X.LST" ||
-                   entry == "replace /board/DATA/ksttimes.txt";
+                   entry == "replace /board/DATA/ksttimes.txt" ||
+                   entry == "flush folder /board/DATA through the lock";
     EXPECT_TRUE(allowed) << entry;
   }
 }

@@ -57,6 +57,7 @@ class ReplaceFails : public FileSystem {
   HostEntry Examine(const std::string& hostPath) override { return inner_.Examine(hostPath); }
   HostListing List(const std::string& hostDir) override { return inner_.List(hostDir); }
   HostAccess Access(const std::string& hostPath) override { return inner_.Access(hostPath); }
+  void FlushStatisticsFolders(DirectoryLock* held) override { inner_.FlushStatisticsFolders(held); }
 
  private:
   FakeFileSystem& inner_;

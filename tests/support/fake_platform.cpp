@@ -300,6 +300,7 @@ Written FakeFileSystem::ReplaceFile(const std::string& path, std::string_view co
   if (err == 0) err = Step(FsOp::Rename, key);
   if (err == 0) files[key] = files[temp];
   if (err != 0) throw Failure(Reason(err), path);
+  if (role == FileRole::Statistics) renamedIn_.insert(ParentOf(key));
   return Written::File;
 }
 
@@ -323,7 +324,19 @@ bool FakeFileSystem::CreateIfAbsent(const std::string& path, std::string_view co
   bool placed = err == 0 && !files.count(key) && !directories.count(key);
   if (placed) files[key] = files[temp];
   if (err != 0) throw Failure(Reason(err), path);
+  if (placed) renamedIn_.insert(ParentOf(key));
   return placed;
+}
+
+void FakeFileSystem::FlushStatisticsFolders(DirectoryLock* held) {
+  std::string locked;
+  // Its own lookup, not one a wrapper counts: the flush is not a step to fail.
+  if (held != nullptr) locked = KeyOf(ResolveDosPath(held->Folder(), *this), held->Folder());
+  for (const std::string& key : renamedIn_) {
+    bool through = key == locked && held->FlushFolder();
+    log.push_back("flush folder " + key + (through ? " through the lock" : ""));
+  }
+  renamedIn_.clear();
 }
 
 void FakeConsole::PrintLine(std::string_view text) {
@@ -378,6 +391,8 @@ class FakeDirectoryLock : public DirectoryLock {
   ~FakeDirectoryLock() override {
     if (log_) log_->push_back("unlock " + path_);
   }
+  const std::string& Folder() const override { return path_; }
+  bool FlushFolder() override { return true; }
 
  private:
   std::vector<std::string>* log_;

@@ -65,6 +65,9 @@ class FakeFileSystem : public FileSystem {
   /// A file or folder whose key is in `readOnly` cannot be written; the fake
   /// has no links and no devices.
   HostAccess Access(const std::string& hostPath) override;
+  /// Logs "flush folder KEY" for each folder a statistics file was put in
+  /// since the last call, with " through the lock" for the folder `held` locks.
+  void FlushStatisticsFolders(DirectoryLock* held) override;
 
   /// Turns a program path (or a host path) into the fake's key: absolute,
   /// "/"-separated, "." and ".." applied, with the spelling given (no case
@@ -85,8 +88,8 @@ class FakeFileSystem : public FileSystem {
   std::string cwd = "/board";
   std::map<std::string, std::string> files;  // key -> content
   std::set<std::string> directories;         // keys; "/" always present
-  std::vector<std::string>
-      log;  // "open KEY", "facts KEY", "replace KEY", "create KEY"; KEY as resolved
+  /// "open KEY", "facts KEY", "replace KEY", "create KEY", "flush folder KEY"; KEY as resolved
+  std::vector<std::string> log;
   /// Modification times by key, seconds since 1970; a file not listed was
   /// changed at 0, the fake clock's default time.
   std::map<std::string, std::int64_t> modified;
@@ -113,6 +116,7 @@ class FakeFileSystem : public FileSystem {
   int WriteStep(const std::string& key, std::string_view content);
   void RewriteInPlace(const std::string& key, std::string_view content, const std::string& path);
   std::map<FsOp, int> operations_;
+  std::set<std::string> renamedIn_;  // folder keys
 };
 
 /// One entry of the console record, in order.

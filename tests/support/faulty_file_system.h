@@ -46,6 +46,9 @@ class FaultyFileSystem : public FileSystem {
   /// Asks `inner` and is not counted: only a dry run's forecasts ask it.
   HostAccess Access(const std::string& hostPath) override { return inner_.Access(hostPath); }
   void ResolveThrough(NameLookup& lookup) override;
+  /// Passed on, never counted or failed: a folder flush that fails is passed
+  /// over by design, so a fault there would change nothing.
+  void FlushStatisticsFolders(DirectoryLock* held) override { inner_.FlushStatisticsFolders(held); }
 
   /// Fails operation `nth` (counted from 1 over every kind) with errno `err`,
   /// and every later one too when `fromThenOn`. ENOENT makes an open, a look
