@@ -38,11 +38,31 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
+std::string ExactHostPath(const std::string& path) {
+  std::string dir = !path.empty() && IsSeparator(path[0]) ? "/" : "";
+  for (const std::string& part : PathComponents(path)) dir = Join(dir, part);
+  return dir.empty() ? "." : dir;
+}
+
 Resolution ResolveDosPath(const std::string& path, NameLookup& lookup) {
   Resolution r;
   if (HasDriveLetter(path)) {
     r.kind = Resolution::Unusable;
     r.reason = kDriveLetterReason;
+    return r;
+  }
+  // Most paths exist as spelled: the storage then followed every component by
+  // its exact name, as the walk below would, in one question. An error is the
+  // one the walk would meet on the way; only a missing name needs the walk.
+  std::string whole = ExactHostPath(path);
+  HostEntry found = lookup.Examine(whole);
+  if (found.kind == HostEntry::Error) {
+    r.kind = Resolution::Unusable;
+    r.reason = found.reason;
+    return r;
+  }
+  if (found.kind != HostEntry::Missing && found.kind != HostEntry::NotADirectory) {
+    r.hostPath = std::move(whole);
     return r;
   }
   std::vector<std::string> parts = PathComponents(path);

@@ -15,6 +15,7 @@
 #include "platform/posix_path.h"
 #include "platform/posix_platform.h"
 #include "platform/failure.h"
+#include "text/fields.h"
 
 namespace kst3x {
 
@@ -29,19 +30,27 @@ std::string CreateReason(int err) {
   return err == ENOENT || err == ENOTDIR ? kPathNotFound : Reason(err);
 }
 
-// The file a write to `target` lands in, with symbolic links followed so that
-// a linked file stays linked. Throws naming `path` on a loop or unreadable link.
-std::string FollowLinks(std::string target, const std::string& path) {
-  for (int hops = 0;; ++hops) {
-    struct stat info {};
-    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+// Follows `target` while it is a symbolic link, so that a linked file stays
+// linked; `exists` and `info` say what lstat() found there, before and after.
+// Throws naming `path` on a loop or an unreadable link.
+void FollowLinks(std::string& target, bool& exists, struct stat& info, const std::string& path) {
+  for (int hops = 0; exists && S_ISLNK(info.st_mode); ++hops) {
     if (hops == 40) throw Failure(Reason(ELOOP), path);
     std::vector<char> buf(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
     ssize_t len = ::readlink(target.c_str(), buf.data(), buf.size());
     if (len < 0) throw Failure(Reason(errno), path);
     std::string link(buf.data(), static_cast<std::size_t>(len));
     target = link[0] == '/' ? link : Join(DirectoryOf(target), link);
+    exists = ::lstat(target.c_str(), &info) == 0;
   }
+}
+
+// The file a write to `target` lands in, with symbolic links followed.
+std::string FollowLinks(std::string target, const std::string& path) {
+  struct stat info {};
+  bool exists = ::lstat(target.c_str(), &info) == 0;
+  FollowLinks(target, exists, info, path);
+  return target;
 }
 
 void WriteAll(int fd, std::string_view content, const std::string& path) {
@@ -94,10 +103,31 @@ class TemporaryFile {
   std::string hostPath_;
 };
 
-// Creates a fresh temporary for `target`; a leftover of a killed run is removed first.
+// Creates a fresh temporary; a leftover of a killed run is removed first,
+// and only when there is one.
 int CreateTemporary(const std::string& temp, mode_t mode) {
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd >= 0 || errno != EEXIST) return fd;
   ::unlink(temp.c_str());
   return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+}
+
+// Gives the temporary `fd` the owner, group and permission bits of `old`,
+// touching only what differs from what the new file was created with.
+void KeepOwnerAndMode(int fd, const struct stat& old, const std::string& path) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) throw Failure(Reason(errno), path);
+  bool chowned = false;
+  if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+    // Only the superuser may give a file away; others keep their own ownership.
+    chowned = ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
+              ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+  }
+  // After a change of owner the kernel may have cleared set-id bits.
+  if ((chowned || (now.st_mode & 07777) != (old.st_mode & 07777)) &&
+      ::fchmod(fd, old.st_mode & 07777) != 0) {
+    throw Failure(Reason(errno), path);
+  }
 }
 
 void RewriteInPlace(const std::string& target, std::string_view content, const std::string& path) {
@@ -163,14 +193,50 @@ OpenResult Unopenable(std::string reason) {
   return result;
 }
 
+// What opening a file for reading gave, from the descriptor open() returned.
+OpenResult Opened(int fd, const std::string& path) {
+  if (fd < 0) {
+    if (errno == ENOENT) return Missing(kFileNotFound);
+    if (errno == ENOTDIR) return Missing(kPathNotFound);
+    return Unopenable(Reason(errno));
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    // Opening a directory succeeds on POSIX; on DOS it is an access error.
+    ::close(fd);
+    return Unopenable(Reason(EISDIR));
+  }
+  OpenResult result;
+  result.status = OpenStatus::Ok;
+  result.file = std::make_unique<PosixInputFile>(fd, path);
+  return result;
+}
+
+int OpenReadOnly(const std::string& hostPath) {
+  return ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+// The name with its letters a to z raised: the first in byte order of the
+// names that differ from it only in case, so the one a folder scan chooses.
+std::string WithUpperCaseName(const std::string& hostPath) {
+  std::size_t start = hostPath.rfind('/') + 1;  // 0 when there is no "/"
+  return hostPath.substr(0, start) + UpperAscii(hostPath.substr(start));
+}
+
 }  // namespace
 
+struct PosixFileSystem::Target {
+  std::string path;
+  bool exists = false;  // something is there; `info` is its lstat()
+  struct stat info {};
+};
+
 HostEntry PosixFileSystem::Examine(const std::string& hostPath) {
-  return PosixNameLookup().Examine(hostPath);
+  return names_.Examine(hostPath);
 }
 
 HostListing PosixFileSystem::List(const std::string& hostDir) {
-  return PosixNameLookup().List(hostDir);
+  return names_.List(hostDir);
 }
 
 // A write lands beside a link's target, so that is where permission counts;
@@ -194,36 +260,45 @@ HostAccess PosixFileSystem::Access(const std::string& hostPath) {
   return access;
 }
 
-// The file a write to `path` lands in: resolved, with links followed. Throws
-// when there is none.
-std::string PosixFileSystem::WriteTarget(const std::string& path) {
+// The file a write to `path` lands in: resolved, with links followed, and
+// what lstat() says of it, taken from the resolving where it looked there
+// last. Throws when there is none.
+PosixFileSystem::Target PosixFileSystem::WriteTarget(const std::string& path) {
+  names_.lastFound.clear();
   Resolution r = Resolve(path);
   if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
   if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
-  return FollowLinks(r.hostPath, path);
+  Target target{std::move(r.hostPath)};
+  if (r.kind == Resolution::Found) {
+    if (names_.lastFound == target.path) {
+      target.exists = true;
+      target.info = names_.lastInfo;
+    } else {
+      target.exists = ::lstat(target.path.c_str(), &target.info) == 0;
+    }
+  }
+  FollowLinks(target.path, target.exists, target.info, path);
+  return target;
 }
 
 OpenResult PosixFileSystem::OpenForReading(const std::string& path) {
+  // The name as spelled, then in capitals (as hosts write DOOR.SYS), and only
+  // then a scan of the folders on the way; the file chosen is the same.
+  if (!HasDriveLetter(path)) {
+    std::string exact = ExactHostPath(path);
+    int fd = OpenReadOnly(exact);
+    if (fd >= 0 || errno != ENOENT) return Opened(fd, path);
+    std::string upper = WithUpperCaseName(exact);
+    if (upper != exact) {
+      fd = OpenReadOnly(upper);
+      if (fd >= 0 || errno != ENOENT) return Opened(fd, path);
+    }
+  }
   Resolution r = Resolve(path);
   if (r.kind == Resolution::Unusable) return Unopenable(r.reason);
   if (r.kind == Resolution::PathMissing) return Missing(kPathNotFound);
   if (r.kind == Resolution::FileMissing) return Missing(kFileNotFound);
-  int fd = ::open(r.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return Missing(kFileNotFound);
-    if (errno == ENOTDIR) return Missing(kPathNotFound);
-    return Unopenable(Reason(errno));
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    // Opening a directory succeeds on POSIX; on DOS it is an access error.
-    ::close(fd);
-    return Unopenable(Reason(EISDIR));
-  }
-  OpenResult result;
-  result.status = OpenStatus::Ok;
-  result.file = std::make_unique<PosixInputFile>(fd, path);
-  return result;
+  return Opened(OpenReadOnly(r.hostPath), path);
 }
 
 FileFacts PosixFileSystem::Facts(const std::string& path) {
@@ -254,9 +329,10 @@ FileFacts PosixFileSystem::Facts(const std::string& path) {
 
 Written PosixFileSystem::ReplaceFile(const std::string& path, std::string_view content,
                                      FileRole role) {
-  std::string target = WriteTarget(path);
-  struct stat old {};
-  bool existed = ::stat(target.c_str(), &old) == 0;
+  Target where = WriteTarget(path);
+  const std::string& target = where.path;
+  const struct stat& old = where.info;
+  bool existed = where.exists;
   if (existed && S_ISDIR(old.st_mode)) throw Failure(Reason(EISDIR), path);
   if (existed && !S_ISREG(old.st_mode)) {
     // A device or pipe is written to, never renamed over.
@@ -264,7 +340,8 @@ Written PosixFileSystem::ReplaceFile(const std::string& path, std::string_view c
     return Written::Device;
   }
   std::string temp = target + kTemporarySuffix;
-  int fd = CreateTemporary(temp, existed ? 0600 : 0666);
+  // Never more open than the old file while it is written.
+  int fd = CreateTemporary(temp, existed ? old.st_mode & 0777 : 0666);
   if (fd < 0) {
     int err = errno;
     if (DirectoryRefusesNewFile(err)) {
@@ -277,13 +354,7 @@ Written PosixFileSystem::ReplaceFile(const std::string& path, std::string_view c
     throw Failure(CreateReason(err), path);
   }
   TemporaryFile file(fd, temp);
-  if (existed) {
-    // Owner first: changing it may clear set-id bits that the mode then restores.
-    // Only the superuser may give a file away; others keep their own ownership.
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-      static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old.st_gid));
-    if (::fchmod(fd, old.st_mode & 07777) != 0) throw Failure(Reason(errno), path);
-  }
+  if (existed) KeepOwnerAndMode(fd, old, path);
   WriteAll(fd, content, path);
   if (role == FileRole::Statistics && ::fsync(fd) != 0) throw Failure(Reason(errno), path);
   file.Close(path);

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/lock.h"
+#include "platform/posix_path.h"
 
 namespace kst3x {
 
@@ -22,8 +23,10 @@ class PosixFileSystem : public FileSystem {
   void FlushStatisticsFolders(DirectoryLock* held) override;
 
  private:
-  /// The path a write to `path` lands in (see posix_file_system.cpp).
-  std::string WriteTarget(const std::string& path);
+  struct Target;
+  /// The file a write to `path` lands in (see posix_file_system.cpp).
+  Target WriteTarget(const std::string& path);
+  PosixNameLookup names_;
   std::set<std::string> renamedIn_;  // host folders, "" for the current one
 };
 
