@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/posix_platform.h"
 #include "platform/failure.h"
@@ -251,6 +252,35 @@ TEST(PosixFileSystemTest, PipeIsWrittenToNotRenamedOver) {
   ::close(reader);
   EXPECT_TRUE(S_ISFIFO(StatOf(s / "pipe.bbs").st_mode));
   EXPECT_EQ(s.Entries(""), std::set<std::string>{"pipe.bbs"});
+}
+
+// Reading tries the exact name and the name in capitals before any folder
+// scan; whichever way it gets there, it opens the file the scan would choose.
+TEST(PosixFileSystemTest, ReadingOpensTheSameCaseVariantAsTheFolderScan) {
+  struct Case {
+    std::vector<std::string> present;  // in folder "node"
+    std::string asked;
+    std::string opened;  // its content is its name; "" when none is found
+  } cases[] = {
+      {{"door.sys", "DOOR.SYS"}, "node\\door.sys", "door.sys"},
+      {{"DOOR.SYS", "Door.Sys", "door.SYS"}, "node\\door.sys", "DOOR.SYS"},
+      {{"Door.Sys", "dOOR.sys"}, "node\\door.sys", "Door.Sys"},
+      {{"DOOR.SYS"}, "NODE\\door.sys", "DOOR.SYS"},  // the folder's case resolved too
+      {{"door.sys.bak"}, "node\\door.sys", ""},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    s.Dir("node");
+    for (const std::string& name : c.present) s.File("node/" + name, name);
+    OpenResult r = PosixFileSystem().OpenForReading(s / c.asked);
+    std::string content;
+    if (r.status == OpenStatus::Ok) {
+      char buf[64];
+      content.assign(buf, r.file->Read(buf, sizeof buf));
+    }
+    EXPECT_EQ(content, c.opened) << c.asked << " among " << c.present.front();
+    EXPECT_EQ(r.status, c.opened.empty() ? OpenStatus::NotFound : OpenStatus::Ok) << r.reason;
+  }
 }
 
 }  // namespace
