@@ -11,7 +11,7 @@ namespace {
 // would be new files in a system folder.
 void WriteBulletin(const std::string& path, const BulletinContent& content,
                    const Settings& settings, const Platform& platform) {
-  platform.console.PrintLine("Generating " + path);
+  platform.console.PrintJoinedLine("Generating ", path);
   Written written = platform.fs.ReplaceFile(path, EncodeAtCodes(content), FileRole::Bulletin);
   const BulletinFormats& formats = settings.formats;
   if (written == Written::Device || formats.twins.empty()) return;

@@ -1,5 +1,7 @@
 #include "input/settings.h"
 
+#include <algorithm>
+
 #include "input/option_lines.h"
 #include "platform/failure.h"
 #include "text/dos_text.h"
@@ -9,16 +11,24 @@ namespace kst3x {
 
 namespace {
 
-// One value: the line up to its first ";", without trailing spaces. Keeping
-// stops at the ";" so a comment of any length costs no memory.
-std::string ReadValue(DosTextReader& reader) {
-  TextLine line = reader.ReadLineOrFail(KeepRule{std::string::npos, ';'});
-  return std::string(TrimRightSpaces(line.kept));
+// One value: the line up to its first ";", without trailing spaces, of which
+// at most `most` bytes are kept. Keeping stops at the ";" so a comment of any
+// length costs no memory, and at `most` so a value of any length costs none.
+std::string ReadValue(DosTextReader& reader, std::size_t most) {
+  TextLine line = reader.ReadLineOrFail(KeepRule{most, ';'});
+  line.kept.resize(std::min(line.kept.size(), line.valueTrimmedLength));
+  return std::move(line.kept);
+}
+
+// A path one byte longer than any the system takes still fails as too long,
+// with the system's own message, wherever it is used.
+std::string ReadPath(DosTextReader& reader) {
+  return ReadValue(reader, kLongestPath + 1);
 }
 
 // The box holds 75 columns; a longer footer would break the frame.
 std::string ReadFooter(DosTextReader& reader) {
-  return std::string(Cut(ReadValue(reader), kBoxWidth));
+  return ReadValue(reader, kBoxWidth);
 }
 
 void NoteIgnored(int number, std::string_view text, Settings& s) {
@@ -60,16 +70,17 @@ Settings LoadSettings(FileReader& files, const std::string& path,
   std::unique_ptr<DosTextReader> reader = OpenTextOrFail(files, path);
   Settings s;
   s.path = path;
-  s.localCallsFlag = ReadValue(*reader);
+  // Held no shorter than a path: the flag is "NO" or not, whatever follows.
+  s.localCallsFlag = ReadPath(*reader);
   // The separator is appended even to an empty value or one that ends in "\".
-  s.dataDir = ReadValue(*reader) + "\\";
-  s.dropFileDir = ReadValue(*reader) + "\\";
-  s.callersBulletin = ReadValue(*reader);
-  s.messageWritersBulletin = ReadValue(*reader);
-  s.uploadersBulletin = ReadValue(*reader);
-  s.downloadersBulletin = ReadValue(*reader);
-  s.lastTenBulletin = ReadValue(*reader);
-  s.callTimesBulletin = ReadValue(*reader);
+  s.dataDir = ReadPath(*reader) + "\\";
+  s.dropFileDir = ReadPath(*reader) + "\\";
+  s.callersBulletin = ReadPath(*reader);
+  s.messageWritersBulletin = ReadPath(*reader);
+  s.uploadersBulletin = ReadPath(*reader);
+  s.downloadersBulletin = ReadPath(*reader);
+  s.lastTenBulletin = ReadPath(*reader);
+  s.callTimesBulletin = ReadPath(*reader);
   s.footerLine1 = ReadFooter(*reader);
   s.footerLine2 = ReadFooter(*reader);
   ReadOptionLines(*reader, table, s);

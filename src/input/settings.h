@@ -41,6 +41,9 @@ struct IgnoredSettingsLine {
 inline constexpr std::size_t kIgnoredLineShown = 60;
 inline constexpr std::size_t kIgnoredLinesKept = 20;
 
+/// Values are held to at most one byte more than kLongestPath (footers to
+/// 75), so a hand-edited file of any size costs little memory; a path that
+/// long fails, where it is used, with the system's reason.
 struct Settings {
   std::string localCallsFlag;  // exactly "NO": local callers are not counted
   std::string dataDir;         // always ends in "\"

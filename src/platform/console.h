@@ -13,6 +13,9 @@ class Console {
   virtual ~Console() = default;
   /// Prints `text` and ends the line.
   virtual void PrintLine(std::string_view text) = 0;
+  /// Prints `head` then `tail` and ends the line: one line, printed from
+  /// the two pieces without joining them first.
+  virtual void PrintJoinedLine(std::string_view head, std::string_view tail) = 0;
   /// Prints `text` without ending the line.
   virtual void Print(std::string_view text) = 0;
   /// Clears the screen; does nothing when output is not a terminal.

@@ -1,5 +1,7 @@
 #include "platform/dos_path.h"
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "platform/file_system.h"
@@ -49,6 +51,12 @@ Resolution ResolveDosPath(const std::string& path, NameLookup& lookup) {
   if (HasDriveLetter(path)) {
     r.kind = Resolution::Unusable;
     r.reason = kDriveLetterReason;
+    return r;
+  }
+  if (path.size() > kLongestPath) {
+    // Too long as spelled, even where doubled separators would shorten it.
+    r.kind = Resolution::Unusable;
+    r.reason = std::strerror(ENAMETOOLONG);
     return r;
   }
   // Most paths exist as spelled: the storage then followed every component by

@@ -4,7 +4,9 @@ namespace kst3x {
 
 namespace {
 std::string Describe(const std::string& reason, const std::string& path) {
-  return path.empty() ? reason : reason + ": " + path;
+  if (path.empty()) return reason;
+  if (path.size() > kLongestPath) return reason + ": " + path.substr(0, kNamedPathBytes) + "...";
+  return reason + ": " + path;
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 // it and exits with kExitFailure.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +13,7 @@ class Failure : public std::runtime_error {
  public:
   /// `reason` names the failure ("File not found"); `path` is the path as the
   /// program spells it (never a temporary name), or empty when none applies.
+  /// what() is "REASON: PATH", a path beyond kLongestPath cut as above.
   Failure(std::string reason, std::string path);
 
   const std::string& reason() const { return reason_; }
@@ -21,6 +23,11 @@ class Failure : public std::runtime_error {
   std::string reason_;
   std::string path_;
 };
+
+/// The longest path the system takes (Linux's PATH_MAX). A failure names a
+/// longer path by its first kNamedPathBytes bytes and "...".
+inline constexpr std::size_t kLongestPath = 4096;
+inline constexpr std::size_t kNamedPathBytes = 200;
 
 /// The standard reasons, spelled once.
 inline constexpr const char* kFileNotFound = "File not found";

@@ -30,6 +30,12 @@ void PosixConsole::PrintLine(std::string_view text) {
   Write(1, "\n");
 }
 
+void PosixConsole::PrintJoinedLine(std::string_view head, std::string_view tail) {
+  Write(1, head);
+  Write(1, tail);
+  Write(1, "\n");
+}
+
 void PosixConsole::Print(std::string_view text) {
   Write(1, text);
 }

@@ -284,7 +284,7 @@ PosixFileSystem::Target PosixFileSystem::WriteTarget(const std::string& path) {
 OpenResult PosixFileSystem::OpenForReading(const std::string& path) {
   // The name as spelled, then in capitals (as hosts write DOOR.SYS), and only
   // then a scan of the folders on the way; the file chosen is the same.
-  if (!HasDriveLetter(path)) {
+  if (!HasDriveLetter(path) && path.size() <= kLongestPath) {
     std::string exact = ExactHostPath(path);
     int fd = OpenReadOnly(exact);
     if (fd >= 0 || errno != ENOENT) return Opened(fd, path);

@@ -36,6 +36,7 @@ class PosixConsole : public Console, public Speaker, public Pauser {
  public:
   explicit PosixConsole(bool isTerminal);
   void PrintLine(std::string_view text) override;
+  void PrintJoinedLine(std::string_view head, std::string_view tail) override;
   void Print(std::string_view text) override;
   void ClearScreen() override;
   void Flush() override;

@@ -62,11 +62,21 @@ std::size_t DosTextReader::LineEndInBuffer() {
 }
 
 // Adds buf_[pos_, end), which holds no line end, to `line`.
-void DosTextReader::TakeText(std::size_t end, TextLine& line, KeepRule keep, bool& keeping) {
+void DosTextReader::TakeText(std::size_t end, TextLine& line, KeepRule keep, bool& keeping,
+                             bool& inValue) {
   const char* text = buf_ + pos_;
   std::size_t n = end - pos_;
   std::size_t lastNonSpace = TrimRightSpaces(std::string_view(text, n)).size();
   if (lastNonSpace > 0) line.trimmedLength = line.length + lastNonSpace;
+  if (inValue) {
+    std::size_t valueEnd = n;
+    if (keep.stopAt >= 0) {
+      valueEnd = FindIn(text, 0, n, static_cast<char>(keep.stopAt));
+      inValue = valueEnd == n;
+    }
+    std::size_t last = TrimRightSpaces(std::string_view(text, valueEnd)).size();
+    if (last > 0) line.valueTrimmedLength = line.length + last;
+  }
   line.length += n;
   pos_ = end;
   if (!keeping || line.kept.size() >= keep.maxBytes) return;
@@ -85,13 +95,14 @@ bool DosTextReader::ReadLine(TextLine& line, KeepRule keep) {
   line = TextLine{};
   if (AtEnd()) return false;
   bool keeping = true;
+  bool inValue = true;
   for (;;) {
     if (pos_ >= len_ && !Fill()) {
       ++lineEnds_.none;
       return true;
     }
     std::size_t end = LineEndInBuffer();
-    TakeText(end, line, keep, keeping);
+    TakeText(end, line, keep, keeping, inValue);
     if (end == len_) continue;
     char c = buf_[pos_];
     Advance();

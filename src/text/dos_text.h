@@ -19,6 +19,9 @@ struct TextLine {
   std::string kept;               // the first bytes of the line, as asked for
   std::size_t length = 0;         // the full length of the line
   std::size_t trimmedLength = 0;  // the full length without trailing spaces
+  // The same for the line up to the KeepRule's stop byte (the whole line
+  // without one), however little of it was kept.
+  std::size_t valueTrimmedLength = 0;
 };
 
 /// How much of a line to keep.
@@ -62,7 +65,7 @@ class DosTextReader {
   void Advance() { ++pos_; }
   bool Fill();                    // the next block; a Ctrl-Z in it ends the file there
   std::size_t LineEndInBuffer();  // where the next CR or LF is, or len_
-  void TakeText(std::size_t end, TextLine& line, KeepRule keep, bool& keeping);
+  void TakeText(std::size_t end, TextLine& line, KeepRule keep, bool& keeping, bool& inValue);
 
   std::unique_ptr<InputFile> owned_;
   InputFile& file_;

@@ -55,6 +55,16 @@ TEST(LoadSettingsTest, CommentsTrimmingAndSeparators) {
       {4, "TOP.BBS;x;y", &Settings::callersBulletin, "TOP.BBS"},
       {10, "", &Settings::footerLine1, ""},
       {11, std::string(80, 'f'), &Settings::footerLine2, std::string(75, 'f')},
+      // Spaces inside the first 75 stay when a later byte of the value follows them.
+      {10, std::string(70, 'f') + std::string(10, ' ') + "g", &Settings::footerLine1,
+       std::string(70, 'f') + std::string(5, ' ')},
+      {10, std::string(70, 'f') + std::string(10, ' ') + "; g", &Settings::footerLine1,
+       std::string(70, 'f')},
+      // Other values are held to one byte beyond the longest path.
+      {1, "NO" + std::string(5000, ' ') + "X", &Settings::localCallsFlag,
+       "NO" + std::string(kLongestPath - 1, ' ')},
+      {1, "NO" + std::string(5000, ' ') + "; X", &Settings::localCallsFlag, "NO"},
+      {4, std::string(5000, 'x'), &Settings::callersBulletin, std::string(kLongestPath + 1, 'x')},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LoadFrom(WithLine(c.line, c.raw)).*c.member, c.want) << c.line << ": " << c.raw;

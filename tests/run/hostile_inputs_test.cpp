@@ -234,6 +234,45 @@ TEST(HostileInputsTest, HundredMegabyteLineInTheLockoutList) {
   ExpectCountedNotRanked(board);
 }
 
+// Settings values: a footer is kept as far as the bulletin shows it, and a
+// path beyond what the system takes fails where it is used, with the
+// system's reason and the path cut in the message.
+TEST(HostileInputsTest, HundredMegabyteSettingsValues) {
+  const std::string huge(kHundredMegabytes, 'A');
+  const std::string named = std::string(200, 'A') + "...";
+  struct Case {
+    int line;  // of kst3x.cfg
+    std::string value;
+    int status;
+    std::string err;    // standard error
+    std::string shown;  // in the bulletin (counted) or standard output (stopped)
+  } cases[] = {
+      {10, huge + "; a comment", kExitOk, "", std::string(75, 'A')},
+      {11, "Bye" + std::string(kHundredMegabytes, ' ') + "now", kExitOk, "",
+       "Bye" + std::string(72, ' ')},
+      {9, "BULL\\" + huge, kExitFailure,
+       "kst3x: File name too long: BULL\\" + std::string(195, 'A') + "...\n",
+       "Generating BULL\\" + std::string(kLongestPath - 4, 'A') + "\n"},
+      {3, huge, kExitFailure, "kst3x: File name too long: " + named + "\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Board board;
+    std::vector<std::string> lines;  // the test board's settings, one line replaced
+    std::string all = BoardSettings();
+    for (std::size_t at = 0; at < all.size(); at = all.find("\r\n", at) + 2) {
+      lines.push_back(all.substr(at, all.find("\r\n", at) - at));
+    }
+    lines[static_cast<std::size_t>(c.line - 1)] = c.value;
+    board.Add("kst3x.cfg", DosLines(lines));
+    EXPECT_EQ(board.Run(), c.status);
+    EXPECT_EQ(board.Err(), c.err);
+    std::string where =
+        c.status == kExitOk ? board.File("BULL\\TOP10.BBS") : board.fake.console.out;
+    EXPECT_NE(where.find(c.shown), std::string::npos);
+  }
+}
+
 TEST(HostileInputsTest, HundredThousandLines) {
   auto lines = [](std::string head, const std::string& line) {
     for (int n = 0; n < 100'000; ++n) head += line + "\r\n";

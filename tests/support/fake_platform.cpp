@@ -345,6 +345,10 @@ void FakeConsole::PrintLine(std::string_view text) {
   events.push_back({ConsoleEvent::Line, std::string(text)});
 }
 
+void FakeConsole::PrintJoinedLine(std::string_view head, std::string_view tail) {
+  PrintLine(std::string(head) + std::string(tail));
+}
+
 void FakeConsole::Print(std::string_view text) {
   out.append(text);
   events.push_back({ConsoleEvent::Text, std::string(text)});

@@ -133,6 +133,8 @@ struct ConsoleEvent {
 class FakeConsole : public Console, public Speaker, public Pauser {
  public:
   void PrintLine(std::string_view text) override;
+  /// Recorded as one Line event of both pieces.
+  void PrintJoinedLine(std::string_view head, std::string_view tail) override;
   void Print(std::string_view text) override;
   void ClearScreen() override;
   void Flush() override;
