@@ -209,10 +209,10 @@ settings data node bulletins >"$work/settings.cfg"
 scale "settings, one 100 MB comment" kst3x.cfg 5
 mkdir -p "$work/big"
 { head -n 9 "$work/settings.cfg"; big_line 100000000; printf '\r\n'; tail -n 1 "$work/settings.cfg"; } >"$work/big/kst3x.cfg"
-scale "settings, a 100 MB board name (value)" kst3x.cfg 5
+scale "settings, a 100 MB first footer (value)" kst3x.cfg 5
 mkdir -p "$work/big"
 { head -n 10 "$work/settings.cfg"; big_line 100000000; printf '\r\n'; } >"$work/big/kst3x.cfg"
-scale "settings, a 100 MB footer (value)" kst3x.cfg 5
+scale "settings, a 100 MB second footer (value)" kst3x.cfg 5
 mkdir -p "$work/big"
 { head -n 3 "$work/settings.cfg"; printf 'bulletins\\'; big_line 100000000; printf '\r\n'; tail -n 7 "$work/settings.cfg"; } \
   >"$work/big/kst3x.cfg"
