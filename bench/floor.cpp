@@ -41,7 +41,10 @@ namespace {
 
 constexpr std::size_t kRankingBulletinBytes = 1978;
 constexpr std::size_t kTimesBulletinBytes = 2010;
-constexpr std::size_t kResetTimesBytes = 64;
+// A reset call-time file: eight zero counters and a since-line, as the
+// analyzer writes it, so that calls after a reset read a sound file.
+const char* const kResetTimes =
+    " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n01-01-2025 at 00:00:00\r\n";
 constexpr std::size_t kRankingSeedBytes = 730;
 constexpr std::size_t kTimesSeedBytes = 42;
 // Far more than a statistics file holds, so each is written back with its
@@ -282,7 +285,7 @@ int main(int argc, char** argv) {
   ::localtime_r(&now, &local);
   std::string timesPath = Resolve(settings[1] + "\\ksttimes.txt");
   if (reset) {
-    Replace(timesPath, Filler(kResetTimesBytes), true);
+    Replace(timesPath, kResetTimes, true);
     out += "Reset totals in " + timesPath + "\n";
   } else {
     ReadFile(Resolve(settings[2] + "\\door.sys"), 52 * 80, text);

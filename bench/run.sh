@@ -184,6 +184,9 @@ scale() {
   rm -rf "$work/big"
   sync
 }
+# The large files are made from an untouched board, not one the runs above
+# have rewritten.
+make_board "$work/pristine"
 # The huge drop-file line is the password (line 14), which is read whole and
 # dropped, so the call goes on as a normal one and the floor stays comparable.
 # (A huge name or town ends the call early: the drop file is then invalid.)
@@ -195,13 +198,13 @@ for size in 1 10 100; do
   scale "drop file, one ${size} MB line" node/DOOR.SYS 5
 done
 mkdir -p "$work/big"
-{ big_line 100000000; printf '\r\n'; tail -n 9 "$work/board/data/kstcalls.txt"; } >"$work/big/kstcalls.txt"
+{ big_line 100000000; printf '\r\n'; tail -n 9 "$work/pristine/data/kstcalls.txt"; } >"$work/big/kstcalls.txt"
 scale "ranking file, one 100 MB line" data/kstcalls.txt 5
 mkdir -p "$work/big"
 { big_line 100000000; printf '\r\nSYSOP\r\n'; } >"$work/big/KST3X.LST"
 scale "lock-out list, one 100 MB line" data/KST3X.LST 5
 mkdir -p "$work/big"
-{ head -n 8 "$work/board/data/ksttimes.txt"; big_line 100000000; printf '\r\n'; } >"$work/big/ksttimes.txt"
+{ head -n 8 "$work/pristine/data/ksttimes.txt"; big_line 100000000; printf '\r\n'; } >"$work/big/ksttimes.txt"
 scale "call-time file, one 100 MB since-line" data/ksttimes.txt 5
 mkdir -p "$work/big"
 settings data node bulletins >"$work/settings.cfg"
