@@ -313,7 +313,8 @@ FileFacts WinFileSystem::Facts(const std::string& path) {
   return facts;
 }
 
-void WinFileSystem::ReplaceFile(const std::string& path, std::string_view content, FileRole role) {
+Written WinFileSystem::ReplaceFile(const std::string& path, std::string_view content,
+                                   FileRole role) {
   std::wstring wide = WindowsPath(path);
   Target target = Inspect(wide);
   switch (target.kind) {
@@ -325,7 +326,7 @@ void WinFileSystem::ReplaceFile(const std::string& path, std::string_view conten
       throw Failure("Is a directory", path);
     case Target::Device:
       RewriteInPlace(wide, content, path);
-      return;
+      return Written::Device;
     case Target::Absent:
     case Target::File:
       break;
@@ -341,7 +342,7 @@ void WinFileSystem::ReplaceFile(const std::string& path, std::string_view conten
       }
       if (existed && !(target.attributes & FILE_ATTRIBUTE_READONLY)) {
         RewriteInPlace(dest, content, path);
-        return;
+        return Written::File;
       }
     }
     Fail(err, path);
@@ -371,6 +372,7 @@ void WinFileSystem::ReplaceFile(const std::string& path, std::string_view conten
   if (readOnly) {
     ::SetFileAttributesW(dest.c_str(), kept | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
   }
+  return Written::File;
 }
 
 bool WinFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {

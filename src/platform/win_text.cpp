@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "view/cp437.h"
+#include "text/cp437.h"
 
 namespace kst3x {
 
