@@ -42,6 +42,8 @@ skipped=""
 check() {  # name, expected fate word, expected status, needs an unprivileged user
   local name=$1 fate=$2 status=$3 unprivileged=$4 run=()
   if [ "$unprivileged" = yes ]; then
+    # On Windows access lists, not permission bits, decide what a folder takes.
+    [ "${KST3X_TARGET_SYSTEM:-}" = Windows ] && return
     [ "$unprivileged_possible" = no ] && { skipped="$skipped $name"; return; }
     run=("${as_user[@]}")
     [ ${#as_user[@]} -gt 0 ] && chown -R 65534:65534 "$scratch/board"
@@ -66,7 +68,9 @@ check() {  # name, expected fate word, expected status, needs an unprivileged us
   local real_rc=$?
   [ "$real_rc" = "$dry_rc" ] || fail "$name: real status $real_rc, dry run $dry_rc: $(cat "$scratch/real.err")"
   local changed
-  changed=$(cd "$board" && find . -type f -newermt 2000-01-02 -printf '%P %s\n' | LC_ALL=C sort)
+  # The Windows build's lock file is the node lock, not a file the run writes.
+  changed=$(cd "$board" && find . -type f -newermt 2000-01-02 ! -name kst3x.lck -printf '%P %s\n' |
+    LC_ALL=C sort)
   [ "$changed" = "$listed" ] ||
     fail "$name: the real run wrote
 $changed
