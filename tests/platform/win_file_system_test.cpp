@@ -296,5 +296,37 @@ TEST(WinArgumentTest, ArgumentOutsideCodePage437IsRefused) {
   EXPECT_EQ(world.Entries(world.Root()), std::set<std::string>{"out.txt"});
 }
 
+TEST(WinArgumentTest, PathsOnTheCommandLineAndInTheSettingsNameTheSameFiles) {
+  // An argument arrives as UTF-16 and the settings are CP437 bytes: "\x84"
+  // in the settings and U+00E4 on the command line are the same letter.
+  WinWorld world;
+  std::filesystem::path board(world.Root());
+  for (const wchar_t* folder : {L"K\u00C4ST", L"d\u00E4ta", L"n\u00F6de", L"bull"}) {
+    std::filesystem::create_directories(board / folder);
+  }
+  std::ofstream(board / L"K\u00C4ST" / L"n\u00F6de1.cfg", std::ios::binary)
+      << "YES\r\nd\x84ta\r\nnowhere\r\nbull\\a\r\nbull\\b\r\nbull\\c\r\nbull\\d\r\n"
+         "bull\\e\r\nbull\\f\r\nx\r\ny\r\n";
+  std::ofstream(board / L"d\u00E4ta" / L"KST3X.LST", std::ios::binary) << "";
+  std::filesystem::copy_file(KST3X_SOURCE_DIR "/example/callers/1-john-smith.sys",
+                             board / L"n\u00F6de" / L"Door.Sys");
+  HANDLE run = Start(Analyzer() + L" --config K\u00C4ST\\n\u00F6de1.cfg --drop-file n\u00F6de",
+                     world.Root(), world.Root() + "\\out.txt");
+  ASSERT_NE(run, INVALID_HANDLE_VALUE);
+  ASSERT_EQ(::WaitForSingleObject(run, 20000), WAIT_OBJECT_0);
+  DWORD status = 1;
+  ::GetExitCodeProcess(run, &status);
+  ::CloseHandle(run);
+  std::ifstream in(world.Root() + "\\out.txt", std::ios::binary);
+  std::stringstream out;
+  out << in.rdbuf();
+  EXPECT_EQ(status, 0u) << out.str();
+  EXPECT_TRUE(std::filesystem::exists(board / L"d\u00E4ta" / L"kstcalls.txt"));
+  std::ifstream last(board / L"bull" / L"e", std::ios::binary);
+  std::stringstream bulletin;
+  bulletin << last.rdbuf();
+  EXPECT_NE(bulletin.str().find("JOHN SMITH"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kst3x
