@@ -11,8 +11,9 @@ set(KST3X_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(KST3X_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
 
 file(CONFIGURE OUTPUT ${KST3X_WINE_DIR}/run @ONLY CONTENT [=[#!/bin/sh
-# Runs a program of this Windows build through wine, in the build's own prefix.
-WINEPREFIX='@KST3X_WINEPREFIX@'
+# Runs a program of this Windows build through wine, in the build's own prefix
+# (or in KST3X_WINEPREFIX: another user needs a prefix of its own).
+WINEPREFIX=${KST3X_WINEPREFIX:-'@KST3X_WINEPREFIX@'}
 WINEDEBUG=-all
 WINEDLLOVERRIDES='mscoree,mshtml='
 export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/failure.h"
 #include "platform/win_error.h"
@@ -267,6 +268,47 @@ OpenResult Unopened(OpenStatus status, std::string reason) {
   return result;
 }
 
+// True when the access list of `path` grants this process's user `want`;
+// false also when the list cannot be read.
+bool Granted(const std::wstring& path, DWORD want) {
+  const SECURITY_INFORMATION asked =
+      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  DWORD size = 0;
+  ::GetFileSecurityW(path.c_str(), asked, nullptr, 0, &size);
+  if (size == 0) return false;
+  std::vector<unsigned char> descriptor(size);
+  if (!::GetFileSecurityW(path.c_str(), asked, descriptor.data(), size, &size)) return false;
+  HANDLE own = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &own)) return false;
+  // AccessCheck takes an impersonation token, not the process's own.
+  HANDLE token = nullptr;
+  BOOL duplicated = ::DuplicateToken(own, SecurityImpersonation, &token);
+  ::CloseHandle(own);
+  if (!duplicated) return false;
+  GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                          FILE_ALL_ACCESS};
+  PRIVILEGE_SET privileges{};
+  DWORD privilegesSize = sizeof privileges;
+  DWORD granted = 0;
+  BOOL allowed = FALSE;
+  BOOL checked = ::AccessCheck(descriptor.data(), token, want, &mapping, &privileges,
+                               &privilegesSize, &granted, &allowed);
+  ::CloseHandle(token);
+  return checked && allowed;
+}
+
+// The folder holding the last name of `path` ("." for a bare name).
+std::wstring FolderOf(const std::wstring& path) {
+  std::size_t at = LastNameAt(path);
+  if (at == 0) return L".";
+  std::wstring folder = path.substr(0, at);
+  // "C:\" and "\" stay whole; "data\" loses its separator.
+  if (folder.size() > 1 && IsSeparator(folder.back()) && folder[folder.size() - 2] != L':') {
+    folder.pop_back();
+  }
+  return folder;
+}
+
 }  // namespace
 
 OpenResult WinFileSystem::OpenForReading(const std::string& path) {
@@ -470,8 +512,10 @@ Resolution WinFileSystem::Locate(const std::string& path) {
 
 HostAccess WinFileSystem::Access(const std::string& hostPath) {
   HostAccess access;
-  Target target = Inspect(WindowsPath(hostPath));
-  access.folderWritable = target.kind == Target::Absent || target.kind == Target::File;
+  std::wstring wide = WindowsPath(hostPath);
+  Target target = Inspect(wide);
+  access.folderWritable = (target.kind == Target::Absent || target.kind == Target::File) &&
+                          Granted(FolderOf(wide), FILE_ADD_FILE);
   switch (target.kind) {
     case Target::Device:
       access.kind = HostAccess::Special;
@@ -482,7 +526,8 @@ HostAccess WinFileSystem::Access(const std::string& hostPath) {
       break;
     case Target::File:
       access.kind = HostAccess::File;
-      access.fileWritable = !(target.attributes & FILE_ATTRIBUTE_READONLY);
+      access.fileWritable =
+          !(target.attributes & FILE_ATTRIBUTE_READONLY) && Granted(wide, FILE_WRITE_DATA);
       break;
     case Target::Absent:
     case Target::PathMissing:

@@ -31,9 +31,9 @@ class WinFileSystem : public FileSystem {
   HostListing List(const std::string& hostDir) override;
   /// As Windows finds `path`: drive letters and its own case rules.
   Resolution Locate(const std::string& path) override;
-  /// Windows decides by access lists the forecast does not read: a folder
-  /// that exists is taken to take new files, a file without the read-only
-  /// flag to be writable in place.
+  /// As the access lists of the file and its folder answer for this
+  /// process's user: a folder may take new files, a file without the
+  /// read-only flag may be written in place.
   HostAccess Access(const std::string& hostPath) override;
   /// Nothing left to do: every move was written through as it was made.
   void FlushStatisticsFolders(DirectoryLock*) override {}

@@ -15,6 +15,14 @@ unprivileged_possible=yes
 if [ "$(id -u)" = 0 ]; then
   if command -v setpriv >/dev/null; then
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    if [ "${KST3X_TARGET_SYSTEM:-}" = Windows ]; then
+      # Wine runs a user's programs only in a prefix that user owns.
+      mkdir "$scratch/wine" && chown 65534:65534 "$scratch/wine"
+      as_user+=(env HOME="$scratch/wine" KST3X_WINEPREFIX="$scratch/wine/prefix")
+      "${as_user[@]}" "$(dirname "$bin")/run" wineboot --init >/dev/null 2>&1 ||
+        fail "wine cannot start for another user"
+      trap '"${as_user[@]}" WINEPREFIX="$scratch/wine/prefix" wineserver -k; rm -rf "$scratch"' EXIT
+    fi
   else
     unprivileged_possible=no
   fi
@@ -42,8 +50,6 @@ skipped=""
 check() {  # name, expected fate word, expected status, needs an unprivileged user
   local name=$1 fate=$2 status=$3 unprivileged=$4 run=()
   if [ "$unprivileged" = yes ]; then
-    # On Windows access lists, not permission bits, decide what a folder takes.
-    [ "${KST3X_TARGET_SYSTEM:-}" = Windows ] && return
     [ "$unprivileged_possible" = no ] && { skipped="$skipped $name"; return; }
     run=("${as_user[@]}")
     [ ${#as_user[@]} -gt 0 ] && chown -R 65534:65534 "$scratch/board"
@@ -77,7 +83,8 @@ $changed
 the dry run listed
 $listed"
   local stop
-  stop=$(grep '^kst3x: ' "$scratch/real.err")
+  # (The Windows build warns first that a folder it may not write takes no lock file.)
+  stop=$(grep '^kst3x: ' "$scratch/real.err" | grep -v '^kst3x: warning: ')
   if [ -n "$stop" ]; then
     grep -Fxq "A real run would stop with: $stop" "$scratch/dry.out" ||
       fail "$name: the real run stopped with $stop; the dry run said $(grep 'would stop' "$scratch/dry.out")"
