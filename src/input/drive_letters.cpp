@@ -6,9 +6,11 @@ namespace kst3x {
 
 namespace {
 
+#ifndef _WIN32
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
+#endif
 
 // 0 to 25 for a letter of either case, -1 otherwise.
 int DriveIndex(char letter) {
