@@ -1,0 +1,28 @@
+// UTF-8 text turned into CP437 bytes, for hosts that write names and towns in
+// UTF-8. Done by table, never by the locale or iconv, so the same line gives
+// the same bytes on every machine.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kst3x {
+
+/// Whether `text` is well-formed UTF-8: shortest forms only, no surrogates,
+/// nothing above U+10FFFF. Plain ASCII is.
+bool IsValidUtf8(std::string_view text);
+
+/// Whether `text` is well-formed UTF-8 holding at least one character beyond ASCII.
+bool HoldsUtf8BeyondAscii(std::string_view text);
+
+/// The CP437 byte for one character: ASCII itself; a character CP437 shows
+/// among its bytes 0x80 to 0xFF that byte; a letter of Latin-1 Supplement or
+/// Latin Extended-A that CP437 lacks its plain letter (l for ł); anything
+/// else "?". The glyphs CP437 draws for control bytes never map back.
+char Cp437ByteFor(char32_t character);
+
+/// `line` turned into CP437 character by character when it is well-formed
+/// UTF-8; any other line is returned as it is, taken to be CP437 already.
+std::string Utf8LineToCp437(std::string_view line);
+
+}  // namespace kst3x
