@@ -1,0 +1,42 @@
+// The choices a sysop makes for what a host writes into its drop file. Each
+// default reads the drop file exactly as a board of the standard 52-line
+// format expects.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "input/host_values.h"
+
+namespace kst3x {
+
+/// Where the call's time comes from, for the chart's band and the Last Ten time column.
+enum class CallTimeSource { Line45, Line44, Clock };
+
+/// Which form of DOOR.SYS the host writes.
+enum class DropFileForm { Lines52, Lines31 };
+
+/// What a name, town or count longer than its field does.
+enum class LongValueRule { Drop, Cut };
+
+/// How the drop file's and the lock-out list's text is encoded.
+enum class DropFileText { Cp437, Utf8 };
+
+/// What shows a local session.
+enum class LocalWhen { Speed, Port, Either };
+
+struct HostOptions {
+  CallTimeSource callTime = CallTimeSource::Line45;
+  DropFileForm dropFileLines = DropFileForm::Lines52;
+  LongValueRule longValues = LongValueRule::Drop;
+  DropFileText dropFileText = DropFileText::Cp437;
+  LocalWhen localWhen = LocalWhen::Speed;
+  std::vector<SpeedLabel> speedLabels;
+};
+
+/// Lines of the original DOOR.SYS; a file of this many up to kOriginalFormLast
+/// is read as that form when the host writes it.
+inline constexpr int kOriginalFormLines = 31;
+inline constexpr int kOriginalFormLast = 43;
+
+}  // namespace kst3x
