@@ -5,6 +5,7 @@
 #include "input/caller_fields.h"
 #include "text/dos_text.h"
 #include "text/fields.h"
+#include "text/utf8_to_cp437.h"
 
 namespace kst3x {
 
@@ -12,6 +13,8 @@ namespace {
 
 // One byte past a name tells an entry that is too long from one that fits.
 constexpr std::size_t kEntryKeep = kNameWidth + 1;
+// A UTF-8 character takes at most four bytes.
+constexpr std::size_t kUtf8EntryKeep = 4 * kEntryKeep;
 
 constexpr long kShortPause = 2500;
 constexpr long kLongPause = 20000;
@@ -32,28 +35,37 @@ void AnnounceMissingList(const Platform& platform) {
 }
 
 // The line without its trailing spaces, upper-cased. Of an over-long line
-// only the kept bytes remain, still longer than any name.
-std::string EntryOf(const TextLine& line) {
-  return UpperAscii(Cut(line.kept, line.trimmedLength));
+// only the kept bytes remain, still longer than any name. A UTF-8 line kept
+// whole is turned into CP437 first; one too long to keep is too long for a
+// name in any encoding.
+std::string EntryOf(const TextLine& line, DropFileText text) {
+  std::string_view trimmed = Cut(line.kept, line.trimmedLength);
+  if (text == DropFileText::Utf8 && line.trimmedLength <= line.kept.size()) {
+    return UpperAscii(Cut(Utf8LineToCp437(trimmed), kEntryKeep));
+  }
+  return UpperAscii(Cut(trimmed, kEntryKeep));
 }
 
 }  // namespace
 
-std::optional<LockoutList> ReadLockoutList(const std::string& dataDir, FileReader& files) {
+std::optional<LockoutList> ReadLockoutList(const std::string& dataDir, FileReader& files,
+                                           DropFileText text) {
   std::string path = dataDir + kLockoutFile;
   OpenResult opened = files.OpenForReading(path);
   if (opened.status != OpenStatus::Ok) return std::nullopt;
   LockoutList list;
   auto reader = std::make_unique<DosTextReader>(std::move(opened.file), path);
+  KeepRule keep{text == DropFileText::Utf8 ? kUtf8EntryKeep : kEntryKeep, -1};
   TextLine line;
-  while (list.entries.size() < kLockoutMax && reader->ReadLine(line, KeepRule{kEntryKeep, -1})) {
-    list.entries.push_back(EntryOf(line));
+  while (list.entries.size() < kLockoutMax && reader->ReadLine(line, keep)) {
+    list.entries.push_back(EntryOf(line, text));
   }
   return list;
 }
 
-LockoutList LoadLockoutList(const std::string& dataDir, const Platform& platform) {
-  std::optional<LockoutList> list = ReadLockoutList(dataDir, platform.fs);
+LockoutList LoadLockoutList(const std::string& dataDir, const Platform& platform,
+                            DropFileText text) {
+  std::optional<LockoutList> list = ReadLockoutList(dataDir, platform.fs, text);
   // Any failure to open, not only a missing file, is announced and ignored.
   if (!list) {
     AnnounceMissingList(platform);

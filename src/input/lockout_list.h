@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input/host_options.h"
 #include "platform/platform.h"
 
 namespace kst3x {
@@ -22,13 +23,16 @@ struct LockoutList {
 };
 
 /// Reads `dataDir` + "KST3X.LST" quietly: no list when it cannot be opened.
+/// With `text` UTF-8, a line of well-formed UTF-8 is turned into CP437 first.
 /// Throws Failure when an opened list cannot be read.
-std::optional<LockoutList> ReadLockoutList(const std::string& dataDir, FileReader& files);
+std::optional<LockoutList> ReadLockoutList(const std::string& dataDir, FileReader& files,
+                                           DropFileText text = DropFileText::Cp437);
 
 /// Reads `dataDir` + "KST3X.LST". A list that cannot be opened is announced
 /// on the console with tones and a pause, and gives an empty list. Throws
 /// Failure when an opened list cannot be read.
-LockoutList LoadLockoutList(const std::string& dataDir, const Platform& platform);
+LockoutList LoadLockoutList(const std::string& dataDir, const Platform& platform,
+                            DropFileText text = DropFileText::Cp437);
 
 /// Whether the caller's 25-character `name` field matches an entry.
 bool IsLockedOut(std::string_view name, const LockoutList& list);

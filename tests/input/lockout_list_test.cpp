@@ -21,10 +21,10 @@ std::string NameField(const std::string& name) {
   return name + std::string(name.size() < 25 ? 25 - name.size() : 0, '\xFA');
 }
 
-LockoutList LoadFrom(const std::string& content) {
+LockoutList LoadFrom(const std::string& content, DropFileText text = DropFileText::Cp437) {
   FakePlatform fake;
   fake.fs.AddFile(kListPath, content);
-  return LoadLockoutList("DATA\\", fake.platform);
+  return LoadLockoutList("DATA\\", fake.platform, text);
 }
 
 std::string SixtyNames() {
@@ -75,6 +75,32 @@ TEST(LockoutListTest, LoadsAtMostFiftyTrimmedUpperCasedEntries) {
   EXPECT_EQ(LoadFrom("").entries.size(), 0u);
   std::vector<std::string> expected = {"JOHN SMITH", "  RAY \xFA", "", "X\x81"};
   EXPECT_EQ(LoadFrom(DosLines({"John Smith  ", "  ray \xFA  ", "   ", "x\x81"})).entries, expected);
+}
+
+TEST(LockoutListTest, Utf8EntriesAreReadAsCp437WhenAsked) {
+  std::string thirteenE;  // é thirteen times: 26 bytes, 13 letters
+  for (int i = 0; i < 13; ++i) thirteenE += "\xC3\xA9";
+  struct Case {
+    const char* what;
+    std::string list;
+    DropFileText text;
+    std::string name;
+    bool locked;
+  } cases[] = {
+      {"UTF-8 entry", DosLines({"Ren\xC3\xA9 \xC5\x81ukas"}), DropFileText::Utf8,
+       NameField("REN\x82 LUKAS"), true},
+      {"UTF-8 entry, text left CP437", DosLines({"REN\xC3\xA9"}), DropFileText::Cp437,
+       NameField("REN\x82"), false},
+      {"CP437 entry in a UTF-8 list", DosLines({"REN\x82"}), DropFileText::Utf8,
+       NameField("REN\x82"), true},
+      {"25 letters in 38 bytes", DosLines({std::string(12, 'A') + thirteenE + "  "}),
+       DropFileText::Utf8, std::string(12, 'A') + std::string(13, '\x82'), true},
+      {"26 letters never match", DosLines({std::string(13, 'A') + thirteenE}), DropFileText::Utf8,
+       std::string(13, 'A') + std::string(12, '\x82'), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsLockedOut(c.name, LoadFrom(c.list, c.text)), c.locked) << c.what;
+  }
 }
 
 TEST(LockoutListTest, AReadFailureStopsTheRun) {
