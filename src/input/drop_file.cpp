@@ -1,10 +1,13 @@
 #include "input/drop_file.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "input/caller_fields.h"
 #include "text/dos_text.h"
+#include "text/fields.h"
 #include "text/number.h"
+#include "text/utf8_to_cp437.h"
 
 namespace kst3x {
 
@@ -12,8 +15,84 @@ namespace {
 
 // One byte past a field's width is enough to fit a value; the full length,
 // which the reader measures anyway, decides whether it fits at all.
-KeepRule KeepOneMoreThan(std::size_t width) {
-  return KeepRule{width + 1, -1};
+constexpr std::size_t OneMoreThan(std::size_t width) {
+  return width + 1;
+}
+
+// Line 1 is kept only as far as "COM0:" and a blank could reach.
+constexpr int kPortLine = 1;
+constexpr std::size_t kPortKeep = 8;
+// Line 44 holds this call's time on many hosts.
+constexpr int kThisCallTimeLine = 44;
+// A count that is cut to fit is read as a number, blanks and all.
+constexpr std::size_t kCutCountKeep = kSpeedNumberWindow;
+// A character of UTF-8 takes at most four bytes.
+constexpr std::size_t kUtf8BytesPerCharacter = 4;
+
+// Reads the drop file's lines as the host options say: with UTF-8 text, a
+// line of well-formed UTF-8 is CP437 before anything else looks at it.
+class DropLines {
+ public:
+  DropLines(DosTextReader& reader, const HostOptions& options)
+      : reader_(reader), utf8_(options.dropFileText == DropFileText::Utf8) {}
+
+  // The next line, kept to `keep` characters.
+  TextLine Read(std::size_t keep) {
+    if (!utf8_) return reader_.ReadLineOrFail(KeepRule{keep, -1});
+    TextLine line = reader_.ReadLineOrFail(KeepRule{keep * kUtf8BytesPerCharacter, -1});
+    // A line too long to keep whole is too long for its field either way and
+    // keeps its bytes.
+    if (line.trimmedLength > line.kept.size()) return line;
+    std::string text = Utf8LineToCp437(Cut(line.kept, line.trimmedLength));
+    std::size_t trailing = line.length - line.trimmedLength;
+    line.trimmedLength = text.size();
+    line.length = text.size() + trailing;
+    line.kept = text + std::string(std::min(trailing, keep), ' ');
+    return line;
+  }
+
+  void Skip() { reader_.SkipLineOrFail(); }
+  bool AtEnd() { return reader_.AtEnd(); }
+
+ private:
+  DosTextReader& reader_;
+  bool utf8_;
+};
+
+bool IsPortLocal(const TextLine& port) {
+  return port.trimmedLength <= port.kept.size() && IsLocalPort(port.kept);
+}
+
+bool IsLocal(bool speedLocal, bool portLocal, LocalWhen when) {
+  switch (when) {
+    case LocalWhen::Speed:
+      break;
+    case LocalWhen::Port:
+      return portLocal;
+    case LocalWhen::Either:
+      return speedLocal || portLocal;
+  }
+  return speedLocal;
+}
+
+// Which line the call's time is read from, or 0 when it comes from the clock.
+int CallTimeLine(CallTimeSource source) {
+  switch (source) {
+    case CallTimeSource::Line45:
+      break;
+    case CallTimeSource::Line44:
+      return kThisCallTimeLine;
+    case CallTimeSource::Clock:
+      return 0;
+  }
+  return kCallTimeLine;
+}
+
+// Whether the file ends where the original 31-line form may: before line
+// `next` of 32 to 44, when the host options expect that form.
+bool EndsAsOriginalForm(DropLines& lines, int next, const HostOptions& options) {
+  return options.dropFileLines == DropFileForm::Lines31 && next > kOriginalFormLines &&
+         next <= kOriginalFormLast + 1 && lines.AtEnd();
 }
 
 }  // namespace
@@ -27,40 +106,85 @@ std::string DropFilePath(const Settings& settings) {
   return settings.dropFileDir + kDropFileName;
 }
 
+std::string CutValueWarning(std::string_view path, const LongValue& value) {
+  std::size_t slash = path.find_last_of("\\/");
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return LongValueWarning(name, value.line, value.length, value.width);
+}
+
+std::string ClockCallTime(std::string_view time) {
+  return FitCallTime(Cut(time, kCallTimeWidth));
+}
+
 DropFileReading ReadDropFile(FileReader& files, const std::string& path, const Settings& settings,
                              const LockoutList& lockout) {
+  const HostOptions& options = settings.host;
   std::unique_ptr<DosTextReader> reader = OpenTextOrFail(files, path);
+  DropLines lines(*reader, options);
   DropFileReading reading;
   CallerRecord& caller = reading.caller;
 
-  reader->SkipLineOrFail();
-  TextLine speed = reader->ReadLineOrFail(KeepRule{kSpeedNumberWindow, -1});
+  bool portLocal = false;
+  if (options.localWhen == LocalWhen::Speed) {
+    lines.Skip();
+  } else {
+    portLocal = IsPortLocal(lines.Read(kPortKeep));
+  }
+  TextLine speed = lines.Read(kSpeedNumberWindow);
   caller.baud = FitBaud(speed.kept, speed.trimmedLength);
-  if (IsLocalCallerNotCounted(caller.baud, settings.localCallsFlag)) return reading;
+  bool local = IsLocal(caller.baud == kLocalBaud, portLocal, options.localWhen);
+  reading.localByPort = local && portLocal && caller.baud != kLocalBaud;
+  if (local) caller.baud = kLocalBaud;
+  if (local && settings.localCallsFlag == kLocalCallsOff) return reading;
+  // Every decision takes the speed itself; a label only changes what is shown.
+  bool speedReadsZero = ReadNumber(caller.baud) == 0;
+  if (!local && speed.trimmedLength <= speed.kept.size()) {
+    std::optional<std::string> label = FindSpeedLabel(options.speedLabels, speed.kept);
+    if (label) caller.baud = SpeedLabelField(*label);
+  }
 
   // The eight caller-line values are joined into one 93-character line and
   // cut into the fields again; that equals fitting each value into its field
   // as long as the line's length comes out right, so only the length is summed.
+  bool cut = options.longValues == LongValueRule::Cut;
+  int timeLine = CallTimeLine(options.callTime);
   std::size_t lineLength = 0;
   const CallerLineField* next = std::begin(kCallerLineFields);
   for (int n = kSpeedLine + 1; n <= kDropFileLines; ++n) {
+    if (EndsAsOriginalForm(lines, n, options)) {
+      reading.originalForm = true;
+      break;
+    }
     if (next != std::end(kCallerLineFields) && n == next->line) {
-      TextLine value = reader->ReadLineOrFail(KeepOneMoreThan(next->width));
-      lineLength += CallerLineShare(value.length, *next);
-      caller.*(next->member) = FitCallerValue(value.kept, *next);
+      bool count = next->fill == FieldFill::SpacesBefore;
+      TextLine value = lines.Read(cut && count ? kCutCountKeep : OneMoreThan(next->width));
+      if (cut && value.length > next->width) {
+        caller.*(next->member) = FitLongValue(value.kept, *next);
+        reading.cutValues.push_back({n, value.length, next->width});
+        lineLength += next->width;
+      } else {
+        lineLength += CallerLineShare(value.length, *next);
+        caller.*(next->member) = FitCallerValue(value.kept, *next);
+      }
       ++next;
-    } else if (n == kCallTimeLine) {
-      caller.callTime = FitCallTime(reader->ReadLineOrFail(KeepOneMoreThan(kCallTimeWidth)).kept);
+    } else if (n == timeLine) {
+      caller.callTime = FitCallTime(lines.Read(OneMoreThan(kCallTimeWidth)).kept);
     } else {
       // Dropped unkept: the caller's password on line 14 is never held.
-      reader->SkipLineOrFail();
+      lines.Skip();
     }
   }
+  // The original form has no kilobytes, messages or call times.
+  for (; next != std::end(kCallerLineFields); ++next) {
+    caller.*(next->member) = FitCallerValue("0", *next);
+    lineLength += next->width;
+  }
+  reading.callTimeFromClock = reading.originalForm || timeLine == 0;
 
   reading.callerLineLength = lineLength;
   if (lineLength != kCallerLineWidth) {
     reading.fate = CallFate::Refused;
-  } else if (ReadNumber(caller.baud) == 0) {
+  } else if (speedReadsZero) {
     // Local callers, and any whose fitted speed reads as zero (a number
     // starting past the eight characters kept), are never ranked.
     reading.fate = CallFate::ChartOnly;

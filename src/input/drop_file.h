@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "input/caller_record.h"
+#include "input/host_values.h"
 #include "input/lockout_list.h"
 #include "input/settings.h"
 #include "platform/file_system.h"
@@ -29,16 +32,33 @@ struct DropFileReading {
   std::size_t callerLineLength = 0;
   /// ChartOnly because the name is on the lock-out list (else `baud` reads as zero).
   bool lockedOut = false;
+  /// Local because line 1 names port COM0 (LocalWhen), not because of the speed.
+  bool localByPort = false;
+  /// `callTime` is left for the run to take from the clock (CallTime = clock,
+  /// or a file of the original 31-line form).
+  bool callTimeFromClock = false;
+  /// Read as the original 31-line form: lines 48, 49 and 52 taken as 0.
+  bool originalForm = false;
+  /// Values longer than their field that were cut to fit (LongValues = cut).
+  std::vector<LongValue> cutValues;
 };
 
 /// The drop file's path for `settings`: "door.sys" in the drop-file directory.
 std::string DropFilePath(const Settings& settings);
 
-/// Reads the drop file at `path` and decides the call's fate. A local caller
+/// Reads the drop file at `path` and decides the call's fate, reading it as
+/// the settings' host options say. A local caller
 /// not counted returns right after line 2, however short the file. Throws
 /// Failure when the file cannot be opened or read, or ends before line 52.
 DropFileReading ReadDropFile(FileReader& files, const std::string& path, const Settings& settings,
                              const LockoutList& lockout);
+
+/// The warning for a value cut to fit, naming the drop file by the last
+/// component of `path`: "door.sys line 11 is 34 characters, cut to 30".
+std::string CutValueWarning(std::string_view path, const LongValue& value);
+
+/// `callTime` when it comes from the clock: the hours and minutes of `time` ("hh:mm:ss").
+std::string ClockCallTime(std::string_view time);
 
 /// The console line for a caller line of `length` characters instead of 93.
 std::string InvalidDropFileMessage(std::size_t length);

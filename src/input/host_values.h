@@ -14,6 +14,13 @@
 
 namespace kst3x {
 
+/// A value longer than its field: its line, its length and the field's width.
+struct LongValue {
+  int line;
+  std::size_t length;
+  std::size_t width;
+};
+
 /// `value` fitted to its field even when longer: a name or town is cut at the
 /// field's width; a count, blanks trimmed, is kept when it fits and otherwise
 /// becomes the number nearest to it that does (999999 for a six-wide field).

@@ -47,6 +47,59 @@ const std::vector<OptionRow>& Rows() {
        .help = "paths on that DOS drive (C:\\BBS, c:bbs) are read under FOLDER, a path "
                "of this system; ignored on Windows",
        .land = [](Settings& s, const OptionValue& v) { s.drives.Set(v.argument[0], v.text); }},
+      {.name = "CallTime",
+       .values = {"line45", "line44", "clock"},
+       .defaultValue = "line45",
+       .help = "where the call's time comes from, for the chart's band and the Last Ten time"
+               " column: drop-file line 45 or 44, or the time of the run",
+       .land =
+           [](Settings& s, const OptionValue& v) {
+             s.host.callTime = static_cast<CallTimeSource>(v.choice);
+           }},
+      {.name = "DropFileLines",
+       .values = {"52", "31"},
+       .defaultValue = "52",
+       .help = "31: a drop file of 31 to 43 lines is the original form; lines 48, 49 and 52"
+               " read as 0 and the call's time is the clock's",
+       .land =
+           [](Settings& s, const OptionValue& v) {
+             s.host.dropFileLines = static_cast<DropFileForm>(v.choice);
+           }},
+      {.name = "LongValues",
+       .values = {"drop", "cut"},
+       .defaultValue = "drop",
+       .help = "cut: a name, town or count longer than its field is fitted to it, with a"
+               " warning, instead of dropping the call",
+       .land =
+           [](Settings& s, const OptionValue& v) {
+             s.host.longValues = static_cast<LongValueRule>(v.choice);
+           }},
+      {.name = "DropFileText",
+       .values = {"cp437", "utf-8"},
+       .defaultValue = "cp437",
+       .help = "utf-8: a drop-file or lock-out list line of UTF-8 is turned into CP437 first",
+       .land =
+           [](Settings& s, const OptionValue& v) {
+             s.host.dropFileText = static_cast<DropFileText>(v.choice);
+           }},
+      {.name = "LocalWhen",
+       .values = {"speed", "port", "either"},
+       .defaultValue = "speed",
+       .help = "what shows a local session: a speed of 0 on line 2, port COM0 on line 1, or"
+               " either",
+       .land = [](Settings& s,
+                  const OptionValue& v) { s.host.localWhen = static_cast<LocalWhen>(v.choice); }},
+      {.name = "Speed",
+       .argument = OptionArgument::Speed,
+       .kind = OptionValueKind::Text,
+       .maxLength = kSpeedLabelWidth,
+       .valueName = "TEXT",
+       .defaultValue = "the speed",
+       .help = "the text the Last Ten speed column shows for calls at that speed",
+       .land =
+           [](Settings& s, const OptionValue& v) {
+             s.host.speedLabels.push_back({v.argument, v.text});
+           }},
   };
   return rows;
 }

@@ -9,6 +9,7 @@
 
 #include "input/bulletin_formats.h"
 #include "input/drive_letters.h"
+#include "input/host_options.h"
 #include "input/option_table.h"
 #include "platform/file_system.h"
 
@@ -63,6 +64,7 @@ struct Settings {
   SameDropFile sameDropFile = SameDropFile::Count;
   long dropFileAgeMinutes = 0;  // an older drop file is not counted; 0: no limit
   DriveMap drives;              // the folders behind DOS drive letters
+  HostOptions host;             // how to read what the host writes into its drop file
 
   // What the file held, for reports.
   std::string path;                               // as given

@@ -55,7 +55,8 @@ void StartUp(RunState& state, const CommandLine& line, const Platform& platform)
   state.outcome.settingsRead = true;
   CheckTwinNames(state.settings, line.configPath);
   LockDataDirectory(state, platform);
-  state.lockoutList = LoadLockoutList(state.settings.dataDir, platform);
+  state.lockoutList =
+      LoadLockoutList(state.settings.dataDir, platform, state.settings.host.dropFileText);
   platform.console.PrintLine(" ");
   platform.console.PrintLine(" ");
 }
@@ -98,7 +99,11 @@ void NormalRun(RunState& state, const CommandLine& line, const Platform& platfor
     case CallFate::Ranked:
       break;
   }
+  for (const LongValue& value : reading.cutValues) {
+    platform.console.PrintErrorLine("kst3x: warning: " + CutValueWarning(state.outcome.dropFilePath, value));
+  }
   state.caller = reading.caller;
+  if (reading.callTimeFromClock) state.caller.callTime = ClockCallTime(platform.clock.Now().time);
 
   state.histogram =
       UpdateTimeHistogram(state.caller, state.settings.dataDir + kTimesFile, platform);

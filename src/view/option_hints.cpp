@@ -132,7 +132,7 @@ void CallerHints(const DropFileSigns& signs, const HostOptions& options,
     }
   }
   if (!signs.longValues.empty() && options.longValues == LongValueRule::Drop) {
-    for (const LongValueSign& v : signs.longValues) {
+    for (const LongValue& v : signs.longValues) {
       hints.push_back(Hint("LongValues = cut",
                            "line " + std::to_string(v.line) + " is " + std::to_string(v.length) +
                                " characters, " + std::to_string(v.length - v.width) +

@@ -13,13 +13,6 @@
 
 namespace kst3x {
 
-/// A value longer than its field.
-struct LongValueSign {
-  int line;
-  std::size_t length;
-  std::size_t width;
-};
-
 /// What the doctor saw in a drop file; a line the file lacks is absent.
 struct DropFileSigns {
   std::size_t lineCount = 0;
@@ -28,7 +21,7 @@ struct DropFileSigns {
   std::optional<std::string> thisCallTime;  // line 44
   std::optional<std::string> callTime;      // line 45
   std::vector<int> utf8Lines;               // name or town lines holding UTF-8 beyond ASCII
-  std::vector<LongValueSign> longValues;
+  std::vector<LongValue> longValues;
   std::string clockTime;  // "hh:mm:ss" when the doctor runs
 };
 

@@ -1,0 +1,103 @@
+// The drop-file reader under each host option, on files shaped after the
+// hosts that need them.
+#include <gtest/gtest.h>
+
+#include "input/drop_file.h"
+#include "platform/failure.h"
+#include "support/board.h"
+#include "text/fields.h"
+
+namespace kst3x {
+namespace {
+
+// 25 letters in 32 bytes of UTF-8, and the same name in CP437.
+const std::string kUtf8Name =
+    "Zo\xC3\xAB \xC5\x81\xC3\xB3\xC5\x9B\xC4\x87 Ma\xC5\x82gorzata K\xC3\xBChne";
+const std::string kCp437Name = "Zo\x89 L\xA2sc Malgorzata K\x81hne";
+
+std::string HostFile(const std::map<int, std::string>& changes, int count = 52) {
+  std::map<int, std::string> lines = RemoteCaller();
+  for (const auto& [n, text] : changes) lines[n] = text;
+  std::string out;
+  for (int n = 1; n <= count; ++n) out += (lines.count(n) ? lines[n] : "0") + "\n";
+  return out;
+}
+
+DropFileReading Read(const std::string& file, const HostOptions& options,
+                     const std::string& flag = "YES") {
+  FakeFileSystem fs;
+  fs.AddFile("NODE1\\door.sys", file);
+  Settings settings;
+  settings.localCallsFlag = flag;
+  settings.host = options;
+  return ReadDropFile(fs, "NODE1\\door.sys", settings, LockoutList{});
+}
+
+TEST(HostDropFileTest, EachOptionReadsWhatItsHostsWrite) {
+  HostOptions line44;
+  line44.callTime = CallTimeSource::Line44;
+  HostOptions clock;
+  clock.callTime = CallTimeSource::Clock;
+  HostOptions original;
+  original.dropFileLines = DropFileForm::Lines31;
+  HostOptions utf8;
+  utf8.dropFileText = DropFileText::Utf8;
+  HostOptions cut;
+  cut.longValues = LongValueRule::Cut;
+  HostOptions port;
+  port.localWhen = LocalWhen::Port;
+  HostOptions label;
+  label.speedLabels = {{"38400", "Telnet"}};
+  const std::string john = "JOHN SMITH" + std::string(15, kMiddleDot);
+  struct Case {
+    const char* what;
+    std::string file;
+    HostOptions options;
+    CallFate fate;
+    std::string name;
+    std::string callTime;  // "" when it is left for the clock
+    std::string baud;
+    std::string messages;
+  } cases[] = {
+      {"no options", HostFile({{44, "21:30"}, {45, "00:01"}}), HostOptions{}, CallFate::Ranked,
+       john, "00:01", "   38400", "    12"},
+      {"line 44", HostFile({{44, "21:30"}, {45, "00:01"}}), line44, CallFate::Ranked, john, "21:30",
+       "   38400", "    12"},
+      {"clock", HostFile({{45, "09:30"}}), clock, CallFate::Ranked, john, "", "   38400", "    12"},
+      {"31 lines", HostFile({}, 31), original, CallFate::Ranked, john, "", "   38400", "     0"},
+      {"UTF-8 name", HostFile({{10, kUtf8Name}}), utf8, CallFate::Ranked, kCp437Name, "21:30",
+       "   38400", "    12"},
+      {"UTF-8 name, CP437 text", HostFile({{10, kUtf8Name}}), HostOptions{}, CallFate::Refused, "",
+       "", "   38400", ""},
+      {"long name, cut", HostFile({{10, "MARIA DEL CARMEN RODRIGUEZ"}}), cut, CallFate::Ranked,
+       "MARIA DEL CARMEN RODRIGUE", "21:30", "   38400", "    12"},
+      {"COM0 by the port", HostFile({{1, "COM0:"}}), port, CallFate::ChartOnly, john, "21:30",
+       "   Local", "    12"},
+      {"a label", HostFile({}), label, CallFate::Ranked, john, "21:30", "  Telnet", "    12"},
+  };
+  for (const Case& c : cases) {
+    DropFileReading r = Read(c.file, c.options);
+    EXPECT_EQ(r.fate, c.fate) << c.what;
+    EXPECT_EQ(r.caller.baud, c.baud) << c.what;
+    if (c.fate == CallFate::Refused) continue;
+    EXPECT_EQ(r.caller.name, c.name) << c.what;
+    EXPECT_EQ(r.callTimeFromClock, c.callTime.empty()) << c.what;
+    if (!c.callTime.empty()) {
+      EXPECT_EQ(r.caller.callTime, c.callTime) << c.what;
+    }
+    EXPECT_EQ(r.caller.totalMessages, c.messages) << c.what;
+  }
+}
+
+TEST(HostDropFileTest, APortTakenAsLocalStopsAfterLineTwoWithNo) {
+  HostOptions either;
+  either.localWhen = LocalWhen::Either;
+  DropFileReading r = Read("COM0:\n38400\n", either, "NO");
+  EXPECT_EQ(r.fate, CallFate::NotCounted);
+  EXPECT_TRUE(r.localByPort);
+  // Without the option the same two lines are a remote caller's, and too few.
+  EXPECT_THROW(Read("COM0:\n38400\n", HostOptions{}, "NO"), Failure);
+}
+
+}  // namespace
+}  // namespace kst3x
