@@ -1,6 +1,5 @@
 #include "input/drop_file.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include "input/caller_fields.h"
@@ -40,14 +39,7 @@ class DropLines {
   TextLine Read(std::size_t keep) {
     if (!utf8_) return reader_.ReadLineOrFail(KeepRule{keep, -1});
     TextLine line = reader_.ReadLineOrFail(KeepRule{keep * kUtf8BytesPerCharacter, -1});
-    // A line too long to keep whole is too long for its field either way and
-    // keeps its bytes.
-    if (line.trimmedLength > line.kept.size()) return line;
-    std::string text = Utf8LineToCp437(Cut(line.kept, line.trimmedLength));
-    std::size_t trailing = line.length - line.trimmedLength;
-    line.trimmedLength = text.size();
-    line.length = text.size() + trailing;
-    line.kept = text + std::string(std::min(trailing, keep), ' ');
+    TurnUtf8LineIntoCp437(line, keep);
     return line;
   }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "text/cp437.h"
+#include "text/fields.h"
 
 namespace kst3x {
 
@@ -92,6 +93,15 @@ std::string Utf8LineToCp437(std::string_view line) {
     out += Cp437ByteFor(c);
   }
   return out;
+}
+
+void TurnUtf8LineIntoCp437(TextLine& line, std::size_t keep) {
+  if (line.trimmedLength > line.kept.size()) return;
+  std::string text = Utf8LineToCp437(Cut(line.kept, line.trimmedLength));
+  std::size_t trailing = line.length - line.trimmedLength;
+  line.trimmedLength = text.size();
+  line.length = text.size() + trailing;
+  line.kept = text + std::string(std::min(trailing, keep), ' ');
 }
 
 }  // namespace kst3x

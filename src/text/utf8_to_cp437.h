@@ -3,8 +3,11 @@
 // the same bytes on every machine.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "text/dos_text.h"
 
 namespace kst3x {
 
@@ -24,5 +27,11 @@ char Cp437ByteFor(char32_t character);
 /// `line` turned into CP437 character by character when it is well-formed
 /// UTF-8; any other line is returned as it is, taken to be CP437 already.
 std::string Utf8LineToCp437(std::string_view line);
+
+/// `line`, as a DosTextReader delivered it, turned into CP437 when its text
+/// up to the trailing spaces was kept whole; its lengths are then the
+/// CP437 text's, and at most `keep` of its trailing spaces stay kept. A line
+/// not kept whole keeps its bytes (it is longer than any field either way).
+void TurnUtf8LineIntoCp437(TextLine& line, std::size_t keep);
 
 }  // namespace kst3x

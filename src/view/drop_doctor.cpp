@@ -14,6 +14,8 @@
 #include "text/dos_text.h"
 #include "text/fields.h"
 #include "text/cp437.h"
+#include "text/utf8_to_cp437.h"
+#include "view/option_hints.h"
 
 namespace kst3x {
 
@@ -152,17 +154,15 @@ Board LoadBoard(FileReader& files, const std::string& configPath, std::string& o
     }
     return board;
   }
-  board.settings.localCallsFlag = settings.localCallsFlag;
-  board.settings.dataDir = settings.dataDir;
-  board.settings.sameDropFile = settings.sameDropFile;
-  board.settings.dropFileAgeMinutes = settings.dropFileAgeMinutes;
+  board.settings = settings;
   out += "Settings: " + shownPath + "\n  line 1 " + Shown(settings.localCallsFlag, 0) +
          (settings.localCallsFlag == kLocalCallsOff
               ? ": local callers are not counted at all\n"
               : ": local callers are counted, in the call-time chart only\n");
   std::string listPath = Cp437ToUtf8(settings.dataDir + kLockoutFile);
   try {
-    std::optional<LockoutList> list = ReadLockoutList(settings.dataDir, files);
+    std::optional<LockoutList> list =
+        ReadLockoutList(settings.dataDir, files, settings.host.dropFileText);
     if (list) {
       board.lockout = *list;
       out += "  lock-out list " + listPath + ": " + Count(list->entries.size()) +
@@ -176,6 +176,11 @@ Board LoadBoard(FileReader& files, const std::string& configPath, std::string& o
            "): the analyzer would stop there; taken as empty\n";
   }
   out += "  the analyzer reads " + Cp437ToUtf8(settings.dropFileDir + kDropFileName) + "\n";
+  for (const ReadOptionLine& option : settings.optionLines) {
+    out += "  line " + Count(static_cast<std::size_t>(option.line)) + " " + option.name +
+           (option.argument.empty() ? "" : " " + option.argument) + " = " +
+           Cp437ToUtf8(option.value) + "\n";
+  }
   return board;
 }
 
@@ -235,12 +240,10 @@ void AddCaller(const DropScan& scan, std::string& out) {
     out += "remote: line 2 reads as a speed\n";
 }
 
-bool IsLocalPort(const DropScan& scan) {
+bool IsComZero(const DropScan& scan) {
   if (!scan.Has(kPortLine)) return false;
   const TextLine& port = scan.lines.at(kPortLine);
-  if (port.trimmedLength > kPortKeep) return false;
-  std::string name = UpperAscii(Cut(port.kept, port.trimmedLength));
-  return name == "COM0" || name == "COM0:";
+  return port.trimmedLength <= kPortKeep && IsLocalPort(port.kept);
 }
 
 std::vector<std::string> Warnings(const DropScan& scan) {
@@ -266,7 +269,7 @@ std::vector<std::string> Warnings(const DropScan& scan) {
           ", and the call-time chart counts line 45");
     }
   }
-  if (IsLocalPort(scan) && scan.Has(kSpeedLine) && !IsLocal(scan)) {
+  if (IsComZero(scan) && scan.Has(kSpeedLine) && !IsLocal(scan)) {
     warnings.push_back(
         "line 1 names port COM0, a local session, but line 2 holds a speed:"
         " the analyzer counts this caller as remote");
@@ -280,6 +283,37 @@ std::vector<std::string> Warnings(const DropScan& scan) {
     }
   }
   return warnings;
+}
+
+// The lines as the analyzer's options have it read them: with UTF-8 text,
+// each line of well-formed UTF-8 is shown and measured as CP437.
+void ReadAsOptionsSay(DropScan& scan, const HostOptions& options) {
+  if (options.dropFileText != DropFileText::Utf8) return;
+  for (auto& [n, line] : scan.lines) TurnUtf8LineIntoCp437(line, line.kept.size());
+}
+
+DropFileSigns SignsOf(const DropScan& scan, std::string_view clockTime) {
+  DropFileSigns signs;
+  signs.lineCount = scan.lineCount;
+  auto kept = [&](int n) -> std::optional<std::string> {
+    if (!scan.Has(n)) return std::nullopt;
+    return scan.lines.at(n).kept;
+  };
+  signs.port = kept(kPortLine);
+  signs.speed = kept(kSpeedLine);
+  signs.thisCallTime = kept(kThisCallTimeLine);
+  signs.callTime = kept(kCallTimeLine);
+  for (const CallerLineField& f : kCallerLineFields) {
+    if (!scan.Has(f.line)) continue;
+    const TextLine& line = scan.lines.at(f.line);
+    if (f.fill != FieldFill::SpacesBefore &&
+        LooksLikeUtf8(line.kept, line.kept.size() < line.length)) {
+      signs.utf8Lines.push_back(f.line);
+    }
+    if (line.length > f.width) signs.longValues.push_back({f.line, line.length, f.width});
+  }
+  signs.clockTime = std::string(clockTime);
+  return signs;
 }
 
 Verdict PastEnd(std::size_t lineCount) {
@@ -319,6 +353,11 @@ Verdict Judge(FileReader& files, const std::string& path, const DropScan& scan, 
     case CallFate::ChartOnly:
       if (reading.lockedOut) {
         return {kDropChartOnly, "call-time chart only: the caller is on the lock-out list"};
+      }
+      if (reading.localByPort) {
+        return {kDropChartOnly,
+                "call-time chart only: line 1 names port COM0, a local session (LocalWhen),"
+                " counted there, never ranked"};
       }
       if (reading.caller.baud == kLocalBaud) {
         return {kDropChartOnly,
@@ -371,7 +410,7 @@ bool LooksLikeUtf8(std::string_view bytes, bool cut) {
 }
 
 int ExplainDropFile(const std::string& path, FileReader& files, Console& console,
-                    const std::string& configPath, std::int64_t now) {
+                    const std::string& configPath, std::int64_t now, std::string_view clockTime) {
   OpenResult opened = files.OpenForReading(path);
   DropScan scan;
   try {
@@ -387,9 +426,13 @@ int ExplainDropFile(const std::string& path, FileReader& files, Console& console
                                                                  : "") +
       "\n";
   Board board = LoadBoard(files, configPath, out);
+  ReadAsOptionsSay(scan, board.settings.host);
   AddTable(scan, out);
   AddCaller(scan, out);
   for (const std::string& warning : Warnings(scan)) out += "warning: " + warning + "\n";
+  for (const std::string& hint : OptionHints(SignsOf(scan, clockTime), board.settings.host)) {
+    out += "hint: " + hint + "\n";
+  }
   Verdict verdict = Judge(files, path, scan, board, now);
   out += "Verdict: " + verdict.text + "\n";
   console.Print(out);

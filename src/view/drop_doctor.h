@@ -21,11 +21,13 @@ inline constexpr int kDropNotCounted = 2;  // not counted at all
 inline constexpr int kDropUnreadable = 3;  // the file cannot be read (or a bad command line)
 
 /// Explains the drop file at `path` on `console`, using the settings file at
-/// `configPath` (and the lock-out list it names) when there is one, at
-/// `now` (seconds since 1970) for the drop file's age. Returns one of the
-/// statuses above.
+/// `configPath` (and the lock-out list and option lines it holds) when there
+/// is one, at `now` (seconds since 1970) for the drop file's age, and names
+/// the option lines that would help; `clockTime` ("hh:mm:ss", or empty) lets
+/// it tell a 12-hour call time. Returns one of the statuses above.
 int ExplainDropFile(const std::string& path, FileReader& files, Console& console,
-                    const std::string& configPath = "kst3x.cfg", std::int64_t now = 0);
+                    const std::string& configPath = "kst3x.cfg", std::int64_t now = 0,
+                    std::string_view clockTime = "");
 
 /// Whether `bytes` hold a byte above 127 and are valid UTF-8 throughout; when
 /// `cut` is set, a sequence broken off by the end of `bytes` still counts as valid.

@@ -10,8 +10,9 @@ int main(int argc, char** argv) {
   bool isTerminal = ::isatty(STDOUT_FILENO) == 1;
   kst3x::PosixFileSystem files;
   kst3x::PosixConsole console(isTerminal);
+  kst3x::PosixClock clock;
   int status = kst3x::RunViewer(std::vector<std::string>(argv + 1, argv + argc), files, console,
-                                isTerminal, kst3x::PosixClock().Seconds());
+                                isTerminal, clock.Seconds(), clock.Now().time);
   console.Flush();
   return status;
 }

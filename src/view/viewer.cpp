@@ -247,7 +247,7 @@ std::string ViewUsage() {
 }
 
 int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& console,
-              bool isTerminal, std::int64_t now) {
+              bool isTerminal, std::int64_t now, std::string_view clockTime) {
   ViewOptions options = ParseViewArgs(args);
   if (!options.error.empty()) {
     console.PrintErrorLine(std::string(kProgram) + ": " + options.error);
@@ -274,7 +274,8 @@ int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& 
       return CheckFiles(options, files, console);
     case ViewMode::Drop:
       return ExplainDropFile(options.files.front(), files, console,
-                             options.config.empty() ? kSettingsFile : options.config, now);
+                             options.config.empty() ? kSettingsFile : options.config, now,
+                             clockTime);
     case ViewMode::Convert:
       return ConvertFile(options, files, console);
     case ViewMode::Terminal:

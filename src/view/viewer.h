@@ -43,8 +43,9 @@ std::string ViewUsage();
 /// Runs the viewer (or, with --drop, the drop-file explanation, whose
 /// statuses are in drop_doctor.h): output and messages go to `console`; `isTerminal` says
 /// whether standard output is a terminal; `now` (seconds since 1970) is what
-/// --drop measures a drop file's age against. Returns the exit status.
+/// --drop measures a drop file's age against, and `clockTime` ("hh:mm:ss",
+/// or empty) what it compares the call's time with. Returns the exit status.
 int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& console,
-              bool isTerminal, std::int64_t now = 0);
+              bool isTerminal, std::int64_t now = 0, std::string_view clockTime = "");
 
 }  // namespace kst3x
