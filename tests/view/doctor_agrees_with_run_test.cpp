@@ -21,6 +21,10 @@ std::string FirstLines(const std::string& dos, int count) {
   return dos.substr(0, end);
 }
 
+// 25 letters in 32 bytes of UTF-8.
+const std::string kUtf8Name =
+    "Zo\xC3\xAB \xC5\x81\xC3\xB3\xC5\x9B\xC4\x87 Ma\xC5\x82gorzata K\xC3\xBChne";
+
 std::string RemoteWith(int line, const std::string& value) {
   std::map<int, std::string> lines = RemoteCaller();
   lines[line] = value;
@@ -41,9 +45,10 @@ TEST(DoctorAgreesWithRunTest, TheVerdictIsWhatTheRunDoes) {
     const char* what;
     std::optional<std::string> drop;  // none: no drop file
     std::string flag;
-    std::string lockout;  // the list's content; empty: no list
-    int status;           // the doctor's, and what the run's doing maps to
-    int exit;             // the run's
+    std::string lockout;       // the list's content; empty: no list
+    int status;                // the doctor's, and what the run's doing maps to
+    int exit;                  // the run's
+    std::string options = {};  // option lines after the eleven
   } cases[] = {
       {"remote", remote, "YES", "", kDropRanked, kExitOk},
       {"remote, 60 lines", remote + DosLines(std::vector<std::string>(8, "X")), "NO", "",
@@ -66,10 +71,26 @@ TEST(DoctorAgreesWithRunTest, TheVerdictIsWhatTheRunDoes) {
       {"1 line", FirstLines(local, 1), "NO", "", kDropNotCounted, kExitFailure},
       {"empty", "", "NO", "", kDropNotCounted, kExitFailure},
       {"no drop file", std::nullopt, "YES", "", kDropUnreadable, kExitFailure},
+      {"COM0 with a speed, by the port", RemoteWith(1, "COM0:"), "YES", "", kDropChartOnly, kExitOk,
+       "LocalWhen = port"},
+      {"COM0 with a speed, by the port, NO", RemoteWith(1, "COM0:"), "NO", "", kDropNotCounted,
+       kExitOk, "LocalWhen = either"},
+      {"31 lines, original form", FirstLines(remote, 31), "YES", "", kDropRanked, kExitOk,
+       "DropFileLines = 31"},
+      {"44 lines, original form expected", FirstLines(remote, 44), "YES", "", kDropNotCounted,
+       kExitFailure, "DropFileLines = 31"},
+      {"31-character town, cut", RemoteWith(11, std::string(31, 'T')), "YES", "", kDropRanked,
+       kExitOk, "LongValues = cut"},
+      {"UTF-8 name", DropFile(RemoteCaller(kUtf8Name)), "YES", "", kDropRanked, kExitOk,
+       "DropFileText = utf-8"},
+      {"UTF-8 name, locked out", DropFile(RemoteCaller(kUtf8Name)), "YES", kUtf8Name + "\r\n",
+       kDropChartOnly, kExitOk, "DropFileText = utf-8"},
+      {"a speed's label", remote, "YES", "", kDropRanked, kExitOk, "Speed 38400 = Local"},
   };
   for (const Case& c : cases) {
     FakePlatform fake;
     AddBoard(fake.fs, c.flag);
+    if (!c.options.empty()) fake.fs.AddFile("kst3x.cfg", BoardSettings(c.flag) + c.options);
     if (!c.lockout.empty()) fake.fs.AddFile("DATA\\KST3X.LST", c.lockout);
     if (c.drop) fake.fs.AddFile(kDropPath, *c.drop);
 
