@@ -39,9 +39,15 @@ class DropLines {
   TextLine Read(std::size_t keep) {
     if (!utf8_) return reader_.ReadLineOrFail(KeepRule{keep, -1});
     TextLine line = reader_.ReadLineOrFail(KeepRule{keep * kUtf8BytesPerCharacter, -1});
+    if (line.trimmedLength <= line.kept.size() &&
+        HoldsUtf8BeyondAscii(Cut(line.kept, line.trimmedLength))) {
+      ++utf8Lines_;
+    }
     TurnUtf8LineIntoCp437(line, keep);
     return line;
   }
+
+  int utf8Lines() const { return utf8Lines_; }
 
   void Skip() { reader_.SkipLineOrFail(); }
   bool AtEnd() { return reader_.AtEnd(); }
@@ -49,6 +55,7 @@ class DropLines {
  private:
   DosTextReader& reader_;
   bool utf8_;
+  int utf8Lines_ = 0;
 };
 
 bool IsPortLocal(const TextLine& port) {
@@ -104,6 +111,37 @@ std::string CutValueWarning(std::string_view path, const LongValue& value) {
   return LongValueWarning(name, value.line, value.length, value.width);
 }
 
+std::vector<std::string> HostOptionEffects(const DropFileReading& reading,
+                                           const HostOptions& options, std::string_view path,
+                                           std::string_view callTime) {
+  std::vector<std::string> effects;
+  if (reading.localByPort) effects.push_back("local: line 1 names port COM0 (LocalWhen)");
+  if (reading.fate == CallFate::NotCounted || reading.fate == CallFate::Refused) return effects;
+  if (reading.originalForm) {
+    effects.push_back(
+        "read as the original 31-line form (DropFileLines = 31): lines 48, 49 and 52 as 0");
+  }
+  std::string time = "\"" + std::string(callTime) + "\"";
+  if (reading.callTimeFromClock) {
+    effects.push_back("the call's time " + time + " from the clock" +
+                      (reading.originalForm ? "" : " (CallTime = clock)"));
+  } else if (options.callTime == CallTimeSource::Line44) {
+    effects.push_back("the call's time " + time + " from line 44 (CallTime = line44)");
+  }
+  for (const LongValue& value : reading.cutValues) {
+    effects.push_back(CutValueWarning(path, value) + " (LongValues = cut)");
+  }
+  if (reading.speedLabelled) {
+    effects.push_back("the Last Ten speed column shows \"" + reading.caller.baud + "\" (Speed)");
+  }
+  if (reading.utf8Lines > 0) {
+    effects.push_back(std::to_string(reading.utf8Lines) + " line" +
+                      (reading.utf8Lines == 1 ? "" : "s") +
+                      " of UTF-8 turned into CP437 (DropFileText = utf-8)");
+  }
+  return effects;
+}
+
 std::string ClockCallTime(std::string_view time) {
   return FitCallTime(Cut(time, kCallTimeWidth));
 }
@@ -133,6 +171,7 @@ DropFileReading ReadDropFile(FileReader& files, const std::string& path, const S
   if (!local && speed.trimmedLength <= speed.kept.size()) {
     std::optional<std::string> label = FindSpeedLabel(options.speedLabels, speed.kept);
     if (label) caller.baud = SpeedLabelField(*label);
+    reading.speedLabelled = label.has_value();
   }
 
   // The eight caller-line values are joined into one 93-character line and
@@ -172,6 +211,7 @@ DropFileReading ReadDropFile(FileReader& files, const std::string& path, const S
     lineLength += next->width;
   }
   reading.callTimeFromClock = reading.originalForm || timeLine == 0;
+  reading.utf8Lines = lines.utf8Lines();
 
   reading.callerLineLength = lineLength;
   if (lineLength != kCallerLineWidth) {

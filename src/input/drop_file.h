@@ -41,6 +41,10 @@ struct DropFileReading {
   bool originalForm = false;
   /// Values longer than their field that were cut to fit (LongValues = cut).
   std::vector<LongValue> cutValues;
+  /// `baud` shows a speed's label (Speed N = TEXT).
+  bool speedLabelled = false;
+  /// Lines of UTF-8 beyond ASCII turned into CP437 (DropFileText = utf-8).
+  int utf8Lines = 0;
 };
 
 /// The drop file's path for `settings`: "door.sys" in the drop-file directory.
@@ -56,6 +60,13 @@ DropFileReading ReadDropFile(FileReader& files, const std::string& path, const S
 /// The warning for a value cut to fit, naming the drop file by the last
 /// component of `path`: "door.sys line 11 is 34 characters, cut to 30".
 std::string CutValueWarning(std::string_view path, const LongValue& value);
+
+/// What the host option lines changed in `reading`, one line each, for a
+/// report: the form read, where the call's time came from (`callTime` as the
+/// run has it), a port taken as local, values cut, a speed's label, UTF-8 lines.
+std::vector<std::string> HostOptionEffects(const DropFileReading& reading,
+                                           const HostOptions& options, std::string_view path,
+                                           std::string_view callTime);
 
 /// `callTime` when it comes from the clock: the hours and minutes of `time` ("hh:mm:ss").
 std::string ClockCallTime(std::string_view time);
