@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "input/drop_file.h"
 #include "platform/failure.h"
 #include "run/command_line.h"
 #include "run/exit_status.h"
@@ -75,15 +76,17 @@ std::string Fate(const DropFileReading& reading) {
              " characters, not 93 (a value longer than its field)";
     case CallFate::ChartOnly:
       return CallerName(reading.caller) + ": counted in the call-time chart only, " +
-             (reading.lockedOut ? "being on the lock-out list"
-                                : "being a local caller (line 2 reads as speed 0)");
+             (reading.lockedOut     ? "being on the lock-out list"
+              : reading.localByPort ? "being a local caller (line 1 names port COM0)"
+                                    : "being a local caller (line 2 reads as speed 0)");
     case CallFate::Ranked:
       return CallerName(reading.caller) + ": ranked, counted in the chart and the five rankings";
   }
   return "";
 }
 
-void ReportCaller(const RunOutcome& outcome, std::string& out) {
+void ReportCaller(const RunState& state, std::string& out) {
+  const RunOutcome& outcome = state.outcome;
   if (outcome.reset) {
     out += "Reset run: the drop file is not read, only the call-time totals are reset.\n";
     return;
@@ -102,6 +105,10 @@ void ReportCaller(const RunOutcome& outcome, std::string& out) {
     return;
   }
   out += "Caller: " + Fate(*outcome.reading) + "\n";
+  for (const std::string& effect : HostOptionEffects(*outcome.reading, state.settings.host,
+                                                     outcome.dropFilePath, state.caller.callTime)) {
+    out += "  " + effect + "\n";
+  }
 }
 
 std::size_t FirstFailure(const std::vector<DryWrite>& writes) {
@@ -160,7 +167,7 @@ bool RealRunWouldFail(const RunState& state, const std::vector<DryWrite>& writes
 std::string DryRunReport(const RunState& state, const std::vector<DryWrite>& writes) {
   std::string out = "\nDry run: nothing was written and no lock was taken.\n";
   if (state.outcome.settingsRead) ReportSettings(state.settings, out);
-  ReportCaller(state.outcome, out);
+  ReportCaller(state, out);
   ReportWrites(state, writes, out);
   out += "A full disk, or a disk that fails, cannot be foreseen.\n";
   out += RealRunWouldFail(state, writes) ? "A real run would fail (status 255).\n"

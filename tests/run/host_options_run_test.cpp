@@ -291,6 +291,52 @@ TEST(HostOptionsRunTest, SpeedLabelsShowInTheLastTenAndStayThere) {
   EXPECT_EQ(SpeedColumn(FirstLine(lastTen.substr(73))), "  Telnet");
 }
 
+TEST(HostOptionsRunTest, TheDryRunShowsWhatTheOptionsDid) {
+  struct Case {
+    const char* what;
+    std::string options;
+    std::string dropFile;
+    std::vector<std::string> lines;  // report lines, in order
+  } cases[] = {
+      {"WWIV-like, clock",
+       "CallTime = clock",
+       WwivLike(),
+       {"Caller: JOHN SMITH: ranked, counted in the chart and the five rankings",
+        "  the call's time \"13:45\" from the clock (CallTime = clock)"}},
+      {"31 lines",
+       "DropFileLines = 31",
+       MaximusLike(),
+       {"  read as the original 31-line form (DropFileLines = 31): lines 48, 49 and 52 as 0",
+        "  the call's time \"13:45\" from the clock"}},
+      {"COM0 with a speed",
+       "LocalWhen = port",
+       HostFile({{1, "COM0:"}}),
+       {"Caller: JOHN SMITH: counted in the call-time chart only, being a local caller (line 1"
+        " names port COM0)",
+        "  local: line 1 names port COM0 (LocalWhen)"}},
+      {"34-letter town",
+       "LongValues = cut\r\nSpeed 38400 = Telnet",
+       HostFile({{11, kTown34}}),
+       {"  door.sys line 11 is 34 characters, cut to 30 (LongValues = cut)",
+        "  the Last Ten speed column shows \"  Telnet\" (Speed)"}},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    AddBoard(fake.fs);
+    fake.fs.AddFile("kst3x.cfg", BoardSettings() + c.options + "\r\n");
+    fake.fs.AddFile("DATA\\KST3X.LST", "");
+    fake.fs.AddFile("NODE1\\door.sys", c.dropFile);
+    std::map<std::string, std::string> before = fake.fs.files;
+    EXPECT_EQ(RunAnalyzer({"--dry-run"}, fake.platform), kExitOk) << c.what;
+    EXPECT_EQ(fake.fs.files, before) << c.what;
+    std::size_t at = 0;
+    for (const std::string& line : c.lines) {
+      at = fake.console.out.find("\n" + line + "\n", at);
+      ASSERT_NE(at, std::string::npos) << c.what << ": " << line << "\n" << fake.console.out;
+    }
+  }
+}
+
 TEST(HostOptionsRunTest, AWrongValueStopsTheRunNamingTheLine) {
   struct Case {
     std::string line;
