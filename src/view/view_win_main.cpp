@@ -17,8 +17,9 @@ int wmain(int argc, wchar_t** argv) {
     return kst3x::kViewTrouble;
   }
   kst3x::WinFileSystem files;
-  int status =
-      kst3x::RunViewer(*args, files, console, console.IsTerminal(), kst3x::WinClock().Seconds());
+  kst3x::WinClock clock;
+  int status = kst3x::RunViewer(*args, files, console, console.IsTerminal(), clock.Seconds(),
+                                clock.Now().time);
   console.Flush();
   return status;
 }
