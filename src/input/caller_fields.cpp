@@ -30,10 +30,6 @@ bool IsLocalSpeed(std::string_view speedLine) {
   return ReadNumber(speedLine) == 0;
 }
 
-bool IsLocalCallerNotCounted(std::string_view baud, std::string_view localCallsFlag) {
-  return baud == kLocalBaud && localCallsFlag == kLocalCallsOff;
-}
-
 std::string FitBaud(std::string_view speedLine, std::size_t trimmedLength) {
   if (IsLocalSpeed(speedLine)) return std::string(kLocalBaud);
   std::string out(trimmedLength < kBaudWidth ? kBaudWidth - trimmedLength : 0, ' ');

@@ -77,10 +77,6 @@ std::size_t CallerLineShare(std::size_t length, const CallerLineField& field);
 /// and a line that does not begin with a number reads as zero.
 bool IsLocalSpeed(std::string_view speedLine);
 
-/// Whether the run ends after line 2: a local caller (`baud` is kLocalBaud)
-/// while the settings' first line is exactly "NO".
-bool IsLocalCallerNotCounted(std::string_view baud, std::string_view localCallsFlag);
-
 /// `baud` from line 2: kLocalBaud for a local caller; otherwise spaces for
 /// what the line's `trimmedLength` (without trailing spaces) lacks of eight,
 /// then the line, cut to eight. `speedLine` may be a prefix of the line of

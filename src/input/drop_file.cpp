@@ -19,7 +19,6 @@ constexpr std::size_t OneMoreThan(std::size_t width) {
 }
 
 // Line 1 is kept only as far as "COM0:" and a blank could reach.
-constexpr int kPortLine = 1;
 constexpr std::size_t kPortKeep = 8;
 // Line 44 holds this call's time on many hosts.
 constexpr int kThisCallTimeLine = 44;
