@@ -21,7 +21,7 @@ inline constexpr BulletinFormat kTwinFormats[] = {BulletinFormat::Ans, BulletinF
                                                   BulletinFormat::Pcb, BulletinFormat::CtrlA};
 
 struct BulletinFormats {
-  std::vector<BulletinFormat> twins;                 // in the order listed, each once
+  std::vector<BulletinFormat> twins;                 // in kTwinFormats' order, each once
   bool ice = false;                                  // backgrounds 8-F are bright, not blink
   std::map<BulletinFormat, std::string> extensions;  // replaces a format's default extension
 };

@@ -28,6 +28,16 @@ bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// A name that can stand in a file name on every system: no separator, no
+// dot, no blank.
+bool IsName(std::string_view text, std::size_t maxLength) {
+  if (text.empty() || text.size() > maxLength) return false;
+  for (char c : text) {
+    if (!IsLetter(c) && !(c >= '0' && c <= '9') && c != '_' && c != '-') return false;
+  }
+  return true;
+}
+
 // A text as a message quotes it; an absurd value is shown by its start only.
 std::string Quoted(std::string_view text) {
   constexpr std::size_t kShown = 60;
@@ -149,6 +159,10 @@ std::string CheckValue(const OptionRow& row, std::string_view given, OptionValue
     case OptionValueKind::Text:
       if (!given.empty() && given.size() <= row.maxLength) return "";
       return Refusal(row, "a text of 1 to " + std::to_string(row.maxLength) + " characters", given);
+    case OptionValueKind::Name:
+      if (IsName(given, row.maxLength)) return "";
+      return Refusal(
+          row, "1 to " + std::to_string(row.maxLength) + " letters, digits, \"_\" or \"-\"", given);
   }
   return "";
 }

@@ -7,6 +7,17 @@ namespace kst3x {
 
 namespace {
 
+// The line replaces any earlier one: the last line wins. The row's first
+// values are the names of kTwinFormats, in its order.
+void LandFormats(Settings& s, const OptionValue& v) {
+  s.formats.twins.clear();
+  for (std::size_t choice : v.choices) s.formats.twins.push_back(kTwinFormats[choice]);
+}
+
+void LandFormatExtension(Settings& s, const OptionValue& v) {
+  s.formats.extensions[*FormatNamed(v.argument)] = v.text;
+}
+
 // The rows. Each default is what a board gets without the line, so a
 // settings file without option lines keeps today's behaviour. An option is a
 // row here, a member of Settings starting at that default, and a row of the
@@ -100,6 +111,26 @@ const std::vector<OptionRow>& Rows() {
            [](Settings& s, const OptionValue& v) {
              s.host.speedLabels.push_back({v.argument, v.text});
            }},
+      {.name = "Formats",
+       .kind = OptionValueKind::ListOf,
+       .values = {"ans", "utf8ans", "asc", "pipe", "pcb", "ctrla"},
+       .defaultValue = "none",
+       .help = "the twins written beside each bulletin, comma- or blank-separated",
+       .land = LandFormats},
+      {.name = "Ice",
+       .values = {"no", "yes"},
+       .defaultValue = "no",
+       .help = "mark the ANSI twins for terminals that show backgrounds 8-F bright, not blinking",
+       .land = [](Settings& s, const OptionValue& v) { s.formats.ice = v.choice == 1; }},
+      {.name = "FormatExtension",
+       .argument = OptionArgument::FormatName,
+       .argumentValues = {"ans", "utf8ans", "asc", "pipe", "pcb", "ctrla"},
+       .kind = OptionValueKind::Name,
+       .maxLength = 8,
+       .valueName = "EXT",
+       .defaultValue = "the format's own: ANS, UTF8ANS, ASC, PIP, PCB, MSG",
+       .help = "another extension for a format's twins, without the dot",
+       .land = LandFormatExtension},
   };
   return rows;
 }
@@ -144,6 +175,7 @@ std::string Synopsis(const OptionRow& row) {
       break;
     case OptionValueKind::Number:
     case OptionValueKind::Text:
+    case OptionValueKind::Name:
       out += row.valueName;
       break;
   }
@@ -158,6 +190,8 @@ std::string Description(const OptionRow& row) {
     limits = std::to_string(row.minimum) + " to " + std::to_string(row.maximum) + "; ";
   } else if (row.kind == OptionValueKind::Text) {
     limits = "at most " + std::to_string(row.maxLength) + " characters; ";
+  } else if (row.kind == OptionValueKind::Name) {
+    limits = "1 to " + std::to_string(row.maxLength) + " letters, digits, _ or -; ";
   } else if (row.kind == OptionValueKind::ListOf) {
     limits = "any of them; ";
   }

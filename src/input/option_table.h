@@ -30,13 +30,14 @@ enum class OptionValueKind {
   ListOf,  // any of the row's values, any case, separated by commas or blanks
   Number,  // a whole number in digits from the row's minimum to its maximum
   Text,    // any text of 1 to the row's maxLength characters, kept as written
+  Name,    // 1 to the row's maxLength letters, digits, "_" or "-", kept as written
 };
 
 /// An option line's argument and value once checked, as a row's lander gets them.
 struct OptionValue {
   std::string argument;              // Speed: the digits; DriveLetter: upper case;
                                      // FormatName: as the row spells it
-  std::string text;                  // OneOf: as the row spells it; Number, Text: as written
+  std::string text;                  // OneOf: as the row spells it; others: as written
   std::size_t choice = 0;            // OneOf: index into the row's values
   std::vector<std::size_t> choices;  // ListOf: indexes, each once, in the row's order
   long number = 0;                   // Number
@@ -51,10 +52,10 @@ struct OptionRow {
   std::vector<std::string_view> values = {};  // OneOf, ListOf: the words allowed
   long minimum = 0;                           // Number
   long maximum = 0;                           // Number
-  std::size_t maxLength = 0;                  // Text: under half of kOptionLineKeep
-  std::string_view valueName = {};     // Number, Text: the value's name in the help ("SECONDS")
-  std::string_view defaultValue = {};  // always what a board without the line gets
-  std::string_view help = {};          // one line
+  std::size_t maxLength = 0;                  // Text, Name: under half of kOptionLineKeep
+  std::string_view valueName = {};            // Number, Text, Name: the value's name in the help
+  std::string_view defaultValue = {};         // always what a board without the line gets
+  std::string_view help = {};                 // one line
   void (*land)(Settings&, const OptionValue&) = nullptr;
 };
 

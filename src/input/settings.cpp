@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "input/option_lines.h"
+#include "input/twin_names.h"
 #include "platform/failure.h"
 #include "text/dos_text.h"
 #include "text/fields.h"
@@ -85,6 +86,7 @@ Settings LoadSettings(FileReader& files, const std::string& path,
   s.footerLine2 = ReadFooter(*reader);
   ReadOptionLines(*reader, table, s);
   ApplyDriveLetters(s);
+  CheckTwinNames(s, path);
   return s;
 }
 

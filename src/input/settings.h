@@ -79,8 +79,9 @@ void ApplyDriveLetters(Settings& settings);
 
 /// Reads the eleven lines of the settings file at `path`, then every option
 /// line after them against `table`. Throws Failure when the file cannot be
-/// opened or read, has fewer than eleven lines, or has an option line with a
-/// wrong argument or value ("kst3x.cfg line 14: LockWait takes ...").
+/// opened or read, has fewer than eleven lines, has an option line with a
+/// wrong argument or value ("kst3x.cfg line 14: LockWait takes ..."), or asks
+/// for a twin whose name is taken (CheckTwinNames).
 Settings LoadSettings(FileReader& files, const std::string& path = kSettingsFile,
                       std::span<const OptionRow> table = OptionTable());
 

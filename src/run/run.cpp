@@ -4,7 +4,6 @@
 #include <new>
 
 #include "bulletin/bulletin_writer.h"
-#include "bulletin/twins.h"
 #include "input/counted_drop_files.h"
 #include "input/caller_fields.h"
 #include "input/drop_file.h"
@@ -53,7 +52,6 @@ void StartUp(RunState& state, const CommandLine& line, const Platform& platform)
   platform.console.PrintLine("Built " KST3X_BUILD_DATE);
   state.settings = LoadSettings(platform.fs, line.configPath);
   state.outcome.settingsRead = true;
-  CheckTwinNames(state.settings, line.configPath);
   LockDataDirectory(state, platform);
   state.lockoutList =
       LoadLockoutList(state.settings.dataDir, platform, state.settings.host.dropFileText);

@@ -87,6 +87,13 @@ TEST(TwinsTest, ATwinNameThatWouldOverwriteAnotherFileIsRefused) {
          s.formats = Twins({BulletinFormat::Ans}, {{BulletinFormat::Ans, "LST"}});
        },
        "Twin would overwrite DATA\\KST3X.LST: DATA\\KST3X.LST"},
+      {"the drop file",
+       [](Settings& s) {
+         s.dropFileDir = "NODE1\\";
+         s.callersBulletin = "node1/door.bbs";
+         s.formats = Twins({BulletinFormat::Ans}, {{BulletinFormat::Ans, "SYS"}});
+       },
+       "Twin would overwrite NODE1\\door.sys: node1/door.sys"},
       {"another bulletin's twin",
        [](Settings& s) {
          s.messageWritersBulletin = "bull\\top10.txt";

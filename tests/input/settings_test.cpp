@@ -78,9 +78,10 @@ TEST(LoadSettingsTest, AcceptsLfOnlyAndIgnoresWhatFollowsLineEleven) {
 }
 
 TEST(LoadSettingsTest, OptionLinesTakeEffectTheLastOneWinning) {
-  Settings s = LoadFrom(BoardSettings() + DosLines({"", "; LockWait = 1", "LockWait = 5   ; short",
-                                                    "Notes follow", "lockwait=7", "\t ",
-                                                    "Ice = yes", "LockWait 9", "LOCKWAIT = 0012"}));
+  Settings s =
+      LoadFrom(BoardSettings() +
+               DosLines({"", "; LockWait = 1", "LockWait = 5   ; short", "Notes follow",
+                         "lockwait=7", "\t ", "Colour = yes", "LockWait 9", "LOCKWAIT = 0012"}));
   EXPECT_EQ(s.lockWaitSeconds, 12);
   ASSERT_EQ(s.optionLines.size(), 3u);
   EXPECT_EQ(s.optionLines[0].line, 14);
@@ -92,9 +93,76 @@ TEST(LoadSettingsTest, OptionLinesTakeEffectTheLastOneWinning) {
   ASSERT_EQ(s.ignoredLines.size(), 3u);
   EXPECT_EQ(s.ignoredLines[0].line, 15);
   EXPECT_EQ(s.ignoredLines[0].text, "Notes follow");
-  EXPECT_EQ(s.ignoredLines[1].text, "Ice = yes");
+  EXPECT_EQ(s.ignoredLines[1].text, "Colour = yes");
   EXPECT_EQ(s.ignoredLines[2].text, "LockWait 9");
   EXPECT_EQ(LoadFrom(BoardSettings()).lockWaitSeconds, 30);
+}
+
+TEST(LoadSettingsTest, TheTwinLinesSetTheFormats) {
+  using F = BulletinFormat;
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<F> twins;
+    bool ice;
+    std::map<F, std::string> extensions;
+  } cases[] = {
+      {{}, {}, false, {}},
+      {{"Formats = ans, utf8ans, asc"}, {F::Ans, F::Utf8Ans, F::Asc}, false, {}},
+      {{"formats = CTRLA pcb,pipe  ANS,,ans"}, {F::Ans, F::Pipe, F::Pcb, F::CtrlA}, false, {}},
+      {{"Formats = ans", "Formats = asc"}, {F::Asc}, false, {}},
+      {{"Formats = ans", "Formats ="}, {}, false, {}},
+      {{"Ice = YES"}, {}, true, {}},
+      {{"Ice = yes", "ice=no"}, {}, false, {}},
+      {{"FormatExtension pipe = ASC", "FormatExtension Utf8Ans = u-8_a"},
+       {},
+       false,
+       {{F::Pipe, "ASC"}, {F::Utf8Ans, "u-8_a"}}},
+      {{"FormatExtension asc = TXT", "FormatExtension asc = DOC"}, {}, false, {{F::Asc, "DOC"}}},
+  };
+  for (const Case& c : cases) {
+    Settings s = LoadFrom(BoardSettings() + DosLines(c.lines));
+    std::string what = c.lines.empty() ? "no lines" : c.lines.front();
+    EXPECT_EQ(s.formats.twins, c.twins) << what;
+    EXPECT_EQ(s.formats.ice, c.ice) << what;
+    EXPECT_EQ(s.formats.extensions, c.extensions) << what;
+  }
+}
+
+TEST(LoadSettingsTest, WrongTwinLinesAndTakenTwinNamesFail) {
+  struct Case {
+    std::string line;
+    std::string message;
+  } cases[] = {
+      {"Formats = ans, bbs",
+       "kst3x.cfg line 12: Formats takes ans, utf8ans, asc, pipe, pcb or ctrla, not \"bbs\""},
+      {"Formats = ansi",
+       "kst3x.cfg line 12: Formats takes ans, utf8ans, asc, pipe, pcb or ctrla, "
+       "not \"ansi\""},
+      {"Ice = maybe", "kst3x.cfg line 12: Ice takes no or yes, not \"maybe\""},
+      {"FormatExtension bbs = TXT",
+       "kst3x.cfg line 12: FormatExtension takes a format name (ans, utf8ans, asc, pipe, pcb or "
+       "ctrla) before \"=\", not \"bbs\""},
+      {"FormatExtension ans = .ANS",
+       "kst3x.cfg line 12: FormatExtension takes 1 to 8 letters, digits, \"_\" or \"-\", not "
+       "\".ANS\""},
+      {"FormatExtension ans = ..\\X",
+       "kst3x.cfg line 12: FormatExtension takes 1 to 8 letters, digits, \"_\" or \"-\", not "
+       "\"..\\X\""},
+      {"FormatExtension ans = LONGERTHAN8",
+       "kst3x.cfg line 12: FormatExtension takes 1 to 8 letters, digits, \"_\" or \"-\", not "
+       "\"LONGERTHAN8\""},
+      // The names are checked once the whole file is read, whatever the order of the lines.
+      {"FormatExtension asc = bbs\r\nFormats = asc",
+       "Twin would overwrite BULL\\TOP10.BBS: BULL\\TOP10.BBS"},
+  };
+  for (const Case& c : cases) {
+    try {
+      LoadFrom(BoardSettings() + c.line + "\r\n");
+      ADD_FAILURE() << c.line;
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.what(), c.message) << c.line;
+    }
+  }
 }
 
 TEST(LoadSettingsTest, IgnoredLinesAreKeptShortAndFew) {

@@ -67,25 +67,62 @@ TEST(SettingsFileRunTest, WhatTheLinesAfterTheEleventhDoToACall) {
   EXPECT_EQ(plain.lockLimits, kWaitedDefault);
 }
 
-TEST(SettingsFileRunTest, AWrongValueStopsTheRunBeforeTheLock) {
-  std::string settings = BoardSettings() + "LockWait = 5\r\n\r\nLockWait = soon\r\n";
-  FakePlatform fake;
-  AddBoard(fake.fs);
-  fake.fs.AddFile("kst3x.cfg", settings);
-  fake.fs.AddFile("DATA\\KST3X.LST", "SYSOP\r\n");
-  fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller()));
-  std::map<std::string, std::string> before = fake.fs.files;
+TEST(SettingsFileRunTest, AWrongValueOrATakenTwinNameStopsTheRunBeforeTheLock) {
+  struct Case {
+    std::string tail;
+    std::string err;
+  } cases[] = {
+      {"LockWait = 5\r\n\r\nLockWait = soon\r\n",
+       "kst3x: kst3x.cfg line 14: LockWait takes a whole number from 0 to 3600, not "
+       "\"soon\"\n"},
+      {"Formats = asc\r\nFormatExtension asc = bbs\r\n",
+       "kst3x: Twin would overwrite BULL\\TOP10.BBS: BULL\\TOP10.BBS\n"},
+  };
+  for (const Case& c : cases) {
+    std::string settings = BoardSettings() + c.tail;
+    FakePlatform fake;
+    AddBoard(fake.fs);
+    fake.fs.AddFile("kst3x.cfg", settings);
+    fake.fs.AddFile("DATA\\KST3X.LST", "SYSOP\r\n");
+    fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller()));
+    std::map<std::string, std::string> before = fake.fs.files;
 
-  EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitFailure);
+    EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitFailure) << c.tail;
 
-  EXPECT_EQ(fake.console.err,
-            "kst3x: kst3x.cfg line 14: LockWait takes a whole number from 0 to 3600, not "
-            "\"soon\"\n");
-  EXPECT_TRUE(fake.console.out.starts_with("TARVINE! Caller Statistics Analyzer - v2.0\n"));
-  EXPECT_EQ(fake.console.out.find(" \n \n"), std::string::npos) << "went on past the settings";
-  EXPECT_EQ(fake.fs.files, before);
-  EXPECT_EQ(fake.fs.log, std::vector<std::string>{"open /board/kst3x.cfg"});
-  EXPECT_TRUE(fake.locker.locked.empty());
+    EXPECT_EQ(fake.console.err, c.err);
+    EXPECT_TRUE(fake.console.out.starts_with("TARVINE! Caller Statistics Analyzer - v2.0\n"));
+    EXPECT_EQ(fake.console.out.find(" \n \n"), std::string::npos) << "went on past the settings";
+    EXPECT_EQ(fake.fs.files, before);
+    EXPECT_EQ(fake.fs.log, std::vector<std::string>{"open /board/kst3x.cfg"});
+    EXPECT_TRUE(fake.locker.locked.empty());
+  }
+}
+
+TEST(SettingsFileRunTest, TwinsAreWrittenBesideTheBulletinsWhichStayAsWithout) {
+  const Outcome plain = CallWithSettingsTail("");
+  Outcome twinned = CallWithSettingsTail("Formats = ans, utf8ans, asc\r\nIce = yes\r\n");
+  ASSERT_EQ(twinned.status, kExitOk) << twinned.err;
+  EXPECT_EQ(twinned.out, plain.out);
+  std::map<std::string, std::string> twins;
+  for (const auto& [path, content] : twinned.files) {
+    if (path == "/board/kst3x.cfg") continue;
+    auto same = plain.files.find(path);
+    if (same != plain.files.end()) {
+      EXPECT_EQ(content, same->second) << path;
+    } else {
+      twins[path] = content;
+    }
+  }
+  ASSERT_EQ(twins.size(), 18u);
+  for (const char* bulletin : {"TOP10", "MSGS", "ULS", "DLS", "LAST10", "TIMES"}) {
+    std::string stem = std::string("/board/BULL/") + bulletin;
+    ASSERT_TRUE(twins.count(stem + ".ANS")) << stem;
+    ASSERT_TRUE(twins.count(stem + ".UTF8ANS")) << stem;
+    ASSERT_TRUE(twins.count(stem + ".ASC")) << stem;
+    const std::string& ans = twins.at(stem + ".ANS");
+    EXPECT_EQ(ans[ans.size() - 128 + 105] & 1, 1) << stem << ": the iCE flag of the SAUCE record";
+    EXPECT_EQ(twins.at(stem + ".ASC").find('@'), std::string::npos) << stem;
+  }
 }
 
 }  // namespace

@@ -18,10 +18,9 @@ make_scratch
 KST3X=$bin bash "$top/scripts/demo.sh" "$scratch/board" >"$scratch/demo.txt" 2>&1 ||
   fail "demo: $(tail -n 5 "$scratch/demo.txt")"
 cd "$scratch/board/bulletins" || exit 1
+# The demo's settings ask for the ANSI twins: the analyzer wrote these.
 for b in TOP10 MSGS ULS DLS LAST10 TIMES; do
-  # The analyzer's own twin where the settings asked for one, else the same
-  # encoder through kst3x-view.
-  [ -f "$b.ANS" ] || "$view" --to ans "$b.BBS" >"$b.ANS" || fail "--to ans $b.BBS"
+  [ -f "$b.ANS" ] || fail "the run wrote no $b.ANS beside $b.BBS"
 done
 "$python" - TOP10 MSGS ULS DLS LAST10 TIMES <<'PY'
 import re, sys

@@ -1,0 +1,105 @@
+#include "input/twin_names.h"
+
+#include <vector>
+
+#include "input/drop_file.h"
+#include "input/lockout_list.h"
+#include "input/settings.h"
+#include "platform/failure.h"
+#include "platform/file_system.h"
+#include "stats/ranking_kind.h"
+#include "stats/time_histogram.h"
+#include "text/fields.h"
+
+namespace kst3x {
+
+namespace {
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+bool HasLowerCase(std::string_view text) {
+  for (char c : text) {
+    if (c >= 'a' && c <= 'z') return true;
+  }
+  return false;
+}
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// A path as the file system will find it, for comparing names: its names
+// upper-cased, "." dropped, absolute or not.
+std::string NameKey(std::string_view path) {
+  std::string key = !path.empty() && IsSeparator(path.front()) ? "/" : "";
+  for (const std::string& name : PathComponents(path)) {
+    if (name == ".") continue;
+    key += UpperAscii(name) + "/";
+  }
+  return key;
+}
+
+struct Named {
+  std::string path;
+  std::string what;  // how the message names it
+};
+
+std::vector<std::string> BulletinPaths(const Settings& s) {
+  return {s.callersBulletin,     s.messageWritersBulletin, s.uploadersBulletin,
+          s.downloadersBulletin, s.lastTenBulletin,        s.callTimesBulletin};
+}
+
+// `path` with its extension (if any) replaced by `extension`, in upper case
+// unless the old extension holds a lower-case letter.
+std::string WithExtension(const std::string& path, std::string_view extension) {
+  std::size_t nameStart = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (IsSeparator(path[i])) nameStart = i + 1;
+  }
+  std::size_t dot = path.rfind('.');
+  bool hasExtension = dot != std::string::npos && dot >= nameStart;
+  std::string_view own = hasExtension ? std::string_view(path).substr(dot + 1) : std::string_view();
+  std::string cased = HasLowerCase(own) ? LowerAscii(extension) : UpperAscii(extension);
+  return path.substr(0, hasExtension ? dot : path.size()) + "." + cased;
+}
+
+}  // namespace
+
+std::string TwinPath(const std::string& bulletin, BulletinFormat format,
+                     const BulletinFormats& formats) {
+  return WithExtension(bulletin, FormatExtension(format, formats));
+}
+
+void CheckTwinNames(const Settings& settings, const std::string& settingsPath) {
+  const BulletinFormats& formats = settings.formats;
+  if (formats.twins.empty()) return;
+  std::vector<Named> taken;
+  for (const std::string& bulletin : BulletinPaths(settings)) taken.push_back({bulletin, bulletin});
+  taken.push_back({settingsPath, settingsPath});
+  for (RankingKind kind : kRankingKinds) {
+    std::string path = settings.dataDir + KindInfo(kind).fileName;
+    taken.push_back({path, path});
+  }
+  taken.push_back({settings.dataDir + kTimesFile, settings.dataDir + kTimesFile});
+  taken.push_back({settings.dataDir + kLockoutFile, settings.dataDir + kLockoutFile});
+  taken.push_back({DropFilePath(settings), DropFilePath(settings)});
+  for (const std::string& bulletin : BulletinPaths(settings)) {
+    for (BulletinFormat format : formats.twins) {
+      std::string twin = TwinPath(bulletin, format, formats);
+      for (const Named& other : taken) {
+        if (NameKey(twin) == NameKey(other.path)) {
+          throw Failure("Twin would overwrite " + other.what, twin);
+        }
+      }
+      taken.push_back({twin, "the " + std::string(FormatName(format)) + " twin of " + bulletin});
+    }
+  }
+}
+
+}  // namespace kst3x

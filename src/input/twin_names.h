@@ -1,0 +1,27 @@
+// Where the twins of the bulletins go, and which names they may not take.
+// Checked when the settings are read, so a clash stops the run before
+// anything is counted.
+#pragma once
+
+#include <string>
+
+#include "input/bulletin_formats.h"
+
+namespace kst3x {
+
+struct Settings;
+
+/// The path of `bulletin`'s twin in `format`: in the bulletin's folder, its
+/// last name with the extension replaced by the format's, which is in upper
+/// case unless the bulletin's own extension holds a lower-case letter.
+std::string TwinPath(const std::string& bulletin, BulletinFormat format,
+                     const BulletinFormats& formats);
+
+/// Throws Failure naming the first twin whose name equals, ignoring ASCII
+/// case and in the same folder, a bulletin, a statistics file, the settings
+/// file `settingsPath`, the lock-out list, the drop file of settings line 3
+/// or another twin: writing it would
+/// overwrite that file ("Twin would overwrite FILE", the twin's path).
+void CheckTwinNames(const Settings& settings, const std::string& settingsPath);
+
+}  // namespace kst3x
