@@ -1,5 +1,6 @@
 #include "bulletin/bulletin_writer.h"
 
+#include "bulletin/board_pages.h"
 #include "bulletin/twins.h"
 
 namespace kst3x {
@@ -7,19 +8,27 @@ namespace kst3x {
 namespace {
 
 // The progress line comes first, so a failure to write shows after it. The
-// twins follow their bulletin, except a device's: beside "/dev/null" they
-// would be new files in a system folder.
-void WriteBulletin(const std::string& path, const BulletinContent& content,
-                   const Settings& settings, const Platform& platform) {
+// twins and the page follow their bulletin, except a device's: beside
+// "/dev/null" they would be new files in a system folder.
+Written WriteBulletin(const std::string& path, const BulletinContent& content,
+                      const Settings& settings, const Platform& platform) {
   platform.console.PrintJoinedLine("Generating ", path);
-  Written written = platform.fs.ReplaceFile(path, EncodeAtCodes(content), FileRole::Bulletin);
+  std::string bulletin = EncodeAtCodes(content);
+  Written written = platform.fs.ReplaceFile(path, bulletin, FileRole::Bulletin);
   const BulletinFormats& formats = settings.formats;
-  if (written == Written::Device || formats.twins.empty()) return;
-  SauceInfo sauce{SauceDate(platform.clock.Now().date), formats.ice};
-  for (BulletinFormat format : formats.twins) {
-    platform.fs.ReplaceFile(TwinPath(path, format, formats), EncodeTwin(format, content, sauce),
+  if (written == Written::Device) return written;
+  if (!formats.twins.empty()) {
+    SauceInfo sauce{SauceDate(platform.clock.Now().date), formats.ice};
+    for (BulletinFormat format : formats.twins) {
+      platform.fs.ReplaceFile(TwinPath(path, format, formats), EncodeTwin(format, content, sauce),
+                              FileRole::Bulletin);
+    }
+  }
+  if (formats.html) {
+    platform.fs.ReplaceFile(PagePath(path), BulletinPage(path, bulletin, formats.ice),
                             FileRole::Bulletin);
   }
+  return written;
 }
 
 }  // namespace
@@ -33,8 +42,11 @@ void WriteRankingBulletin(RankingKind kind, const RankingTable& table,
 
 void WriteCallTimeBulletin(const TimeHistogram& histogram, const std::string& bulletinTitle,
                            const Settings& settings, const Platform& platform) {
-  WriteBulletin(settings.callTimesBulletin, CallTimeBulletinContent(histogram, bulletinTitle),
-                settings, platform);
+  Written written =
+      WriteBulletin(settings.callTimesBulletin, CallTimeBulletinContent(histogram, bulletinTitle),
+                    settings, platform);
+  // The index goes with the call-time bulletin, which every counted call writes.
+  if (settings.formats.html && written != Written::Device) WriteIndexPage(settings, platform.fs);
 }
 
 }  // namespace kst3x

@@ -23,7 +23,8 @@ std::string RankingBulletinText(RankingKind kind, const RankingTable& table,
 /// The path of the kind's bulletin among the settings.
 const std::string& RankingBulletinPath(RankingKind kind, const Settings& settings);
 
-/// Writes the kind's bulletin and prints "Generating " and its path.
+/// Writes the kind's bulletin and prints "Generating " and its path; then
+/// its twins and page as the settings ask, unless it is a device.
 void WriteRankingBulletin(RankingKind kind, const RankingTable& table,
                           const std::string& bulletinTitle, const Settings& settings,
                           const Platform& platform);
@@ -35,7 +36,8 @@ BulletinContent CallTimeBulletinContent(const TimeHistogram& histogram,
 /// The call-time bulletin text.
 std::string CallTimeBulletinText(const TimeHistogram& histogram, const std::string& bulletinTitle);
 
-/// Writes the call-time bulletin to `settings.callTimesBulletin` and prints its line.
+/// Writes the call-time bulletin to `settings.callTimesBulletin` and prints
+/// its line; with web pages asked for, then the index page beside it.
 void WriteCallTimeBulletin(const TimeHistogram& histogram, const std::string& bulletinTitle,
                            const Settings& settings, const Platform& platform);
 

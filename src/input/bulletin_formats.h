@@ -24,6 +24,7 @@ struct BulletinFormats {
   std::vector<BulletinFormat> twins;                 // in kTwinFormats' order, each once
   bool ice = false;                                  // backgrounds 8-F are bright, not blink
   std::map<BulletinFormat, std::string> extensions;  // replaces a format's default extension
+  bool html = false;                                 // a web page beside each bulletin
 };
 
 /// The format's name in settings and on the command line ("ans", "utf8ans",

@@ -1,5 +1,7 @@
 #include "input/option_table.h"
 
+#include <iterator>
+
 #include "input/settings.h"
 #include "text/fields.h"
 
@@ -8,10 +10,18 @@ namespace kst3x {
 namespace {
 
 // The line replaces any earlier one: the last line wins. The row's first
-// values are the names of kTwinFormats, in its order.
+// values are the names of kTwinFormats, in its order; "html" follows them.
 void LandFormats(Settings& s, const OptionValue& v) {
+  constexpr std::size_t kTwins = std::size(kTwinFormats);
   s.formats.twins.clear();
-  for (std::size_t choice : v.choices) s.formats.twins.push_back(kTwinFormats[choice]);
+  s.formats.html = false;
+  for (std::size_t choice : v.choices) {
+    if (choice < kTwins) {
+      s.formats.twins.push_back(kTwinFormats[choice]);
+    } else if (choice == kTwins) {
+      s.formats.html = true;
+    }
+  }
 }
 
 void LandFormatExtension(Settings& s, const OptionValue& v) {
@@ -113,9 +123,10 @@ const std::vector<OptionRow>& Rows() {
            }},
       {.name = "Formats",
        .kind = OptionValueKind::ListOf,
-       .values = {"ans", "utf8ans", "asc", "pipe", "pcb", "ctrla"},
+       .values = {"ans", "utf8ans", "asc", "pipe", "pcb", "ctrla", "html"},
        .defaultValue = "none",
-       .help = "the twins written beside each bulletin, comma- or blank-separated",
+       .help = "the twins written beside each bulletin, comma- or blank-separated; html: a "
+               "web page beside each and index.html beside the call-time bulletin",
        .land = LandFormats},
       {.name = "Ice",
        .values = {"no", "yes"},

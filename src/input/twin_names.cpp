@@ -76,9 +76,19 @@ std::string TwinPath(const std::string& bulletin, BulletinFormat format,
   return WithExtension(bulletin, FormatExtension(format, formats));
 }
 
+std::string PagePath(const std::string& bulletin) {
+  return WithExtension(bulletin, "HTML");
+}
+
+std::string BesideCallTimeBulletin(const Settings& settings, const std::string& name) {
+  const std::string& bulletin = settings.callTimesBulletin;
+  std::size_t folderEnd = bulletin.find_last_of("\\/");
+  return (folderEnd == std::string::npos ? "" : bulletin.substr(0, folderEnd + 1)) + name;
+}
+
 void CheckTwinNames(const Settings& settings, const std::string& settingsPath) {
   const BulletinFormats& formats = settings.formats;
-  if (formats.twins.empty()) return;
+  if (formats.twins.empty() && !formats.html) return;
   std::vector<Named> taken;
   for (const std::string& bulletin : BulletinPaths(settings)) taken.push_back({bulletin, bulletin});
   taken.push_back({settingsPath, settingsPath});
@@ -89,16 +99,21 @@ void CheckTwinNames(const Settings& settings, const std::string& settingsPath) {
   taken.push_back({settings.dataDir + kTimesFile, settings.dataDir + kTimesFile});
   taken.push_back({settings.dataDir + kLockoutFile, settings.dataDir + kLockoutFile});
   taken.push_back({DropFilePath(settings), DropFilePath(settings)});
+  auto claim = [&taken](const std::string& path, std::string what) {
+    for (const Named& other : taken) {
+      if (NameKey(path) == NameKey(other.path)) {
+        throw Failure("Twin would overwrite " + other.what, path);
+      }
+    }
+    taken.push_back({path, std::move(what)});
+  };
+  if (formats.html) claim(BesideCallTimeBulletin(settings, kIndexPageName), "the index page");
   for (const std::string& bulletin : BulletinPaths(settings)) {
     for (BulletinFormat format : formats.twins) {
-      std::string twin = TwinPath(bulletin, format, formats);
-      for (const Named& other : taken) {
-        if (NameKey(twin) == NameKey(other.path)) {
-          throw Failure("Twin would overwrite " + other.what, twin);
-        }
-      }
-      taken.push_back({twin, "the " + std::string(FormatName(format)) + " twin of " + bulletin});
+      claim(TwinPath(bulletin, format, formats),
+            "the " + std::string(FormatName(format)) + " twin of " + bulletin);
     }
+    if (formats.html) claim(PagePath(bulletin), "the page of " + bulletin);
   }
 }
 

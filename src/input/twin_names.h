@@ -1,6 +1,7 @@
-// Where the twins of the bulletins go, and which names they may not take.
-// Checked when the settings are read, so a clash stops the run before
-// anything is counted.
+// Where the extra files of the bulletins go, and which names they may not
+// take: the twins and web pages beside each bulletin, the index page beside
+// the call-time bulletin. Checked when the settings are read, so a clash
+// stops the run before anything is counted.
 #pragma once
 
 #include <string>
@@ -17,10 +18,21 @@ struct Settings;
 std::string TwinPath(const std::string& bulletin, BulletinFormat format,
                      const BulletinFormats& formats);
 
-/// Throws Failure naming the first twin whose name equals, ignoring ASCII
-/// case and in the same folder, a bulletin, a statistics file, the settings
+/// The name of the page that links the bulletins' pages.
+inline constexpr const char* kIndexPageName = "index.html";
+
+/// The path of `bulletin`'s web page: named as a twin, with extension "HTML".
+std::string PagePath(const std::string& bulletin);
+
+/// `name` in the folder of the call-time bulletin (the current folder for a
+/// bare name).
+std::string BesideCallTimeBulletin(const Settings& settings, const std::string& name);
+
+/// Throws Failure naming the first twin, web page or index page the settings
+/// ask for whose name equals, ignoring ASCII case and in the same folder, a
+/// bulletin, a statistics file, the settings
 /// file `settingsPath`, the lock-out list, the drop file of settings line 3
-/// or another twin: writing it would
+/// or another such file: writing it would
 /// overwrite that file ("Twin would overwrite FILE", the twin's path).
 void CheckTwinNames(const Settings& settings, const std::string& settingsPath);
 

@@ -100,6 +100,18 @@ TEST(TwinsTest, ATwinNameThatWouldOverwriteAnotherFileIsRefused) {
          s.formats = Twins({BulletinFormat::Ans});
        },
        "Twin would overwrite the ans twin of BULL\\TOP10.BBS: bull\\top10.ans"},
+      {"a page and the index page",
+       [](Settings& s) {
+         s.callTimesBulletin = "BULL\\INDEX.BBS";
+         s.formats.html = true;
+       },
+       "Twin would overwrite the index page: BULL\\INDEX.HTML"},
+      {"a page and a twin",
+       [](Settings& s) {
+         s.formats = Twins({BulletinFormat::Asc}, {{BulletinFormat::Asc, "html"}});
+         s.formats.html = true;
+       },
+       "Twin would overwrite the asc twin of BULL\\TOP10.BBS: BULL\\TOP10.HTML"},
       {"the same name in another folder",
        [](Settings& s) {
          s.messageWritersBulletin = "OTHER\\TOP10.TXT";

@@ -105,12 +105,15 @@ TEST(LoadSettingsTest, TheTwinLinesSetTheFormats) {
     std::vector<F> twins;
     bool ice;
     std::map<F, std::string> extensions;
+    bool html = false;
   } cases[] = {
       {{}, {}, false, {}},
       {{"Formats = ans, utf8ans, asc"}, {F::Ans, F::Utf8Ans, F::Asc}, false, {}},
       {{"formats = CTRLA pcb,pipe  ANS,,ans"}, {F::Ans, F::Pipe, F::Pcb, F::CtrlA}, false, {}},
       {{"Formats = ans", "Formats = asc"}, {F::Asc}, false, {}},
       {{"Formats = ans", "Formats ="}, {}, false, {}},
+      {{"Formats = HTML asc"}, {F::Asc}, false, {}, true},
+      {{"Formats = html", "Formats = asc"}, {F::Asc}, false, {}, false},
       {{"Ice = YES"}, {}, true, {}},
       {{"Ice = yes", "ice=no"}, {}, false, {}},
       {{"FormatExtension pipe = ASC", "FormatExtension Utf8Ans = u-8_a"},
@@ -125,6 +128,7 @@ TEST(LoadSettingsTest, TheTwinLinesSetTheFormats) {
     EXPECT_EQ(s.formats.twins, c.twins) << what;
     EXPECT_EQ(s.formats.ice, c.ice) << what;
     EXPECT_EQ(s.formats.extensions, c.extensions) << what;
+    EXPECT_EQ(s.formats.html, c.html) << what;
   }
 }
 
@@ -134,9 +138,9 @@ TEST(LoadSettingsTest, WrongTwinLinesAndTakenTwinNamesFail) {
     std::string message;
   } cases[] = {
       {"Formats = ans, bbs",
-       "kst3x.cfg line 12: Formats takes ans, utf8ans, asc, pipe, pcb or ctrla, not \"bbs\""},
+       "kst3x.cfg line 12: Formats takes ans, utf8ans, asc, pipe, pcb, ctrla or html, not \"bbs\""},
       {"Formats = ansi",
-       "kst3x.cfg line 12: Formats takes ans, utf8ans, asc, pipe, pcb or ctrla, "
+       "kst3x.cfg line 12: Formats takes ans, utf8ans, asc, pipe, pcb, ctrla or html, "
        "not \"ansi\""},
       {"Ice = maybe", "kst3x.cfg line 12: Ice takes no or yes, not \"maybe\""},
       {"FormatExtension bbs = TXT",

@@ -3,9 +3,12 @@
 // value stops the run before anything is locked, read or counted.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "run/exit_status.h"
 #include "run/run.h"
 #include "support/board.h"
+#include "view/html_render.h"
 
 namespace kst3x {
 namespace {
@@ -18,10 +21,13 @@ struct Outcome {
   std::vector<std::chrono::milliseconds> lockLimits;
 };
 
-// A normal call on the test board whose settings end with `extra`.
-Outcome CallWithSettingsTail(const std::string& extra) {
+// A normal call on the test board whose settings end with `extra`; `setup`
+// changes the board before the call.
+Outcome CallWithSettingsTail(const std::string& extra,
+                             const std::function<void(FakeFileSystem&)>& setup = {}) {
   FakePlatform fake;
   AddBoard(fake.fs);
+  if (setup) setup(fake.fs);
   fake.fs.AddFile("kst3x.cfg", BoardSettings() + extra);
   fake.fs.AddFile("DATA\\KST3X.LST", "SYSOP\r\n");
   fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller()));
@@ -123,6 +129,47 @@ TEST(SettingsFileRunTest, TwinsAreWrittenBesideTheBulletinsWhichStayAsWithout) {
     EXPECT_EQ(ans[ans.size() - 128 + 105] & 1, 1) << stem << ": the iCE flag of the SAUCE record";
     EXPECT_EQ(twins.at(stem + ".ASC").find('@'), std::string::npos) << stem;
   }
+}
+
+TEST(SettingsFileRunTest, WebPagesGoBesideTheBulletinsWithAnIndexLinkingThem) {
+  const Outcome plain = CallWithSettingsTail("");
+  Outcome paged = CallWithSettingsTail("Formats = html\r\n");
+  ASSERT_EQ(paged.status, kExitOk) << paged.err;
+  EXPECT_EQ(paged.out, plain.out);
+  EXPECT_EQ(paged.files.size(), plain.files.size() + 7);
+  std::string index = paged.files["/board/BULL/index.html"];
+  for (const char* bulletin : {"TOP10", "MSGS", "ULS", "DLS", "LAST10", "TIMES"}) {
+    std::string stem = std::string("/board/BULL/") + bulletin;
+    EXPECT_EQ(paged.files[stem + ".BBS"], plain.files.at(stem + ".BBS")) << stem;
+    EXPECT_EQ(paged.files[stem + ".HTML"],
+              RenderHtmlPage({{std::string(bulletin) + ".BBS", paged.files[stem + ".BBS"]}}, false))
+        << stem;
+    EXPECT_NE(index.find("<a href=\"" + std::string(bulletin) + ".HTML\">"), std::string::npos)
+        << index;
+  }
+  EXPECT_NE(paged.files["/board/BULL/TOP10.HTML"].find("<title>Top 10 Callers as of "),
+            std::string::npos);
+
+  // A device gets no page, and the index no link to one; a call-time
+  // bulletin that is a device gets no index beside it.
+  auto device = [](const char* path) {
+    return [path](FakeFileSystem& fs) {
+      fs.AddFile(path, "");
+      fs.devices.insert(fs.Key(path));
+    };
+  };
+  Outcome ranking = CallWithSettingsTail("Formats = html\r\n", device("BULL\\TOP10.BBS"));
+  ASSERT_EQ(ranking.status, kExitOk) << ranking.err;
+  EXPECT_FALSE(ranking.files.count("/board/BULL/TOP10.HTML"));
+  EXPECT_NE(ranking.files["/board/BULL/index.html"].find("<li>Top 10 Callers</li>"),
+            std::string::npos);
+  EXPECT_NE(ranking.files["/board/BULL/index.html"].find("<a href=\"MSGS.HTML\">"),
+            std::string::npos);
+  Outcome chart = CallWithSettingsTail("Formats = html\r\n", device("BULL\\TIMES.BBS"));
+  ASSERT_EQ(chart.status, kExitOk) << chart.err;
+  EXPECT_FALSE(chart.files.count("/board/BULL/TIMES.HTML"));
+  EXPECT_FALSE(chart.files.count("/board/BULL/index.html"));
+  EXPECT_TRUE(chart.files.count("/board/BULL/TOP10.HTML"));
 }
 
 }  // namespace

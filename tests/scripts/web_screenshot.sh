@@ -97,6 +97,7 @@ board=$scratch/board
 KST3X=$bin "$top/scripts/demo.sh" "$board" >/dev/null 2>&1 || fail "demo run failed"
 (
   cd "$board" || exit 1
+  printf 'Formats = ans, html\r\n' >>kst3x.cfg
   sed -e '10s/.*/Nightjar Quigley\r/' -e '11s/.*/Jennings, gypsum pj\r/' -e '16s/.*/500\r/' \
     callers/1-john-smith.sys >node/DOOR.SYS
   "$bin" >/dev/null 2>&1
@@ -115,9 +116,13 @@ case $(measure "$scratch/loose.html") in
   *) fail "loose lines not seen as breaking the box: $(cat "$scratch/loose.txt")" ;;
 esac
 
+# The analyzer's own pages, the very pages kst3x-view --html makes of the bulletins.
 for bulletin in "$board"/bulletins/*.BBS; do
   name=$(basename "$bulletin" .BBS)
-  "$view" --html "$bulletin" >"$scratch/$name.html" || fail "--html $bulletin"
+  "$view" --html "$bulletin" >"$scratch/$name-view.html" || fail "--html $bulletin"
+  cp "$board/bulletins/$name.HTML" "$scratch/$name.html" || fail "the run wrote no $name.HTML"
+  cmp -s "$scratch/$name.html" "$scratch/$name-view.html" ||
+    fail "$name.HTML is not the page kst3x-view --html makes"
   verdict=$(measure "$scratch/$name.html")
   [ "$verdict" = "faults: none" ] || fail "$name: $(cat "$scratch/$name.txt")"
 done

@@ -147,6 +147,7 @@ HostAccess FakeFileSystem::Access(const std::string& hostPath) {
                 : directories.count(key) ? HostAccess::Directory
                                          : HostAccess::Missing;
   access.fileWritable = access.kind == HostAccess::File && !readOnly.count(key);
+  if (access.kind == HostAccess::File && devices.count(key)) access.kind = HostAccess::Special;
   access.folderWritable = directories.count(ParentOf(key)) && !readOnly.count(ParentOf(key));
   return access;
 }

@@ -63,7 +63,7 @@ class FakeFileSystem : public FileSystem {
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;
   /// A file or folder whose key is in `readOnly` cannot be written; the fake
-  /// has no links and no devices.
+  /// has no links; a file in `devices` is Special.
   HostAccess Access(const std::string& hostPath) override;
   /// Logs "flush folder KEY" for each folder a statistics file was put in
   /// since the last call, with " through the lock" for the folder `held` locks.

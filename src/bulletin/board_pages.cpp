@@ -1,0 +1,136 @@
+#include "bulletin/board_pages.h"
+
+#include "input/twin_names.h"
+#include "view/html_render.h"
+
+namespace kst3x {
+
+namespace {
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+bool IsRooted(std::string_view path) {
+  return (!path.empty() && IsSeparator(path.front())) || HasDriveLetter(path);
+}
+
+std::vector<std::string> Names(std::string_view path) {
+  std::vector<std::string> names;
+  for (std::string& name : PathComponents(path)) {
+    if (name != ".") names.push_back(std::move(name));
+  }
+  return names;
+}
+
+// A name as a URL path segment: unreserved bytes as they are, every other
+// byte (a CP437 letter above 127 included) as "%XX".
+std::string Encoded(std::string_view name) {
+  constexpr const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (char c : name) {
+    unsigned char b = static_cast<unsigned char>(c);
+    bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+                 b == '-' || b == '.' || b == '_' || b == '~';
+    if (plain) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 0x0F];
+    }
+  }
+  return out;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t end = path.find_last_of("\\/");
+  return end == std::string::npos ? "" : path.substr(0, end + 1);
+}
+
+// Where the file system puts `path`: the name it has on disk, or the one a
+// new file gets; the path itself when it leads nowhere.
+std::string HostPathOf(FileSystem& fs, const std::string& path) {
+  Resolution where = fs.Locate(path);
+  bool placed = where.kind == Resolution::Found || where.kind == Resolution::FileMissing;
+  return placed ? where.hostPath : path;
+}
+
+}  // namespace
+
+std::string BulletinPage(const std::string& bulletinPath, const std::string& bytes, bool ice) {
+  std::vector<std::string> names = Names(bulletinPath);
+  std::string name = names.empty() ? bulletinPath : names.back();
+  return RenderHtmlPage({HtmlFile{name, bytes, BulletinFormat::AtCodes}}, ice);
+}
+
+std::string IndexPage(const std::vector<IndexEntry>& entries) {
+  std::string out =
+      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+      "<title>Caller statistics</title>\n<style>\n"
+      "body{background:#000;color:#aaaaaa;margin:1em;"
+      "font-family:\"DejaVu Sans Mono\",\"Bitstream Vera Sans Mono\",monospace;font-size:16px}\n"
+      "h1{color:#ffff55;font-size:1.2em}\na{color:#55ffff}\n"
+      "</style>\n</head>\n<body>\n<h1>Caller statistics</h1>\n<ul>\n";
+  for (const IndexEntry& entry : entries) {
+    std::string label = HtmlText(entry.label);
+    out += entry.href.empty()
+               ? "<li>" + label + "</li>\n"
+               : "<li><a href=\"" + HtmlText(entry.href) + "\">" + label + "</a></li>\n";
+  }
+  out += "</ul>\n</body>\n</html>\n";
+  return out;
+}
+
+std::string RelativeLink(const std::string& fromFolder, const std::string& to) {
+  std::vector<std::string> from = Names(fromFolder);
+  std::vector<std::string> target = Names(to);
+  if (target.empty()) return "";
+  std::size_t common = 0;
+  while (common < from.size() && common + 1 < target.size() && from[common] == target[common]) {
+    ++common;
+  }
+  bool reachable = IsRooted(fromFolder) == IsRooted(to);
+  for (std::size_t i = common; i < from.size(); ++i) {
+    if (from[i] == "..") reachable = false;
+  }
+  if (!reachable) return Encoded(target.back());
+  std::string link;
+  for (std::size_t i = common; i < from.size(); ++i) link += "../";
+  for (std::size_t i = common; i < target.size(); ++i) {
+    link += Encoded(target[i]);
+    if (i + 1 < target.size()) link += '/';
+  }
+  return link;
+}
+
+bool IsDevicePath(FileSystem& fs, const std::string& path) {
+  Resolution where = fs.Locate(path);
+  return where.kind == Resolution::Found && fs.Access(where.hostPath).kind == HostAccess::Special;
+}
+
+void WriteIndexPage(const Settings& settings, FileSystem& fs) {
+  const struct {
+    const char* label;
+    const std::string Settings::*bulletin;
+  } kBulletins[] = {
+      {"Top 10 Callers", &Settings::callersBulletin},
+      {"Top 10 Message Writers", &Settings::messageWritersBulletin},
+      {"Top 10 Uploaders", &Settings::uploadersBulletin},
+      {"Top 10 Downloaders", &Settings::downloadersBulletin},
+      {"Last Ten Callers", &Settings::lastTenBulletin},
+      {"Times of Incoming Calls", &Settings::callTimesBulletin},
+  };
+  std::string index = BesideCallTimeBulletin(settings, kIndexPageName);
+  std::string folder = FolderOf(HostPathOf(fs, index));
+  std::vector<IndexEntry> entries;
+  for (const auto& b : kBulletins) {
+    const std::string& bulletin = settings.*b.bulletin;
+    std::string href =
+        IsDevicePath(fs, bulletin) ? "" : RelativeLink(folder, HostPathOf(fs, PagePath(bulletin)));
+    entries.push_back({b.label, href});
+  }
+  fs.ReplaceFile(index, IndexPage(entries), FileRole::Bulletin);
+}
+
+}  // namespace kst3x
