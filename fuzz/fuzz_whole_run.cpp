@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "input/twin_names.h"
 #include "run/exit_status.h"
 #include "platform/failure.h"
 #include "run/run.h"
@@ -40,10 +41,12 @@ bool Present(const std::vector<std::string_view>& parts, std::size_t index) {
   return index < parts.size() && parts[index] != fuzz::kMissingFile;
 }
 
-// Where the run may write, as the settings say: the six bulletins and the
-// statistics files in the data directory (which need not be "data").
+// Where the run may write, as the settings say: the six bulletins with the
+// twins and pages beside them, the index page and JSON file beside the
+// call-time bulletin, and the statistics files in the data directory (which
+// need not be "data").
 struct Targets {
-  std::set<std::string> bulletins;        // folded keys
+  std::set<std::string> bulletins;        // folded keys, the files beside them included
   std::vector<std::string> rankingPaths;  // in kRankingKinds order
   std::string timesPath;
 };
@@ -57,6 +60,16 @@ Targets TargetsOf(FakeFileSystem& fs) {
          {&s.callersBulletin, &s.messageWritersBulletin, &s.uploadersBulletin,
           &s.downloadersBulletin, &s.lastTenBulletin, &s.callTimesBulletin}) {
       targets.bulletins.insert(Folded(fs.Key(*path)));
+      for (BulletinFormat format : s.formats.twins) {
+        targets.bulletins.insert(Folded(fs.Key(TwinPath(*path, format, s.formats))));
+      }
+      if (s.formats.html) targets.bulletins.insert(Folded(fs.Key(PagePath(*path))));
+    }
+    if (s.formats.html) {
+      targets.bulletins.insert(Folded(fs.Key(BesideCallTimeBulletin(s, kIndexPageName))));
+    }
+    if (s.formats.json) {
+      targets.bulletins.insert(Folded(fs.Key(BesideCallTimeBulletin(s, kBoardJsonFile))));
     }
     dataDir = s.dataDir;
   } catch (const Failure&) {

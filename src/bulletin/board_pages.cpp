@@ -130,6 +130,10 @@ void WriteIndexPage(const Settings& settings, FileSystem& fs) {
         IsDevicePath(fs, bulletin) ? "" : RelativeLink(folder, HostPathOf(fs, PagePath(bulletin)));
     entries.push_back({b.label, href});
   }
+  if (settings.formats.json) {
+    std::string json = BesideCallTimeBulletin(settings, kBoardJsonFile);
+    entries.push_back({"The figures as JSON", RelativeLink(folder, HostPathOf(fs, json))});
+  }
   fs.ReplaceFile(index, IndexPage(entries), FileRole::Bulletin);
 }
 

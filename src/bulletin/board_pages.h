@@ -36,7 +36,8 @@ std::string RelativeLink(const std::string& fromFolder, const std::string& to);
 bool IsDevicePath(FileSystem& fs, const std::string& path);
 
 /// Replaces the index page beside the call-time bulletin: a link to the page
-/// of each bulletin that is not a device, as the file system spells it.
+/// of each bulletin that is not a device, as the file system spells it, and
+/// to the board's JSON file when it is asked for.
 void WriteIndexPage(const Settings& settings, FileSystem& fs);
 
 }  // namespace kst3x

@@ -25,6 +25,7 @@ struct BulletinFormats {
   bool ice = false;                                  // backgrounds 8-F are bright, not blink
   std::map<BulletinFormat, std::string> extensions;  // replaces a format's default extension
   bool html = false;                                 // a web page beside each bulletin
+  bool json = false;                                 // the board's JSON file at every count
 };
 
 /// The format's name in settings and on the command line ("ans", "utf8ans",

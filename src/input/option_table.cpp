@@ -10,16 +10,20 @@ namespace kst3x {
 namespace {
 
 // The line replaces any earlier one: the last line wins. The row's first
-// values are the names of kTwinFormats, in its order; "html" follows them.
+// values are the names of kTwinFormats, in its order; "html" and "json"
+// follow them.
 void LandFormats(Settings& s, const OptionValue& v) {
   constexpr std::size_t kTwins = std::size(kTwinFormats);
   s.formats.twins.clear();
   s.formats.html = false;
+  s.formats.json = false;
   for (std::size_t choice : v.choices) {
     if (choice < kTwins) {
       s.formats.twins.push_back(kTwinFormats[choice]);
     } else if (choice == kTwins) {
       s.formats.html = true;
+    } else {
+      s.formats.json = true;
     }
   }
 }
@@ -123,10 +127,11 @@ const std::vector<OptionRow>& Rows() {
            }},
       {.name = "Formats",
        .kind = OptionValueKind::ListOf,
-       .values = {"ans", "utf8ans", "asc", "pipe", "pcb", "ctrla", "html"},
+       .values = {"ans", "utf8ans", "asc", "pipe", "pcb", "ctrla", "html", "json"},
        .defaultValue = "none",
        .help = "the twins written beside each bulletin, comma- or blank-separated; html: a "
-               "web page beside each and index.html beside the call-time bulletin",
+               "web page beside each and index.html beside the call-time bulletin; json: "
+               "kst3x.json beside it, rewritten by every run that counts a call and by /RT",
        .land = LandFormats},
       {.name = "Ice",
        .values = {"no", "yes"},

@@ -88,7 +88,7 @@ std::string BesideCallTimeBulletin(const Settings& settings, const std::string& 
 
 void CheckTwinNames(const Settings& settings, const std::string& settingsPath) {
   const BulletinFormats& formats = settings.formats;
-  if (formats.twins.empty() && !formats.html) return;
+  if (formats.twins.empty() && !formats.html && !formats.json) return;
   std::vector<Named> taken;
   for (const std::string& bulletin : BulletinPaths(settings)) taken.push_back({bulletin, bulletin});
   taken.push_back({settingsPath, settingsPath});
@@ -107,6 +107,7 @@ void CheckTwinNames(const Settings& settings, const std::string& settingsPath) {
     }
     taken.push_back({path, std::move(what)});
   };
+  if (formats.json) claim(BesideCallTimeBulletin(settings, kBoardJsonFile), "the JSON file");
   if (formats.html) claim(BesideCallTimeBulletin(settings, kIndexPageName), "the index page");
   for (const std::string& bulletin : BulletinPaths(settings)) {
     for (BulletinFormat format : formats.twins) {

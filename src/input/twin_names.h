@@ -1,6 +1,6 @@
 // Where the extra files of the bulletins go, and which names they may not
-// take: the twins and web pages beside each bulletin, the index page beside
-// the call-time bulletin. Checked when the settings are read, so a clash
+// take: the twins and web pages beside each bulletin, the index page and the
+// board's JSON file beside the call-time bulletin. Checked when the settings are read, so a clash
 // stops the run before anything is counted.
 #pragma once
 
@@ -21,6 +21,9 @@ std::string TwinPath(const std::string& bulletin, BulletinFormat format,
 /// The name of the page that links the bulletins' pages.
 inline constexpr const char* kIndexPageName = "index.html";
 
+/// The name of the board's JSON file.
+inline constexpr const char* kBoardJsonFile = "kst3x.json";
+
 /// The path of `bulletin`'s web page: named as a twin, with extension "HTML".
 std::string PagePath(const std::string& bulletin);
 
@@ -28,8 +31,8 @@ std::string PagePath(const std::string& bulletin);
 /// bare name).
 std::string BesideCallTimeBulletin(const Settings& settings, const std::string& name);
 
-/// Throws Failure naming the first twin, web page or index page the settings
-/// ask for whose name equals, ignoring ASCII case and in the same folder, a
+/// Throws Failure naming the first twin, web page, index page or JSON file
+/// the settings ask for whose name equals, ignoring ASCII case and in the same folder, a
 /// bulletin, a statistics file, the settings
 /// file `settingsPath`, the lock-out list, the drop file of settings line 3
 /// or another such file: writing it would

@@ -5,10 +5,7 @@
 namespace kst3x {
 
 std::string BoardJsonPath(const Settings& settings) {
-  const std::string& bulletin = settings.callTimesBulletin;
-  std::size_t folderEnd = bulletin.find_last_of("\\/");
-  std::string folder = folderEnd == std::string::npos ? "" : bulletin.substr(0, folderEnd + 1);
-  return folder + kBoardJsonFile;
+  return BesideCallTimeBulletin(settings, kBoardJsonFile);
 }
 
 BoardFigures GatherBoardFigures(const Settings& settings, const TimeHistogram& histogram,

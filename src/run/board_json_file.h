@@ -8,11 +8,10 @@
 
 #include "bulletin/board_json.h"
 #include "input/settings.h"
+#include "input/twin_names.h"
 #include "platform/file_system.h"
 
 namespace kst3x {
-
-inline constexpr const char* kBoardJsonFile = "kst3x.json";
 
 /// "kst3x.json" in the folder of the call-time bulletin (the current folder
 /// for a bare name).

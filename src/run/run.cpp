@@ -3,10 +3,12 @@
 #include <chrono>
 #include <new>
 
+#include "bulletin/board_pages.h"
 #include "bulletin/bulletin_writer.h"
 #include "input/counted_drop_files.h"
 #include "input/caller_fields.h"
 #include "input/drop_file.h"
+#include "run/board_json_file.h"
 #include "run/command_line.h"
 #include "run/dry_run.h"
 #include "run/exit_status.h"
@@ -59,8 +61,20 @@ void StartUp(RunState& state, const CommandLine& line, const Platform& platform)
   platform.console.PrintLine(" ");
 }
 
+// The board's JSON file, last of all: from the tables a ranking run leaves,
+// else from the ranking files as they stand, never seeded. Not beside a
+// device, where it would be a new file in a system folder.
+void WriteBoardJsonAtEnd(RunState& state, const Platform& platform, bool ranked) {
+  const Settings& settings = state.settings;
+  if (!settings.formats.json || IsDevicePath(platform.fs, settings.callTimesBulletin)) return;
+  WriteBoardJson(GatherBoardFigures(settings, state.histogram, ranked ? &state.tables : nullptr,
+                                    platform.fs, platform.clock.Now()),
+                 settings, platform.fs);
+}
+
 void ResetRun(RunState& state, const Platform& platform) {
-  ResetTimeHistogram(state.settings.dataDir + kTimesFile, platform);
+  state.histogram = ResetTimeHistogram(state.settings.dataDir + kTimesFile, platform);
+  WriteBoardJsonAtEnd(state, platform, false);
 }
 
 // The drop file a host hands over replaces line 3's; a folder means the
@@ -112,7 +126,9 @@ void NormalRun(RunState& state, const CommandLine& line, const Platform& platfor
                         BuildTitle("Times of Incoming Calls ", platform.clock.Now()),
                         state.settings, platform);
 
-  if (reading.fate == CallFate::Ranked) RunRankingCycles(state, platform);
+  bool ranked = reading.fate == CallFate::Ranked;
+  if (ranked) RunRankingCycles(state, platform);
+  WriteBoardJsonAtEnd(state, platform, ranked);
 }
 
 // Help and version read nothing and touch nothing: no banner, no lock.

@@ -106,6 +106,13 @@ TEST(TwinsTest, ATwinNameThatWouldOverwriteAnotherFileIsRefused) {
          s.formats.html = true;
        },
        "Twin would overwrite the index page: BULL\\INDEX.HTML"},
+      {"the JSON file",
+       [](Settings& s) {
+         s.formats = Twins({BulletinFormat::Ans}, {{BulletinFormat::Ans, "json"}});
+         s.callTimesBulletin = "BULL\\kst3x.bbs";
+         s.formats.json = true;
+       },
+       "Twin would overwrite the JSON file: BULL\\kst3x.json"},
       {"a page and a twin",
        [](Settings& s) {
          s.formats = Twins({BulletinFormat::Asc}, {{BulletinFormat::Asc, "html"}});

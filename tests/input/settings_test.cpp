@@ -106,6 +106,7 @@ TEST(LoadSettingsTest, TheTwinLinesSetTheFormats) {
     bool ice;
     std::map<F, std::string> extensions;
     bool html = false;
+    bool json = false;
   } cases[] = {
       {{}, {}, false, {}},
       {{"Formats = ans, utf8ans, asc"}, {F::Ans, F::Utf8Ans, F::Asc}, false, {}},
@@ -114,6 +115,7 @@ TEST(LoadSettingsTest, TheTwinLinesSetTheFormats) {
       {{"Formats = ans", "Formats ="}, {}, false, {}},
       {{"Formats = HTML asc"}, {F::Asc}, false, {}, true},
       {{"Formats = html", "Formats = asc"}, {F::Asc}, false, {}, false},
+      {{"Formats = json,Html"}, {}, false, {}, true, true},
       {{"Ice = YES"}, {}, true, {}},
       {{"Ice = yes", "ice=no"}, {}, false, {}},
       {{"FormatExtension pipe = ASC", "FormatExtension Utf8Ans = u-8_a"},
@@ -129,6 +131,7 @@ TEST(LoadSettingsTest, TheTwinLinesSetTheFormats) {
     EXPECT_EQ(s.formats.ice, c.ice) << what;
     EXPECT_EQ(s.formats.extensions, c.extensions) << what;
     EXPECT_EQ(s.formats.html, c.html) << what;
+    EXPECT_EQ(s.formats.json, c.json) << what;
   }
 }
 
@@ -138,9 +141,10 @@ TEST(LoadSettingsTest, WrongTwinLinesAndTakenTwinNamesFail) {
     std::string message;
   } cases[] = {
       {"Formats = ans, bbs",
-       "kst3x.cfg line 12: Formats takes ans, utf8ans, asc, pipe, pcb, ctrla or html, not \"bbs\""},
+       "kst3x.cfg line 12: Formats takes ans, utf8ans, asc, pipe, pcb, ctrla, html or json, not "
+       "\"bbs\""},
       {"Formats = ansi",
-       "kst3x.cfg line 12: Formats takes ans, utf8ans, asc, pipe, pcb, ctrla or html, "
+       "kst3x.cfg line 12: Formats takes ans, utf8ans, asc, pipe, pcb, ctrla, html or json, "
        "not \"ansi\""},
       {"Ice = maybe", "kst3x.cfg line 12: Ice takes no or yes, not \"maybe\""},
       {"FormatExtension bbs = TXT",

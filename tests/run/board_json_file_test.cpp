@@ -179,5 +179,141 @@ TEST(BoardJsonFileTest, TheFileLiesBesideTheCallTimeBulletin) {
   EXPECT_TRUE(fake.fs.Content("BULL\\kst3x.json").starts_with("{\n  \"generated\": \"aTb\",\n"));
 }
 
+// A board whose settings ask for the JSON file, with the clock standing still.
+void AddJsonBoard(FakePlatform& fake, const std::string& formats = "Formats = json\r\n") {
+  AddBoard(fake.fs);
+  fake.fs.AddFile("kst3x.cfg", BoardSettings() + formats);
+  fake.fs.AddFile("DATA\\KST3X.LST", "");
+  fake.clock.reading = {"03-15-2024", "09:00:00"};
+}
+
+TEST(BoardJsonFileTest, EachRunThatCountsWritesTheDocumentOnceAtItsEnd) {
+  struct Board {
+    const char* name;
+    void (*make)(FakePlatform&);
+    std::size_t runs;  // counting runs in the file log
+    std::size_t entries;
+    const char* present[3];
+  } boards[] = {
+      {"fresh, a local caller first: nothing ranked, nothing seeded",
+       [](FakePlatform& fake) { Call(fake, "SYSOP", 900, "0", 3); },
+       1,
+       0,
+       {"\"callers\": [],", "\"lastTen\": [],", "\"total\": 1\n"}},
+      {"fresh, a ranked caller first",
+       [](FakePlatform& fake) { Call(fake, "JOHN SMITH", 42, "38400", 21); },
+       1,
+       5,
+       {"\"count\": 42", "\"speed\": \"38400\"", "\"total\": 1\n"}},
+      {"full: eleven callers",
+       [](FakePlatform& fake) {
+         for (int k = 1; k <= 11; ++k)
+           Call(fake, "CALLER " + std::to_string(k), 10 + k, "38400", k);
+       },
+       11,
+       50,
+       {"\"name\": \"CALLER 11\"", "\"total\": 11\n", "\"percentOfBusiest\": 100"}},
+      {"after a reset",
+       [](FakePlatform& fake) {
+         Call(fake, "JOHN SMITH", 42, "38400", 21);
+         fake.fs.log.clear();
+         ASSERT_EQ(RunAnalyzer({"/RT"}, fake.platform), kExitOk);
+       },
+       1,
+       5,
+       {"\"since\": \"03-15-2024 at 09:00:00\",\n  \"total\": 0\n", "\"count\": 42",
+        "\"calls\": 0, "}},
+      {"after a chart-only call",
+       [](FakePlatform& fake) {
+         Call(fake, "JOHN SMITH", 42, "38400", 21);
+         Call(fake, "SYSOP", 900, "0", 3);
+       },
+       2,
+       5,
+       {"{\"from\": \"00:00\", \"to\": \"03:59\", \"calls\": 1, \"percentOfBusiest\": 100}",
+        "\"total\": 2\n", "\"name\": \"JOHN SMITH\""}},
+  };
+  for (const Board& board : boards) {
+    SCOPED_TRACE(board.name);
+    FakePlatform fake;
+    AddJsonBoard(fake);
+    bool ranked = std::string(board.name).find("local caller first") == std::string::npos;
+    board.make(fake);
+    // Once per counting run, after every other file of the run.
+    std::size_t writes = 0;
+    std::string lastWrite;
+    for (const std::string& entry : fake.fs.log) {
+      if (entry.starts_with("open ")) continue;
+      writes += entry == "replace /board/BULL/kst3x.json";
+      lastWrite = entry;
+    }
+    EXPECT_EQ(writes, board.runs);
+    EXPECT_EQ(lastWrite, "replace /board/BULL/kst3x.json");
+    std::string json = fake.fs.Content("BULL\\kst3x.json");
+    // What the board's files hold once the run is over, and written last.
+    EXPECT_EQ(json, JsonOf(fake));
+    EXPECT_EQ(Count(json, "{\"name\": "), board.entries) << json;
+    for (const char* part : board.present) EXPECT_NE(json.find(part), std::string::npos) << part;
+    EXPECT_EQ(fake.fs.Exists("DATA\\kstcalls.txt"), ranked);
+  }
+}
+
+TEST(BoardJsonFileTest, NoDocumentWithoutTheLineBesideADeviceOrForARunThatCountsNothing) {
+  struct Case {
+    const char* name;
+    std::string formats;
+    const char* device;  // null: none
+    std::vector<std::string> args;
+    std::map<int, std::string> drop;
+  } cases[] = {
+      {"no json in Formats", "Formats = ans, html\r\n", nullptr, {}, RemoteCaller()},
+      {"no json in Formats, a reset", "Formats = ans\r\n", nullptr, {"/RT"}, {}},
+      {"a device as the call-time bulletin",
+       "Formats = json\r\n",
+       "BULL\\TIMES.BBS",
+       {},
+       RemoteCaller()},
+      {"a device, a reset", "Formats = json\r\n", "BULL\\TIMES.BBS", {"/RT"}, {}},
+      {"a caller line too long",
+       "Formats = json\r\n",
+       nullptr,
+       {},
+       [] {
+         std::map<int, std::string> drop = RemoteCaller();
+         drop[10] = std::string(30, 'N');
+         return drop;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform fake;
+    AddJsonBoard(fake, c.formats);
+    if (c.device) {
+      fake.fs.AddFile(c.device, "");
+      fake.fs.devices.insert(fake.fs.Key(c.device));
+    }
+    if (!c.drop.empty()) fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(c.drop));
+    EXPECT_EQ(RunAnalyzer(c.args, fake.platform), kExitOk) << fake.console.err;
+    EXPECT_FALSE(fake.fs.Exists("BULL\\kst3x.json"));
+  }
+}
+
+TEST(BoardJsonFileTest, ARankingFileThatCannotBeShownStopsAChartOnlyRunOnlyWithJson) {
+  for (bool json : {false, true}) {
+    SCOPED_TRACE(json ? "with json" : "without json");
+    FakePlatform fake;
+    AddJsonBoard(fake, json ? "Formats = json\r\n" : "");
+    fake.fs.AddFile("DATA\\kstuls.txt", DosLines(std::vector<std::string>(9, kUploadsSeedLine)));
+    std::map<int, std::string> local = RemoteCaller("SYSOP");
+    local[2] = "0";
+    fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(local));
+    EXPECT_EQ(RunAnalyzer({}, fake.platform), json ? kExitFailure : kExitOk);
+    EXPECT_EQ(fake.console.err, json ? "kst3x: Input past end of file: DATA\\kstuls.txt\n" : "");
+    EXPECT_TRUE(fake.fs.Exists("BULL\\TIMES.BBS"));
+    EXPECT_FALSE(fake.fs.Exists("BULL\\kst3x.json"));
+    EXPECT_FALSE(fake.fs.Exists("DATA\\kstcalls.txt"));
+  }
+}
+
 }  // namespace
 }  // namespace kst3x
