@@ -239,11 +239,11 @@ TEST(BoardJsonFileTest, EachRunThatCountsWritesTheDocumentOnceAtItsEnd) {
     AddJsonBoard(fake);
     bool ranked = std::string(board.name).find("local caller first") == std::string::npos;
     board.make(fake);
-    // Once per counting run, after every other file of the run.
+    // Once per counting run, after every other file the run writes.
     std::size_t writes = 0;
     std::string lastWrite;
     for (const std::string& entry : fake.fs.log) {
-      if (entry.starts_with("open ")) continue;
+      if (!entry.starts_with("replace ") && !entry.starts_with("create ")) continue;
       writes += entry == "replace /board/BULL/kst3x.json";
       lastWrite = entry;
     }
