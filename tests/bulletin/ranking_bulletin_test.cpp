@@ -116,7 +116,7 @@ TEST(RankingBulletinTest, CallerTextInTheRowsIsMadeInert) {
   std::string text =
       RankingBulletinText(RankingKind::Calls, table, std::string(75, ' '), BoardSettings());
 
-  const std::string shown = std::string("?1F@EVE ?CLS@ ?A?B@?[2J") + Cp437("··") +
+  const std::string shown = std::string("?1F?EVE ?CLS@ ?A?B@?[2J") + Cp437("··") +
                             Cp437("···················") + "AT bob@home" + "     3  01-02-25";
   std::vector<std::string> lines = BulletinLines(text);
   EXPECT_EQ(lines.at(6), "@1F@\xB3  @1A@" + shown + "  @1F@\xB3@08@\xB1\xB1");

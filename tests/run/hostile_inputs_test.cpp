@@ -415,10 +415,10 @@ TEST(HostileInputsTest, HostCodesAndControlBytesInCallerText) {
     std::string shown;  // the row's first 55 bytes in the bulletin
   } cases[] = {
       {"@1F@@CLS@\x1b[2J@USER@\x07\x7f", "SPRINGFIELD, IL",
-       "?1F??CLS??[2J?USER@??" + Dots(4) + Dots(15) + "SPRINGFIELD, IL"},
+       "?1F??CLS??[2J?USER???" + Dots(4) + Dots(15) + "SPRINGFIELD, IL"},
       {"@@@@@@@@@@@@@@@@@@@@@@@@@", "@@@@ @@@@ @EOF@",
-       std::string(25, '?') + Dots(15) + "???@ ???@ ?EOF@"},
-      {"BOB\t@HOME", "\x1b[31m@X@\b@", "BOB??HOME" + Dots(16) + Dots(20) + "?[31m?X??@"},
+       std::string(25, '?') + Dots(15) + "???? ???@ ?EOF@"},
+      {"BOB\t@HOME", "\x1b[31m@X@\b@", "BOB??HOME" + Dots(16) + Dots(20) + "?[31m?X???"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
