@@ -22,41 +22,124 @@ std::string HexByte(unsigned char b) {
   return std::string("0x") + kDigits[b >> 4] + kDigits[b & 0x0F];
 }
 
-// The column on which the byte at `offset` shows, from 1.
-std::string ColumnAt(std::string_view line, std::size_t offset) {
-  return "column " + std::to_string(ShownWidth(line.substr(0, offset)) + 1);
-}
+// A line's text as the check reads it: in the "@XX@" form the line itself,
+// whose codes take no room; in a twin the text its host shows, its own
+// codes taken out.
+struct CheckedText {
+  std::string_view text;
+  BulletinFormat format;
+  bool OwnAtCodes() const { return format == BulletinFormat::AtCodes; }
+  // The column on which the byte at `offset` shows, from 1; a byte of a
+  // code shows on the column after it.
+  std::string ColumnAt(std::size_t offset) const {
+    std::size_t column = 0;
+    std::size_t i = 0;
+    while (i < offset) {
+      std::size_t code = OwnAtCodes() ? HostCodeLength(text.substr(i)) : 0;
+      i += code == 0 ? 1 : code;
+      column += code == 0 ? 1 : 0;
+    }
+    return "column " + std::to_string(column + 1);
+  }
+  std::string Quoted(std::size_t offset, std::size_t length) const {
+    return "\"" + Cp437ToUtf8(text.substr(offset, length)) + "\"";
+  }
+};
 
-void CheckControlBytes(std::string_view line, std::vector<std::string>& problems) {
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (!IsControlByte(line[i])) continue;
-    auto b = static_cast<unsigned char>(line[i]);
-    problems.push_back("control byte " + HexByte(b) + " at " + ColumnAt(line, i));
+void CheckControlBytes(const CheckedText& line, std::vector<std::string>& problems) {
+  for (std::size_t i = 0; i < line.text.size(); ++i) {
+    if (!IsControlByte(line.text[i])) continue;
+    auto b = static_cast<unsigned char>(line.text[i]);
+    problems.push_back("control byte " + HexByte(b) + " at " + line.ColumnAt(i));
   }
 }
 
-// Every "@...@" with no space inside that is not a colour code or "@CLS@".
+bool IsCodeNameByte(char c) {
+  return c > ' ' && c < '\x7F' && c != '@';
+}
+
+// After a colour code, a name and an "@" that begins no code make an
+// "@NAME@" with the code's last "@": a host that does not read "@XX@" codes
+// may obey it.
+void CheckClosedOnCode(const CheckedText& line, std::size_t after,
+                       std::vector<std::string>& problems) {
+  std::size_t end = after;
+  while (end < line.text.size() && IsCodeNameByte(line.text[end])) ++end;
+  if (end == after || end == line.text.size() || line.text[end] != '@') return;
+  // Text between two colour codes, as in "@1F@Hi@0A@", is how "@XX@" files are made.
+  if (HostCodeLength(line.text.substr(end)) != 0) return;
+  problems.push_back("\"@" + Cp437ToUtf8(line.text.substr(after, end - after + 1)) + "\" at " +
+                     line.ColumnAt(after) +
+                     " opens on the colour code's last \"@\": a host that reads no \"@XX@\" "
+                     "codes may obey it");
+}
+
+// Every "@...@" with no space inside that is not a code of the file's own.
 // The closing "@" of a sequence that is no code may open the next one.
-void CheckAtSequences(std::string_view line, std::vector<std::string>& problems) {
-  std::size_t i = line.find('@');
+void CheckAtSequences(const CheckedText& line, std::vector<std::string>& problems) {
+  std::string_view text = line.text;
+  std::size_t i = text.find('@');
   while (i != std::string_view::npos) {
-    if (std::size_t code = HostCodeLength(line.substr(i))) {
-      i = line.find('@', i + code);
+    std::size_t code = line.OwnAtCodes() ? HostCodeLength(text.substr(i)) : 0;
+    if (code != 0) {
+      if (StartsWithColourCode(text.substr(i))) CheckClosedOnCode(line, i + code, problems);
+      i = text.find('@', i + code);
       continue;
     }
-    std::size_t close = line.find('@', i + 1);
+    std::size_t close = text.find('@', i + 1);
     if (close == std::string_view::npos) return;
-    std::string_view inner = line.substr(i + 1, close - i - 1);
-    std::string quoted("\"");
-    quoted.append(Cp437ToUtf8(line.substr(i, close - i + 1))).append("\"");
-    if (inner.size() == 2 && IsHexDigit(inner[0]) && IsHexDigit(inner[1])) {
-      problems.push_back("lower-case colour code " + quoted + " at " + ColumnAt(line, i) +
+    std::string_view inner = text.substr(i + 1, close - i - 1);
+    std::string quoted = line.Quoted(i, close - i + 1);
+    if (inner.find(' ') != std::string_view::npos) {
+      // a space ends every host's "@" codes
+    } else if (!line.OwnAtCodes()) {
+      problems.push_back(quoted + " at " + line.ColumnAt(i) + " is not of the " +
+                         std::string(FormatName(line.format)) + " form: a host may obey it");
+    } else if (inner.size() == 2 && IsHexDigit(inner[0]) && IsHexDigit(inner[1])) {
+      problems.push_back("lower-case colour code " + quoted + " at " + line.ColumnAt(i) +
                          ": most hosts show it as text");
-    } else if (inner.find(' ') == std::string_view::npos) {
-      problems.push_back(quoted + " at " + ColumnAt(line, i) +
+    } else {
+      problems.push_back(quoted + " at " + line.ColumnAt(i) +
                          " is not a colour code: a host may obey it");
     }
     i = close;
+  }
+}
+
+bool IsCapital(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+// The other hosts' code forms: pipe and MCI codes, PCBoard's "@X" colours,
+// ENiGMA's "%" codes and GameSrv's "{...}" tokens. In a twin its own codes
+// are out of the text already.
+void CheckHostForms(const CheckedText& line, std::vector<std::string>& problems) {
+  std::string_view text = line.text;
+  auto at = [text](std::size_t i) { return i < text.size() ? text[i] : ' '; };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t length = 0;
+    std::string what;
+    std::string who;
+    if (text[i] == '|' && at(i + 1) != ' ' && at(i + 2) != ' ') {
+      length = 3;
+      what = "pipe code ";
+      who = "Mystic, WWIV, ViSiON/3 and Synchronet obey it";
+    } else if (text[i] == '@' && (at(i + 1) == 'X' || at(i + 1) == 'x') && IsHexDigit(at(i + 2)) &&
+               IsHexDigit(at(i + 3))) {
+      length = 4;
+      what = "PCBoard code ";
+      who = "PCBoard-like hosts obey it";
+    } else if (text[i] == '%' && IsCapital(at(i + 1)) && IsCapital(at(i + 2))) {
+      length = 3;
+      what = "ENiGMA code ";
+      who = "ENiGMA obeys it";
+    } else if (text[i] == '{' && text.find('}', i) != std::string_view::npos) {
+      length = text.find('}', i) - i + 1;
+      what = "GameSrv token ";
+      who = "GameSrv obeys it";
+    }
+    if (length == 0) continue;
+    problems.push_back(what + line.Quoted(i, length) + " at " + line.ColumnAt(i) + ": " + who);
   }
 }
 
@@ -79,8 +162,8 @@ bool LooksLikeBulletin(const std::vector<std::string_view>& lines) {
 namespace {
 
 // Line `n` (from 0), showing `width` columns, whose text `text` is checked
-// for control bytes and "@...@" sequences.
-LineCheck CheckLine(std::size_t n, std::string_view text, std::size_t width, bool isBulletin) {
+// for control bytes and the code forms that are not the file's own.
+LineCheck CheckLine(std::size_t n, const CheckedText& text, std::size_t width, bool isBulletin) {
   LineCheck line;
   line.number = n + 1;
   line.width = width;
@@ -90,6 +173,7 @@ LineCheck CheckLine(std::size_t n, std::string_view text, std::size_t width, boo
   }
   CheckControlBytes(text, line.problems);
   CheckAtSequences(text, line.problems);
+  CheckHostForms(text, line.problems);
   std::size_t frameWidth = n == 0 ? 77 : 79;
   if (isBulletin && line.width != frameWidth) {
     line.problems.push_back("not the " + std::to_string(frameWidth) +
@@ -127,7 +211,7 @@ FileCheck CheckTwin(std::string_view bytes, BulletinFormat format) {
   check.isBulletin = LooksLikeTwin(pieces);
   for (std::size_t n = 0; n < pieces.size(); ++n) {
     std::string text = ShownText(pieces[n]);
-    check.lines.push_back(CheckLine(n, text, text.size(), check.isBulletin));
+    check.lines.push_back(CheckLine(n, {text, format}, text.size(), check.isBulletin));
   }
   return check;
 }
@@ -141,7 +225,7 @@ FileCheck CheckDisplayFile(std::string_view bytes, BulletinFormat format) {
   check.isBulletin = LooksLikeBulletin(file.lines);
   for (std::size_t n = 0; n < file.lines.size(); ++n) {
     std::string_view text = file.lines[n];
-    check.lines.push_back(CheckLine(n, text, ShownWidth(text), check.isBulletin));
+    check.lines.push_back(CheckLine(n, {text, format}, ShownWidth(text), check.isBulletin));
   }
   return check;
 }

@@ -48,8 +48,58 @@ TEST(CheckTest, FindsWhatBreaksACallersScreen) {
       {"@A@B@",
        {"\"@A@\" at column 1 is not a colour code: a host may obey it",
         "\"@B@\" at column 3 is not a colour code: a host may obey it"}},
+      // Other hosts' forms, also with a colour code's last "@".
+      {"|04EVIL|CL",
+       {"pipe code \"|04\" at column 1: Mystic, WWIV, ViSiON/3 and Synchronet obey it",
+        "pipe code \"|CL\" at column 8: Mystic, WWIV, ViSiON/3 and Synchronet obey it"}},
+      {"@X4FTOWN @1A@x0a",
+       {"PCBoard code \"@X4F\" at column 1: PCBoard-like hosts obey it",
+        "PCBoard code \"@x0a\" at column 10: PCBoard-like hosts obey it"}},
+      {"@1A@CLS@ JOE",
+       {"\"@CLS@\" at column 1 opens on the colour code's last \"@\": a host that reads no "
+        "\"@XX@\" codes may obey it"}},
+      {"%UN or %un", {"ENiGMA code \"%UN\" at column 1: ENiGMA obeys it"}},
+      {"{PAUSE} {", {"GameSrv token \"{PAUSE}\" at column 1: GameSrv obeys it"}},
+      {"a | b, 100% @X4 @1F@Hi@0A@ |", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ProblemsOf(c.line), c.problems) << c.line;
+}
+
+// In a twin only its own codes are taken out; every other form is reported,
+// on the column where it shows.
+TEST(CheckTest, FindsTheFormsForeignToATwinsFormat) {
+  using Problems = std::vector<std::string>;
+  struct Case {
+    BulletinFormat format;
+    std::string line;
+    Problems problems;
+  } cases[] = {
+      {BulletinFormat::Pipe,
+       "|15|17ok|PA|CL",
+       {"pipe code \"|PA\" at column 3: Mystic, WWIV, ViSiON/3 and Synchronet obey it"}},
+      {BulletinFormat::Pcb,
+       "@X1F@CLS@ok|04@1F@",
+       {"\"@1F@\" at column 6 is not of the pcb form: a host may obey it",
+        "pipe code \"|04\" at column 3: Mystic, WWIV, ViSiON/3 and Synchronet obey it"}},
+      {BulletinFormat::Ans,
+       "\x1B[1;37m@X4F@CLS@",
+       {"\"@X4F@\" at column 1 is not of the ans form: a host may obey it",
+        "\"@CLS@\" at column 5 is not of the ans form: a host may obey it",
+        "PCBoard code \"@X4F\" at column 1: PCBoard-like hosts obey it"}},
+      {BulletinFormat::CtrlA,
+       "\x01H\x01"
+       "Bok%UN",
+       {"ENiGMA code \"%UN\" at column 3: ENiGMA obeys it"}},
+      {BulletinFormat::Asc,
+       "\f{PAUSE}",
+       {"GameSrv token \"{PAUSE}\" at column 1: GameSrv obeys it"}},
+      {BulletinFormat::Utf8Ans, "\x1B[0m\xE2\x94\x82|", {}},
+  };
+  for (const Case& c : cases) {
+    FileCheck check = CheckDisplayFile(c.line, c.format);
+    ASSERT_EQ(check.lines.size(), 1u) << c.line;
+    EXPECT_EQ(check.lines[0].problems, c.problems) << c.line;
+  }
 }
 
 TEST(CheckTest, ReportsShownWidthsOfEveryLine) {
