@@ -1,0 +1,124 @@
+// Callers whose names and towns hold every host's code forms, counted with
+// every twin: no file any host may show keeps a caller's code live, and the
+// check passes each of them.
+#include <gtest/gtest.h>
+
+#include "bulletin/bulletin_writer.h"
+#include "bulletin/twins.h"
+#include "input/drop_file.h"
+#include "run/ranking_cycles.h"
+#include "run/run.h"
+#include "support/board.h"
+#include "view/check.h"
+#include "view/display_file.h"
+
+namespace kst3x {
+namespace {
+
+// The callers' forms, each as a host would obey it; the frame's "@" before
+// a row completes "CLS@".
+const std::vector<std::string> kCallerForms = {"|04", "|CL",     "|PA",  "@X4F",
+                                               "%UN", "{PAUSE}", "@CLS@"};
+
+const std::vector<std::map<int, std::string>> kHostileCallers = [] {
+  std::map<int, std::string> evil = RemoteCaller("|04EVIL|CL|PA");
+  evil[11] = "@X4FTOWN";
+  std::map<int, std::string> cls = RemoteCaller("CLS@");
+  cls[11] = "%UN {PAUSE}";
+  return std::vector{evil, cls};
+}();
+
+// One counted call, each step as the analyzer takes it, with `formats` in
+// the settings as its option lines set them.
+void CountCallWithTwins(FakePlatform& fake, const BulletinFormats& formats) {
+  RunState state;
+  state.settings = LoadSettings(fake.fs);
+  state.settings.formats = formats;
+  CheckTwinNames(state.settings, kSettingsFile);
+  DropFileReading reading =
+      ReadDropFile(fake.fs, DropFilePath(state.settings), state.settings, state.lockoutList);
+  ASSERT_EQ(reading.fate, CallFate::Ranked);
+  state.caller = reading.caller;
+  state.histogram =
+      UpdateTimeHistogram(state.caller, state.settings.dataDir + kTimesFile, fake.platform);
+  WriteCallTimeBulletin(state.histogram, BuildTitle("Times of Incoming Calls ", fake.clock.Now()),
+                        state.settings, fake.platform);
+  RunRankingCycles(state, fake.platform);
+}
+
+struct BulletinFile {
+  std::string path;
+  bool ranking;  // holds callers' rows
+};
+
+// Every file the run wrote for the bulletins: each bulletin, then its twins.
+std::vector<BulletinFile> BulletinFiles(const Settings& settings) {
+  std::vector<BulletinFile> files;
+  for (const std::string* bulletin :
+       {&settings.callersBulletin, &settings.messageWritersBulletin, &settings.uploadersBulletin,
+        &settings.downloadersBulletin, &settings.lastTenBulletin, &settings.callTimesBulletin}) {
+    bool ranking = bulletin != &settings.callTimesBulletin;
+    files.push_back({*bulletin, ranking});
+    for (BulletinFormat format : settings.formats.twins) {
+      files.push_back({TwinPath(*bulletin, format, settings.formats), ranking});
+    }
+  }
+  return files;
+}
+
+// The rows of a ranking bulletin in any form: lines 7 to 16, as stored.
+std::vector<std::string_view> Rows(std::string_view bytes) {
+  std::vector<std::string_view> lines = SplitDisplayLines(bytes).lines;
+  if (lines.size() < 16) return {};
+  return {lines.begin() + 6, lines.begin() + 16};
+}
+
+void ExpectNoLiveCallerForm(const BulletinFormats& formats) {
+  FakePlatform fake;
+  AddBoard(fake.fs);
+  for (const std::map<int, std::string>& caller : kHostileCallers) {
+    fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(caller));
+    CountCallWithTwins(fake, formats);
+  }
+  Settings settings = LoadSettings(fake.fs);
+  settings.formats = formats;
+  std::vector<BulletinFile> files = BulletinFiles(settings);
+  ASSERT_EQ(files.size(), 6 * (1 + formats.twins.size()));
+  for (const auto& [path, ranking] : files) {
+    SCOPED_TRACE(path);
+    std::string bytes = fake.fs.Content(path);
+    ASSERT_FALSE(bytes.empty());
+    BulletinFormat format = FormatOfPath(path, formats);
+    if (ranking) {
+      std::vector<std::string_view> rows = Rows(bytes);
+      ASSERT_EQ(rows.size(), 10u);
+      // Both callers are in the first two rows, in either order.
+      std::string firstTwo = std::string(rows[0]) + std::string(rows[1]);
+      EXPECT_NE(firstTwo.find("EVIL"), std::string::npos);
+      EXPECT_NE(firstTwo.find("PAUSE"), std::string::npos);
+      for (std::string_view row : rows) {
+        for (const std::string& form : kCallerForms) {
+          EXPECT_EQ(row.find(form), std::string_view::npos) << form << " live in " << row;
+        }
+      }
+    }
+    FileCheck check = CheckDisplayFile(bytes, format);
+    EXPECT_TRUE(check.isBulletin);
+    EXPECT_EQ(check.ProblemCount(), 0u) << FormatFileCheck(path, check);
+  }
+}
+
+TEST(HostileTwinsTest, NoCallersCodeStaysLiveInAnyFormWithDefaultExtensions) {
+  ExpectNoLiveCallerForm({{std::begin(kTwinFormats), std::end(kTwinFormats)}, false, {}});
+}
+
+// Mystic shows a ".ASC" file to callers without ANSI: the pipe twin named so
+// is still checked as pipe codes, the plain twin moving aside.
+TEST(HostileTwinsTest, NoCallersCodeStaysLiveWithThePipeTwinNamedAsc) {
+  ExpectNoLiveCallerForm({{std::begin(kTwinFormats), std::end(kTwinFormats)},
+                          true,
+                          {{BulletinFormat::Pipe, "ASC"}, {BulletinFormat::Asc, "TXT"}}});
+}
+
+}  // namespace
+}  // namespace kst3x
