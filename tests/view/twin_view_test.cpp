@@ -65,6 +65,40 @@ TEST(TwinViewTest, EveryTwinReadBackShowsTheBulletinsCellsAndPassesTheCheck) {
   }
 }
 
+// Whatever a caller's text is made of, once inert it shows no code in any
+// form: every text of up to three bytes that make codes, at the start of a
+// row and after a space.
+TEST(TwinViewTest, EveryShortCallerTextPassesTheCheckInEveryForm) {
+  const std::string bytes = "@|%{}X4FCLSU \x01";
+  std::vector<std::string> texts = {""};
+  for (std::size_t length = 1, from = 0; length <= 3; ++length) {
+    std::size_t to = texts.size();
+    for (std::size_t t = from; t < to; ++t) {
+      for (char c : bytes) texts.push_back(texts[t] + c);
+    }
+    from = to;
+  }
+  Settings settings;
+  RankingTable table;
+  for (int slot = 1; slot <= 11; ++slot) table[slot] = kCallsSeedLine;
+  for (const std::string& text : texts) {
+    for (const std::string& row : {text, "Z " + text}) {
+      table[1] = FitLeft(row, 71);
+      BulletinContent content =
+          RankingBulletinContent(RankingKind::Calls, table, CentreInBox("Top 10"), settings);
+      for (BulletinFormat format :
+           {BulletinFormat::AtCodes, BulletinFormat::Ans, BulletinFormat::Pipe, BulletinFormat::Pcb,
+            BulletinFormat::CtrlA}) {
+        std::string file = format == BulletinFormat::AtCodes ? EncodeAtCodes(content)
+                                                             : EncodeTwin(format, content, {});
+        FileCheck check = CheckDisplayFile(file, format);
+        ASSERT_EQ(check.ProblemCount(), 0u)
+            << FormatName(format) << ": " << FormatFileCheck("\"" + row + "\"", check);
+      }
+    }
+  }
+}
+
 // Each colour form read back gives every attribute after every other, but
 // what the form cannot show: pipe codes have no blink.
 TEST(TwinViewTest, EveryAttributeChangeReadsBackInEachColourForm) {
