@@ -116,7 +116,7 @@ TEST(HostileTwinsTest, NoCallersCodeStaysLiveInAnyFormWithDefaultExtensions) {
 // is still checked as pipe codes, the plain twin moving aside.
 TEST(HostileTwinsTest, NoCallersCodeStaysLiveWithThePipeTwinNamedAsc) {
   ExpectNoLiveCallerForm({{std::begin(kTwinFormats), std::end(kTwinFormats)},
-                          true,
+                          false,
                           {{BulletinFormat::Pipe, "ASC"}, {BulletinFormat::Asc, "TXT"}}});
 }
 
