@@ -3,10 +3,8 @@
 // check passes each of them.
 #include <gtest/gtest.h>
 
-#include "bulletin/bulletin_writer.h"
 #include "bulletin/twins.h"
-#include "input/drop_file.h"
-#include "run/ranking_cycles.h"
+#include "input/settings.h"
 #include "run/run.h"
 #include "support/board.h"
 #include "view/check.h"
@@ -27,24 +25,6 @@ const std::vector<std::map<int, std::string>> kHostileCallers = [] {
   cls[11] = "%UN {PAUSE}";
   return std::vector{evil, cls};
 }();
-
-// One counted call, each step as the analyzer takes it, with `formats` in
-// the settings as its option lines set them.
-void CountCallWithTwins(FakePlatform& fake, const BulletinFormats& formats) {
-  RunState state;
-  state.settings = LoadSettings(fake.fs);
-  state.settings.formats = formats;
-  CheckTwinNames(state.settings, kSettingsFile);
-  DropFileReading reading =
-      ReadDropFile(fake.fs, DropFilePath(state.settings), state.settings, state.lockoutList);
-  ASSERT_EQ(reading.fate, CallFate::Ranked);
-  state.caller = reading.caller;
-  state.histogram =
-      UpdateTimeHistogram(state.caller, state.settings.dataDir + kTimesFile, fake.platform);
-  WriteCallTimeBulletin(state.histogram, BuildTitle("Times of Incoming Calls ", fake.clock.Now()),
-                        state.settings, fake.platform);
-  RunRankingCycles(state, fake.platform);
-}
 
 struct BulletinFile {
   std::string path;
@@ -73,15 +53,21 @@ std::vector<std::string_view> Rows(std::string_view bytes) {
   return {lines.begin() + 6, lines.begin() + 16};
 }
 
-void ExpectNoLiveCallerForm(const BulletinFormats& formats) {
+// Counts the hostile callers on a board whose settings end in the option
+// lines `options`, then looks at every file written for the bulletins.
+void ExpectNoLiveCallerForm(const std::vector<std::string>& options) {
   FakePlatform fake;
   AddBoard(fake.fs);
+  std::vector<std::string> lines = BoardSettingsLines();
+  lines.insert(lines.end(), options.begin(), options.end());
+  fake.fs.AddFile("kst3x.cfg", DosLines(lines));
   for (const std::map<int, std::string>& caller : kHostileCallers) {
     fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(caller));
-    CountCallWithTwins(fake, formats);
+    ASSERT_EQ(RunAnalyzer({}, fake.platform), 0) << fake.console.err;
   }
   Settings settings = LoadSettings(fake.fs);
-  settings.formats = formats;
+  const BulletinFormats& formats = settings.formats;
+  ASSERT_EQ(formats.twins.size(), std::size(kTwinFormats));
   std::vector<BulletinFile> files = BulletinFiles(settings);
   ASSERT_EQ(files.size(), 6 * (1 + formats.twins.size()));
   for (const auto& [path, ranking] : files) {
@@ -109,15 +95,14 @@ void ExpectNoLiveCallerForm(const BulletinFormats& formats) {
 }
 
 TEST(HostileTwinsTest, NoCallersCodeStaysLiveInAnyFormWithDefaultExtensions) {
-  ExpectNoLiveCallerForm({{std::begin(kTwinFormats), std::end(kTwinFormats)}, false, {}});
+  ExpectNoLiveCallerForm({"Formats = ans, utf8ans, asc, pipe, pcb, ctrla"});
 }
 
 // Mystic shows a ".ASC" file to callers without ANSI: the pipe twin named so
 // is still checked as pipe codes, the plain twin moving aside.
 TEST(HostileTwinsTest, NoCallersCodeStaysLiveWithThePipeTwinNamedAsc) {
-  ExpectNoLiveCallerForm({{std::begin(kTwinFormats), std::end(kTwinFormats)},
-                          false,
-                          {{BulletinFormat::Pipe, "ASC"}, {BulletinFormat::Asc, "TXT"}}});
+  ExpectNoLiveCallerForm({"Formats = ans, utf8ans, asc, pipe, pcb, ctrla",
+                          "FormatExtension pipe = ASC", "FormatExtension asc = TXT"});
 }
 
 }  // namespace
