@@ -55,6 +55,7 @@ std::optional<LockoutList> ReadLockoutList(const std::string& dataDir, FileReade
   if (opened.status != OpenStatus::Ok) return std::nullopt;
   LockoutList list;
   auto reader = std::make_unique<DosTextReader>(std::move(opened.file), path);
+  reader->SkipByteOrderMark();  // it would spoil the first entry
   KeepRule keep{text == DropFileText::Utf8 ? kUtf8EntryKeep : kEntryKeep, -1};
   TextLine line;
   while (list.entries.size() < kLockoutMax && reader->ReadLine(line, keep)) {

@@ -69,6 +69,8 @@ void ReadOptionLines(DosTextReader& reader, std::span<const OptionRow> table, Se
 Settings LoadSettings(FileReader& files, const std::string& path,
                       std::span<const OptionRow> table) {
   std::unique_ptr<DosTextReader> reader = OpenTextOrFail(files, path);
+  // A Windows editor's byte-order mark would otherwise make line 1 read as not "NO".
+  reader->SkipByteOrderMark();
   Settings s;
   s.path = path;
   // Held no shorter than a path: the flag is "NO" or not, whatever follows.

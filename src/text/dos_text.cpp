@@ -34,16 +34,31 @@ std::unique_ptr<DosTextReader> OpenTextOrFail(FileReader& files, const std::stri
 
 bool DosTextReader::Fill() {
   if (eof_) return false;
-  len_ = file_.Read(buf_, sizeof buf_);
+  base_ += len_;
+  len_ = 0;
   pos_ = 0;
-  if (const void* z = std::memchr(buf_, kCtrlZ, len_)) {
-    len_ = static_cast<std::size_t>(static_cast<const char*>(z) - buf_);
+  Append();
+  return len_ > 0;
+}
+
+void DosTextReader::Append() {
+  std::size_t got = file_.Read(buf_ + len_, sizeof buf_ - len_);
+  if (got == 0) eof_ = true;
+  if (const void* z = std::memchr(buf_ + len_, kCtrlZ, got)) {
+    got = static_cast<std::size_t>(static_cast<const char*>(z) - (buf_ + len_));
     eof_ = true;  // nothing after Ctrl-Z is ever read
   }
-  if (len_ == 0) eof_ = true;
-  nextCr_ = FindIn(buf_, 0, len_, '\r');
-  nextLf_ = FindIn(buf_, 0, len_, '\n');
-  return len_ > 0;
+  len_ += got;
+  nextCr_ = FindIn(buf_, pos_, len_, '\r');
+  nextLf_ = FindIn(buf_, pos_, len_, '\n');
+}
+
+void DosTextReader::SkipByteOrderMark() {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (base_ != 0 || pos_ != 0) return;
+  // A file may come in pieces smaller than the mark.
+  while (len_ < kMark.size() && !eof_) Append();
+  if (std::string_view(buf_, len_).substr(0, kMark.size()) == kMark) pos_ = kMark.size();
 }
 
 int DosTextReader::Peek() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -45,8 +46,18 @@ class DosTextReader {
   /// Reads from `file`, which the reader owns and closes when destroyed.
   DosTextReader(std::unique_ptr<InputFile> file, std::string path);
 
+  /// Skips a UTF-8 byte-order mark (EF BB BF) that begins the file, as
+  /// Windows editors write one. Call before anything else is read.
+  void SkipByteOrderMark();
+
   /// True when no line is left: the end of the file or a Ctrl-Z.
   bool AtEnd();
+
+  /// The byte of the file the next line starts at.
+  std::uint64_t Offset() const { return base_ + pos_; }
+
+  /// The file read from.
+  InputFile& file() { return file_; }
 
   /// Reads the next line into `line`; false (leaving `line` empty) at the end.
   bool ReadLine(TextLine& line, KeepRule keep = {});
@@ -64,6 +75,7 @@ class DosTextReader {
   int Peek();  // next byte, or -1 at the end (Ctrl-Z counts as the end)
   void Advance() { ++pos_; }
   bool Fill();                    // the next block; a Ctrl-Z in it ends the file there
+  void Append();                  // more of the file after the buffer's bytes, as Fill
   std::size_t LineEndInBuffer();  // where the next CR or LF is, or len_
   void TakeText(std::size_t end, TextLine& line, KeepRule keep, bool& keeping, bool& inValue);
 
@@ -73,6 +85,7 @@ class DosTextReader {
   char buf_[65536];
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
+  std::uint64_t base_ = 0;  // the file's bytes before buf_[0]
   // The next CR and LF at or after pos_ in the buffer (len_ when none), found
   // once per block so that lines are scanned block-wise, not byte by byte.
   std::size_t nextCr_ = 0;

@@ -64,6 +64,7 @@ TEST(LockoutListTest, EntriesMatchTheNameBeforeItsFiller) {
       {"no final line end", "RAY\r\nJOHN SMITH", NameField("JOHN SMITH"), true},
       {"LF line ends", "RAY\nJOHN SMITH\n", NameField("JOHN SMITH"), true},
       {"empty file", "", NameField(""), false},
+      {"byte-order mark", "\xEF\xBB\xBFJOHN SMITH\r\n", NameField("JOHN SMITH"), true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsLockedOut(c.name, LoadFrom(c.list)), c.locked) << c.what;

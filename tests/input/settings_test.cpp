@@ -197,6 +197,12 @@ TEST(LoadSettingsTest, WrongOptionValueFailsNamingFileAndLine) {
   EXPECT_THROW(LoadSettings(fs), Failure);
 }
 
+TEST(LoadSettingsTest, ALeadingByteOrderMarkIsSkipped) {
+  Settings s = LoadFrom("\xEF\xBB\xBF" + WithLine(1, "NO"));
+  EXPECT_EQ(s.localCallsFlag, "NO");
+  EXPECT_EQ(s.dataDir, "DATA\\");
+}
+
 TEST(LoadSettingsTest, MissingOrShortFileFails) {
   FakeFileSystem fs;
   try {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -139,6 +140,48 @@ TEST(DosTextReaderTest, BlockBoundariesChangeNothing) {
     EXPECT_EQ(reader.lineEnds().lf, 1u);
     EXPECT_EQ(reader.lineEnds().cr, 1u);
     EXPECT_EQ(reader.lineEnds().none, 1u);
+  }
+}
+
+TEST(DosTextReaderTest, SkipsAByteOrderMarkOnlyAtTheStart) {
+  struct Case {
+    std::string content;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"\xEF\xBB\xBFNO\r\nb", {"NO", "b"}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF\r\n", {""}},
+      {"\xEF\xBBNO", {"\xEF\xBBNO"}},  // not a whole mark: the bytes stay
+      {"\xEF", {"\xEF"}},
+      {"NO\r\n\xEF\xBB\xBF", {"NO", "\xEF\xBB\xBF"}},
+      {"\xEF\xBB\x1a\xBF", {"\xEF\xBB"}},  // Ctrl-Z ends the file inside it
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t perRead : {1, 2, 64}) {
+      TricklingInput input(c.content, perRead);
+      DosTextReader reader(input, "t.txt");
+      reader.SkipByteOrderMark();
+      std::vector<std::string> got;
+      TextLine line;
+      while (reader.ReadLine(line)) got.push_back(line.kept);
+      EXPECT_EQ(got, c.want) << c.content << ", read " << perRead << " at a time";
+    }
+  }
+}
+
+TEST(DosTextReaderTest, OffsetIsTheFileByteTheNextLineStartsAt) {
+  for (std::size_t perRead : {1, 3, 64}) {
+    TricklingInput input(
+        "\xEF\xBB\xBF"
+        "ab\r\ncd\nef",
+        perRead);
+    DosTextReader reader(input, "t.txt");
+    reader.SkipByteOrderMark();
+    std::vector<std::uint64_t> offsets = {reader.Offset()};
+    TextLine line;
+    while (reader.ReadLine(line)) offsets.push_back(reader.Offset());
+    EXPECT_EQ(offsets, (std::vector<std::uint64_t>{3, 7, 10, 12})) << perRead;
   }
 }
 
