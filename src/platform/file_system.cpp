@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include <algorithm>
+
 namespace kst3x {
 
 std::vector<std::string> PathComponents(std::string_view path) {
@@ -15,6 +17,42 @@ std::vector<std::string> PathComponents(std::string_view path) {
   }
   if (!part.empty()) parts.push_back(part);
   return parts;
+}
+
+FileContent& FileContent::Add(std::string_view bytes) {
+  pieces_.push_back(Piece{bytes, nullptr, 0, 0});
+  return *this;
+}
+
+FileContent& FileContent::AddFrom(InputFile& input, std::uint64_t offset, std::uint64_t length) {
+  pieces_.push_back(Piece{{}, &input, offset, length});
+  return *this;
+}
+
+void FileContent::ForEachBlock(const std::function<void(std::string_view)>& sink) const {
+  constexpr std::size_t kBlock = 65536;
+  std::unique_ptr<char[]> buf;
+  for (const Piece& piece : pieces_) {
+    if (piece.input == nullptr) {
+      if (!piece.bytes.empty()) sink(piece.bytes);
+      continue;
+    }
+    if (!buf) buf = std::make_unique<char[]>(kBlock);
+    for (std::uint64_t done = 0; done < piece.length;) {
+      std::size_t want =
+          static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, piece.length - done));
+      std::size_t got = piece.input->ReadAt(piece.offset + done, buf.get(), want);
+      if (got == 0) break;  // the file ended sooner
+      sink(std::string_view(buf.get(), got));
+      done += got;
+    }
+  }
+}
+
+std::string FileContent::Gather() const {
+  std::string all;
+  ForEachBlock([&all](std::string_view block) { all.append(block); });
+  return all;
 }
 
 }  // namespace kst3x

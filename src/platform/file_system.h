@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,46 @@ class InputFile {
   /// Reads up to `n` bytes into `buf`; returns 0 only at the end of the file.
   /// Throws Failure (reason, path) on an I/O error.
   virtual std::size_t Read(char* buf, std::size_t n) = 0;
+  /// Reads up to `n` bytes from byte `offset` into `buf`, apart from and
+  /// without moving the position Read goes on from; returns 0 only at the
+  /// end. Throws Failure (reason, path) on an I/O error.
+  virtual std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) = 0;
+};
+
+/// A file's new content as pieces written one after another: bytes in memory,
+/// or a stretch of a file open for reading, which is copied block by block and
+/// never held whole. Holds views: the bytes and the files must outlive it.
+class FileContent {
+ public:
+  struct Piece {
+    std::string_view bytes;      // when `input` is null
+    InputFile* input = nullptr;  // else: `length` bytes of it from byte `offset`
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+  };
+
+  FileContent() = default;
+  /// One piece of bytes; lets a plain text stand for a content.
+  FileContent(std::string_view bytes) { Add(bytes); }
+  FileContent(const std::string& bytes) { Add(bytes); }
+  FileContent(const char* bytes) { Add(bytes); }
+
+  /// Appends `bytes`.
+  FileContent& Add(std::string_view bytes);
+  /// Appends `length` bytes of `input` from byte `offset`, fewer if it ends sooner.
+  FileContent& AddFrom(InputFile& input, std::uint64_t offset, std::uint64_t length);
+
+  const std::vector<Piece>& pieces() const { return pieces_; }
+
+  /// Hands every byte to `sink` in order, a file's stretch in blocks. A
+  /// failing read throws the file's Failure; an exception of `sink` passes on.
+  void ForEachBlock(const std::function<void(std::string_view)>& sink) const;
+
+  /// The whole content in memory.
+  std::string Gather() const;
+
+ private:
+  std::vector<Piece> pieces_;
 };
 
 /// What opening a file for reading gave. NotFound means the file, or a
@@ -118,7 +159,8 @@ class FileSystem : public FileReader, public NameLookup {
   /// except for a bulletin rewritten in place. Throws Failure naming `path` on
   /// any failure; the old file is then intact and the temporary removed. A
   /// device or named pipe is written to in place, and says so.
-  virtual Written ReplaceFile(const std::string& path, std::string_view content, FileRole role) = 0;
+  virtual Written ReplaceFile(const std::string& path, const FileContent& content,
+                              FileRole role) = 0;
 
   /// Creates `path` holding `content` only if no file of that name exists,
   /// by writing and flushing a temporary and linking it into place. Returns

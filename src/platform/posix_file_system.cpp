@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/posix_path.h"
@@ -30,28 +31,112 @@ std::string CreateReason(int err) {
   return err == ENOENT || err == ENOTDIR ? kPathNotFound : Reason(err);
 }
 
-// Follows `target` while it is a symbolic link, so that a linked file stays
-// linked; `exists` and `info` say what lstat() found there, before and after.
-// Throws naming `path` on a loop or an unreadable link.
-void FollowLinks(std::string& target, bool& exists, struct stat& info, const std::string& path) {
-  for (int hops = 0; exists && S_ISLNK(info.st_mode); ++hops) {
-    if (hops == 40) throw Failure(Reason(ELOOP), path);
-    std::vector<char> buf(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
-    ssize_t len = ::readlink(target.c_str(), buf.data(), buf.size());
-    if (len < 0) throw Failure(Reason(errno), path);
-    std::string link(buf.data(), static_cast<std::size_t>(len));
-    target = link[0] == '/' ? link : Join(DirectoryOf(target), link);
-    exists = ::lstat(target.c_str(), &info) == 0;
+// The kernel's rule for a link in a shared folder (fs.protected_symlinks),
+// kept whatever the system's setting: in a sticky, world-writable folder only
+// a link of the folder's owner or of this process's user is followed, so a
+// user who can write there cannot point a run of another user at any file.
+void CheckLinkMayBeFollowed(const std::string& folder, const struct stat& link,
+                            const std::string& path) {
+  struct stat dir {};
+  if (::stat(Listable(folder).c_str(), &dir) != 0) throw Failure(Reason(errno), path);
+  bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+  if (shared && link.st_uid != dir.st_uid && link.st_uid != ::geteuid()) {
+    throw Failure(kLinkNotFollowed, path);
   }
 }
 
-// The file a write to `target` lands in, with symbolic links followed.
-std::string FollowLinks(std::string target, const std::string& path) {
+// The parent of `dir`, a path without links: "" is the current folder.
+std::string ParentOf(const std::string& dir) {
+  if (dir == "/") return dir;
+  if (dir.empty() || dir == ".." || dir.ends_with("/..")) return Join(dir, "..");
+  return DirectoryOf(dir);
+}
+
+// Where a write lands: a path without links, and what lstat() found there.
+struct LinkFreePath {
+  std::string path;
+  bool exists = false;  // something is there; `info` is its lstat()
   struct stat info {};
-  bool exists = ::lstat(target.c_str(), &info) == 0;
-  FollowLinks(target, exists, info, path);
+};
+
+// `hostPath` with every symbolic link on the way followed by hand, each one
+// only where CheckLinkMayBeFollowed allows, so that a linked file stays linked
+// and the path found holds no link. A missing name ends the walk: the rest is
+// taken as it stands. Throws naming `path` on a loop or an unreadable link.
+LinkFreePath FollowLinks(const std::string& hostPath, const std::string& path) {
+  std::vector<std::string> todo;  // the names still to walk, the next one last
+  auto push = [&todo](const std::string& names) {
+    std::vector<std::string> parts = PathComponents(names);
+    todo.insert(todo.end(), parts.rbegin(), parts.rend());
+  };
+  push(hostPath);
+  LinkFreePath target;
+  std::string& done = target.path;
+  done = !hostPath.empty() && hostPath[0] == '/' ? "/" : "";
+  for (int hops = 0; !todo.empty();) {
+    std::string name = std::move(todo.back());
+    todo.pop_back();
+    if (name == ".") continue;
+    if (name == "..") {
+      done = ParentOf(done);
+      continue;
+    }
+    std::string next = Join(done, name);
+    struct stat info {};
+    bool exists = ::lstat(next.c_str(), &info) == 0;
+    if (!exists || !S_ISLNK(info.st_mode)) {
+      done = std::move(next);
+      if (exists && !todo.empty()) continue;
+      // The end, or a name missing (or not to be looked into) on the way: the use will tell.
+      for (auto rest = todo.rbegin(); rest != todo.rend(); ++rest) done = Join(done, *rest);
+      target.exists = exists && todo.empty();
+      if (target.exists) target.info = info;
+      return target;
+    }
+    CheckLinkMayBeFollowed(done, info, path);
+    if (++hops > 40) throw Failure(Reason(ELOOP), path);
+    std::vector<char> buf(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+    ssize_t len = ::readlink(next.c_str(), buf.data(), buf.size());
+    if (len < 0) throw Failure(Reason(errno), path);
+    std::string link(buf.data(), static_cast<std::size_t>(len));
+    if (!link.empty() && link[0] == '/') done = "/";
+    push(link);
+  }
+  if (done.empty()) done = ".";
+  target.exists = ::lstat(done.c_str(), &target.info) == 0;
   return target;
 }
+
+// The folder a file is written in, opened once: the temporary is made and the
+// file renamed into place through it, so that what was checked is what is used.
+class WriteFolder {
+ public:
+  /// Opens the folder of `target` (a path without links); throws naming `path`.
+  WriteFolder(const std::string& target, const std::string& path) : dir_(DirectoryOf(target)) {
+    std::size_t slash = target.rfind('/');
+    name_ = slash == std::string::npos ? target : target.substr(slash + 1);
+    fd_ = ::open(Listable(dir_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that may be searched but not read still takes files.
+    if (fd_ < 0 && errno == EACCES) {
+      fd_ = ::open(Listable(dir_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd_ < 0) throw Failure(CreateReason(errno), path);
+  }
+  ~WriteFolder() { ::close(fd_); }
+  WriteFolder(const WriteFolder&) = delete;
+  WriteFolder& operator=(const WriteFolder&) = delete;
+
+  int fd() const { return fd_; }
+  /// The folder as a host path, "" for the current one.
+  const std::string& dir() const { return dir_; }
+  /// The file's own name in the folder.
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string dir_;
+  std::string name_;
+  int fd_ = -1;
+};
 
 void WriteAll(int fd, std::string_view content, const std::string& path) {
   while (!content.empty()) {
@@ -62,6 +147,10 @@ void WriteAll(int fd, std::string_view content, const std::string& path) {
     }
     content.remove_prefix(static_cast<std::size_t>(put));
   }
+}
+
+void WriteAll(int fd, const FileContent& content, const std::string& path) {
+  content.ForEachBlock([&](std::string_view block) { WriteAll(fd, block, path); });
 }
 
 // Flushes a directory so that a rename or link in it survives a crash. The
@@ -79,16 +168,19 @@ void SyncDirectory(const std::string& dir) noexcept {
 // was renamed into place, so no failure leaves it behind.
 class TemporaryFile {
  public:
-  TemporaryFile(int fd, std::string hostPath) : fd_(fd), hostPath_(std::move(hostPath)) {}
+  /// `name` in `folder`, open as `fd`.
+  TemporaryFile(const WriteFolder& folder, int fd, std::string name)
+      : folder_(folder), fd_(fd), name_(std::move(name)) {}
   ~TemporaryFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!hostPath_.empty()) ::unlink(hostPath_.c_str());
+    if (!name_.empty()) ::unlinkat(folder_.fd(), name_.c_str(), 0);
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   int fd() const { return fd_; }
-  const std::string& hostPath() const { return hostPath_; }
+  /// Its name in the folder.
+  const std::string& name() const { return name_; }
   /// Closes the file; throws Failure naming `path` when the close reports an error.
   void Close(const std::string& path) {
     int rc = ::close(fd_);
@@ -96,20 +188,41 @@ class TemporaryFile {
     if (rc != 0 && errno != EINTR) throw Failure(Reason(errno), path);
   }
   /// The temporary has become the target; nothing is left to remove.
-  void Placed() { hostPath_.clear(); }
+  void Placed() { name_.clear(); }
 
  private:
+  const WriteFolder& folder_;
   int fd_;
-  std::string hostPath_;
+  std::string name_;  // empty once placed
 };
 
-// Creates a fresh temporary; a leftover of a killed run is removed first,
-// and only when there is one.
-int CreateTemporary(const std::string& temp, mode_t mode) {
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd >= 0 || errno != EEXIST) return fd;
-  ::unlink(temp.c_str());
-  return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+int CreateExclusive(const WriteFolder& folder, const std::string& name, mode_t mode) {
+  return ::openat(folder.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+}
+
+// Creates a fresh temporary for the folder's file and sets `temp` to its name;
+// -1 with errno when none can be made. Under the node lock no other run writes
+// here, so it takes the fixed name, a leftover of a killed run removed first
+// (and only when there is one). A leftover that cannot be removed, and every
+// run without the lock, gets a name of this process alone, so no run is ever
+// in another's way.
+int CreateTemporary(const WriteFolder& folder, mode_t mode, bool nodeLockHeld, std::string& temp) {
+  if (nodeLockHeld) {
+    temp = folder.name() + kTemporarySuffix;
+    int fd = CreateExclusive(folder, temp, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    ::unlinkat(folder.fd(), temp.c_str(), 0);
+    fd = CreateExclusive(folder, temp, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  static unsigned serial = 0;
+  const std::string stem = folder.name() + "." + std::to_string(::getpid()) + "-";
+  for (int tries = 0; tries < 100; ++tries) {
+    temp = stem + std::to_string(++serial) + kTemporarySuffix;
+    int fd = CreateExclusive(folder, temp, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;  // EEXIST: left by a killed run of the same id
+  }
+  return -1;
 }
 
 // Gives the temporary `fd` the owner, group and permission bits of `old`,
@@ -130,9 +243,14 @@ void KeepOwnerAndMode(int fd, const struct stat& old, const std::string& path) {
   }
 }
 
-void RewriteInPlace(const std::string& target, std::string_view content, const std::string& path) {
-  int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) throw Failure(Reason(errno), path);
+// Without O_NONBLOCK a pipe that no process reads would hold the open, and a
+// full one the write, for as long as the reader pleases. O_NOFOLLOW: a link
+// put in the file's place since it was examined is not written through.
+void RewriteInPlace(const WriteFolder& folder, const FileContent& content, const std::string& path,
+                    bool pipe = false) {
+  int fd = ::openat(folder.fd(), folder.name().c_str(),
+                    O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) throw Failure(pipe && errno == ENXIO ? kNoReaderOnPipe : Reason(errno), path);
   try {
     WriteAll(fd, content, path);
   } catch (...) {
@@ -146,20 +264,60 @@ bool DirectoryRefusesNewFile(int err) {
   return err == EACCES || err == EPERM || err == EROFS;
 }
 
-// Puts `temp` in place as `target` unless a file of that name exists: false then.
-bool LinkIfAbsent(const std::string& temp, const std::string& target, const std::string& path) {
-  if (::link(temp.c_str(), target.c_str()) == 0) return true;
+bool NoHardLinks(int err) {
+  return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK;
+}
+
+// vfat before Linux 6.0 and some FUSE and network file systems answer so.
+bool NoExclusiveRename(int err) {
+  return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
+}
+
+// Writes `content` to the folder's file, created exclusively: false when it
+// exists. A failure removes what was created.
+bool WriteExclusively(const WriteFolder& folder, std::string_view content, const std::string& path) {
+  int fd = CreateExclusive(folder, folder.name(), 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    throw Failure(CreateReason(errno), path);
+  }
+  TemporaryFile file(folder, fd, folder.name());  // removed unless wholly written
+  WriteAll(fd, content, path);
+  if (::fsync(fd) != 0) throw Failure(Reason(errno), path);
+  file.Close(path);
+  file.Placed();
+  return true;
+}
+
+// Puts the flushed `temp` in place as the folder's file, holding `content`,
+// unless a file of that name exists: false then.
+bool PlaceIfAbsent(TemporaryFile& temp, const WriteFolder& folder, std::string_view content,
+                   bool nodeLockHeld, const std::string& path) {
+  const int dir = folder.fd();
+  const char* from = temp.name().c_str();
+  const char* to = folder.name().c_str();
+  if (::linkat(dir, from, dir, to, 0) == 0) return true;  // the temporary's name goes later
   int err = errno;
   if (err == EEXIST) return false;
-  // Some filesystems have no hard links; an exclusive rename does the same.
-  if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK) {
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-      return true;
-    }
-    if (errno == EEXIST) return false;
-    err = errno;
+  if (!NoHardLinks(err)) throw Failure(Reason(err), path);
+  // An exclusive rename does the same where there are no hard links.
+  if (::renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0) {
+    temp.Placed();
+    return true;
   }
-  throw Failure(Reason(err), path);
+  err = errno;
+  if (err == EEXIST) return false;
+  if (!NoExclusiveRename(err)) throw Failure(Reason(err), path);
+  if (nodeLockHeld) {
+    // No other run creates it between the check and the rename.
+    struct stat info {};
+    if (::fstatat(dir, to, &info, AT_SYMLINK_NOFOLLOW) == 0) return false;
+    if (errno != ENOENT) throw Failure(Reason(errno), path);
+    if (::renameat(dir, from, dir, to) != 0) throw Failure(Reason(errno), path);
+    temp.Placed();
+    return true;
+  }
+  return WriteExclusively(folder, content, path);
 }
 
 class PosixInputFile : public InputFile {
@@ -169,6 +327,13 @@ class PosixInputFile : public InputFile {
   std::size_t Read(char* buf, std::size_t n) override {
     for (;;) {
       ssize_t got = ::read(fd_, buf, n);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) throw Failure(Reason(errno), path_);
+    }
+  }
+  std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) override {
+    for (;;) {
+      ssize_t got = ::pread(fd_, buf, n, static_cast<off_t>(offset));
       if (got >= 0) return static_cast<std::size_t>(got);
       if (errno != EINTR) throw Failure(Reason(errno), path_);
     }
@@ -194,7 +359,7 @@ OpenResult Unopenable(std::string reason) {
 }
 
 // What opening a file for reading gave, from the descriptor open() returned.
-OpenResult Opened(int fd, const std::string& path) {
+OpenResult Opened(int fd, const std::string& path, bool regularOnly) {
   if (fd < 0) {
     if (errno == ENOENT) return Missing(kFileNotFound);
     if (errno == ENOTDIR) return Missing(kPathNotFound);
@@ -206,14 +371,21 @@ OpenResult Opened(int fd, const std::string& path) {
     ::close(fd);
     return Unopenable(Reason(EISDIR));
   }
+  if (regularOnly && !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return Unopenable(kNotARegularFile);
+  }
   OpenResult result;
   result.status = OpenStatus::Ok;
   result.file = std::make_unique<PosixInputFile>(fd, path);
   return result;
 }
 
-int OpenReadOnly(const std::string& hostPath) {
-  return ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+// O_NONBLOCK keeps the open of a pipe without a writer from waiting; such an
+// input is refused once open, and a regular file reads the same either way.
+int OpenReadOnly(const std::string& hostPath, bool regularOnly) {
+  return ::open(hostPath.c_str(),
+                O_RDONLY | O_NOCTTY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
 }
 
 // The name with its letters a to z raised: the first in byte order of the
@@ -225,11 +397,7 @@ std::string WithUpperCaseName(const std::string& hostPath) {
 
 }  // namespace
 
-struct PosixFileSystem::Target {
-  std::string path;
-  bool exists = false;  // something is there; `info` is its lstat()
-  struct stat info {};
-};
+struct PosixFileSystem::Target : LinkFreePath {};
 
 HostEntry PosixFileSystem::Examine(const std::string& hostPath) {
   return names_.Examine(hostPath);
@@ -245,9 +413,9 @@ HostAccess PosixFileSystem::Access(const std::string& hostPath) {
   HostAccess access;
   std::string target;
   try {
-    target = FollowLinks(hostPath, hostPath);
+    target = FollowLinks(hostPath, hostPath).path;
   } catch (const Failure&) {
-    return access;  // a loop of links: nothing can be written there
+    return access;  // a loop of links, or one not followed: nothing can be written there
   }
   access.folderWritable =
       ::faccessat(AT_FDCWD, Listable(DirectoryOf(target)).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
@@ -260,25 +428,14 @@ HostAccess PosixFileSystem::Access(const std::string& hostPath) {
   return access;
 }
 
-// The file a write to `path` lands in: resolved, with links followed, and
-// what lstat() says of it, taken from the resolving where it looked there
-// last. Throws when there is none.
+// The file a write to `path` lands in: resolved, with the links on the way
+// followed where they may be, and what lstat() says of it. Throws when there
+// is none.
 PosixFileSystem::Target PosixFileSystem::WriteTarget(const std::string& path) {
-  names_.lastFound.clear();
   Resolution r = Resolve(path);
   if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
   if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
-  Target target{std::move(r.hostPath)};
-  if (r.kind == Resolution::Found) {
-    if (names_.lastFound == target.path) {
-      target.exists = true;
-      target.info = names_.lastInfo;
-    } else {
-      target.exists = ::lstat(target.path.c_str(), &target.info) == 0;
-    }
-  }
-  FollowLinks(target.path, target.exists, target.info, path);
-  return target;
+  return Target{FollowLinks(r.hostPath, path)};
 }
 
 OpenResult PosixFileSystem::OpenForReading(const std::string& path) {
@@ -286,19 +443,19 @@ OpenResult PosixFileSystem::OpenForReading(const std::string& path) {
   // then a scan of the folders on the way; the file chosen is the same.
   if (!HasDriveLetter(path) && path.size() <= kLongestPath) {
     std::string exact = ExactHostPath(path);
-    int fd = OpenReadOnly(exact);
-    if (fd >= 0 || errno != ENOENT) return Opened(fd, path);
+    int fd = OpenReadOnly(exact, regularInputsOnly_);
+    if (fd >= 0 || errno != ENOENT) return Opened(fd, path, regularInputsOnly_);
     std::string upper = WithUpperCaseName(exact);
     if (upper != exact) {
-      fd = OpenReadOnly(upper);
-      if (fd >= 0 || errno != ENOENT) return Opened(fd, path);
+      fd = OpenReadOnly(upper, regularInputsOnly_);
+      if (fd >= 0 || errno != ENOENT) return Opened(fd, path, regularInputsOnly_);
     }
   }
   Resolution r = Resolve(path);
   if (r.kind == Resolution::Unusable) return Unopenable(r.reason);
   if (r.kind == Resolution::PathMissing) return Missing(kPathNotFound);
   if (r.kind == Resolution::FileMissing) return Missing(kFileNotFound);
-  return Opened(OpenReadOnly(r.hostPath), path);
+  return Opened(OpenReadOnly(r.hostPath, regularInputsOnly_), path, regularInputsOnly_);
 }
 
 FileFacts PosixFileSystem::Facts(const std::string& path) {
@@ -327,40 +484,41 @@ FileFacts PosixFileSystem::Facts(const std::string& path) {
   return facts;
 }
 
-Written PosixFileSystem::ReplaceFile(const std::string& path, std::string_view content,
-                                     FileRole role) {
+Written PosixFileSystem::ReplaceFile(const std::string& path, FileContent content, FileRole role) {
   Target where = WriteTarget(path);
-  const std::string& target = where.path;
   const struct stat& old = where.info;
   bool existed = where.exists;
   if (existed && S_ISDIR(old.st_mode)) throw Failure(Reason(EISDIR), path);
+  WriteFolder folder(where.path, path);
   if (existed && !S_ISREG(old.st_mode)) {
     // A device or pipe is written to, never renamed over.
-    RewriteInPlace(target, content, path);
+    RewriteInPlace(folder, content, path, S_ISFIFO(old.st_mode));
     return Written::Device;
   }
-  std::string temp = target + kTemporarySuffix;
+  std::string temp;
   // Never more open than the old file while it is written.
-  int fd = CreateTemporary(temp, existed ? old.st_mode & 0777 : 0666);
+  int fd = CreateTemporary(folder, existed ? old.st_mode & 0777 : 0666, nodeLockHeld(), temp);
   if (fd < 0) {
     int err = errno;
     if (DirectoryRefusesNewFile(err)) {
       if (role == FileRole::Statistics) throw Failure(Reason(err) + kDirectoryMustBeWritable, path);
-      if (existed && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) {
-        RewriteInPlace(target, content, path);
+      if (existed && ::faccessat(folder.fd(), folder.name().c_str(), W_OK, AT_EACCESS) == 0) {
+        RewriteInPlace(folder, content, path);
         return Written::File;
       }
     }
     throw Failure(CreateReason(err), path);
   }
-  TemporaryFile file(fd, temp);
+  TemporaryFile file(folder, fd, temp);
   if (existed) KeepOwnerAndMode(fd, old, path);
   WriteAll(fd, content, path);
   if (role == FileRole::Statistics && ::fsync(fd) != 0) throw Failure(Reason(errno), path);
   file.Close(path);
-  if (::rename(temp.c_str(), target.c_str()) != 0) throw Failure(Reason(errno), path);
+  if (::renameat(folder.fd(), temp.c_str(), folder.fd(), folder.name().c_str()) != 0) {
+    throw Failure(Reason(errno), path);
+  }
   file.Placed();
-  if (role == FileRole::Statistics) renamedIn_.insert(DirectoryOf(target));
+  if (role == FileRole::Statistics) renamedIn_.insert(folder.dir());
   return Written::File;
 }
 
@@ -369,16 +527,17 @@ bool PosixFileSystem::CreateIfAbsent(const std::string& path, std::string_view c
   if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
   if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
   if (r.kind == Resolution::Found) return false;
-  std::string temp = r.hostPath + kTemporarySuffix;
-  int fd = CreateTemporary(temp, 0666);
+  WriteFolder folder(FollowLinks(r.hostPath, path).path, path);
+  std::string temp;
+  int fd = CreateTemporary(folder, 0666, nodeLockHeld(), temp);
   if (fd < 0) throw Failure(CreateReason(errno), path);
-  TemporaryFile file(fd, temp);
+  TemporaryFile file(folder, fd, temp);
   WriteAll(fd, content, path);
   if (::fsync(fd) != 0) throw Failure(Reason(errno), path);
   file.Close(path);
-  // The temporary's name is removed either way; a linked file keeps its content.
-  bool placed = LinkIfAbsent(temp, r.hostPath, path);
-  if (placed) renamedIn_.insert(DirectoryOf(r.hostPath));
+  // A temporary still there is removed either way; a linked file keeps its content.
+  bool placed = PlaceIfAbsent(file, folder, content, nodeLockHeld(), path);
+  if (placed) renamedIn_.insert(folder.dir());
   return placed;
 }
 

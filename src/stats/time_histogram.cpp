@@ -1,10 +1,12 @@
 #include "stats/time_histogram.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/failure.h"
 #include "stats/ranking_file.h"
 #include "text/dos_text.h"
+#include "text/fields.h"
 #include "text/number.h"
 
 namespace kst3x {
@@ -30,9 +32,17 @@ std::size_t BandOf(const std::string& callTime) {
   return band;
 }
 
+// Where the since-line lies in the file read: it is copied from there to the
+// new file, so a line of any length is never held.
+struct SinceSpan {
+  std::uint64_t offset = 0;
+  std::uint64_t length = 0;
+};
+
 // Reads the counters and the since-line; lines the file lacks read as 0 and
-// as an empty since-line, and lines after the ninth are never read.
-TimeHistogram ReadTimesFile(DosTextReader& reader, float thisCall) {
+// as an empty since-line, and lines after the ninth are never read. Of the
+// since-line only what the bulletin can show is kept.
+TimeHistogram ReadTimesFile(DosTextReader& reader, float thisCall, SinceSpan* since = nullptr) {
   TimeHistogram histogram;
   histogram.total = thisCall;
   TextLine line;
@@ -42,31 +52,39 @@ TimeHistogram ReadTimesFile(DosTextReader& reader, float thisCall) {
                   : 0.0f;
     histogram.total = AddSingle(histogram.total, counter);
   }
-  if (reader.ReadLine(line)) histogram.sinceLine = line.kept;
+  std::uint64_t start = reader.Offset();
+  if (reader.ReadLine(line, KeepRule{kBoxWidth})) {
+    histogram.sinceLine = line.kept;
+    if (since != nullptr) *since = SinceSpan{start, line.length};
+  }
   histogram.totalText = BareNumberText(histogram.total);
   return histogram;
 }
 
-std::string TimesFileText(const TimeHistogram& histogram) {
+std::string CountersText(const TimeHistogram& histogram) {
   DosTextWriter writer;
   for (float counter : histogram.counters) writer.Line(NumberText(counter));
-  writer.Line(histogram.sinceLine);
   return writer.content();
+}
+
+std::string TimesFileText(const TimeHistogram& histogram) {
+  return CountersText(histogram) + DosTextWriter().Line(histogram.sinceLine).content();
 }
 
 }  // namespace
 
 TimeHistogram UpdateTimeHistogram(const CallerRecord& caller, const std::string& statsPath,
                                   const Platform& platform) {
-  TimeHistogram histogram;
-  {
-    // Closed before the file is replaced.
-    std::unique_ptr<DosTextReader> reader = OpenRankingFile(platform.fs, statsPath, kTimesSeedLine);
-    histogram = ReadTimesFile(*reader, 1);
-  }
+  // Open until the new file is written: its since-line is copied from it.
+  std::unique_ptr<DosTextReader> reader = OpenRankingFile(platform.fs, statsPath, kTimesSeedLine);
+  SinceSpan since;
+  TimeHistogram histogram = ReadTimesFile(*reader, 1, &since);
   float& counter = histogram.counters[BandOf(caller.callTime)];
   counter = AddSingle(counter, 1);
-  platform.fs.ReplaceFile(statsPath, TimesFileText(histogram), FileRole::Statistics);
+  std::string counters = CountersText(histogram);
+  FileContent content(counters);
+  content.AddFrom(reader->file(), since.offset, since.length).Add("\r\n");
+  platform.fs.ReplaceFile(statsPath, content, FileRole::Statistics);
   return histogram;
 }
 

@@ -18,14 +18,15 @@ inline constexpr const char* kTimesSeedLine = "";
 
 struct TimeHistogram {
   std::array<float, 8> counters{};  // bands starting at 0, 4, 8, 12, 16, 18, 20, 22 o'clock
-  std::string sinceLine;            // line 9, carried unchanged; only a reset writes it
+  std::string sinceLine;            // line 9 as far as a bulletin shows it (its first 75 bytes)
   float total = 0;                  // this call plus the counters as read, summed in band order
   std::string totalText;            // `total` as number text without blanks
 };
 
 /// Counts `caller`'s call in its hour band of `statsPath` (seeding a missing
-/// file with kTimesSeedLine), rewrites the file in one replacement and returns
-/// the histogram as written. Nothing is printed.
+/// file with kTimesSeedLine), rewrites the file in one replacement, the
+/// since-line copied unchanged whatever its length, and returns the histogram
+/// as written. Nothing is printed.
 TimeHistogram UpdateTimeHistogram(const CallerRecord& caller, const std::string& statsPath,
                                   const Platform& platform);
 

@@ -108,6 +108,9 @@ TEST(LockoutListTest, AReadFailureStopsTheRun) {
   class BrokenInput : public InputFile {
    public:
     std::size_t Read(char*, std::size_t) override { throw Failure("Read fault", kListPath); }
+    std::size_t ReadAt(std::uint64_t, char*, std::size_t) override {
+      throw Failure("Read fault", kListPath);
+    }
   };
   class BrokenFs : public FakeFileSystem {
    public:

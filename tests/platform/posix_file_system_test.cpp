@@ -239,6 +239,31 @@ TEST(PosixFileSystemTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
   }
 }
 
+TEST(PosixFileSystemTest, ContentIsCopiedFromTheOldFileWhileItIsReplaced) {
+  Scratch s;
+  s.File("t.txt", "head\r\nkept part\r\ntail");
+  PosixFileSystem fs;
+  OpenResult old = fs.OpenForReading(s / "T.TXT");
+  ASSERT_EQ(old.status, OpenStatus::Ok);
+  FileContent content("new\r\n");
+  content.AddFrom(*old.file, 6, 9).Add("|").AddFrom(*old.file, 17, 100).Add("|");
+  fs.ReplaceFile(s / "t.txt", content, FileRole::Statistics);
+  EXPECT_EQ(s.Read("t.txt"), "new\r\nkept part|tail|");  // the stretch past the end gives less
+
+  class FailingInput : public InputFile {
+   public:
+    std::size_t Read(char*, std::size_t) override { return 0; }
+    std::size_t ReadAt(std::uint64_t, char*, std::size_t) override {
+      throw Failure(std::strerror(EIO), "t.txt");
+    }
+  } failing;
+  FileContent broken("new\r\n");
+  broken.AddFrom(failing, 0, 10);
+  EXPECT_THROW(fs.ReplaceFile(s / "t.txt", broken, FileRole::Statistics), Failure);
+  EXPECT_EQ(s.Read("t.txt"), "new\r\nkept part|tail|");
+  EXPECT_EQ(s.Entries(""), std::set<std::string>{"t.txt"});
+}
+
 TEST(PosixFileSystemTest, PipeIsWrittenToNotRenamedOver) {
   Scratch s;
   ASSERT_EQ(::mkfifo((s / "pipe.bbs").c_str(), 0644), 0);

@@ -48,7 +48,7 @@ class ReplaceFails : public FileSystem {
     return inner_.OpenForReading(path);
   }
   FileFacts Facts(const std::string& path) override { return inner_.Facts(path); }
-  Written ReplaceFile(const std::string& path, std::string_view, FileRole) override {
+  Written ReplaceFile(const std::string& path, const FileContent&, FileRole) override {
     throw Failure("Input/output error", path);
   }
   bool CreateIfAbsent(const std::string& path, std::string_view content) override {
@@ -62,6 +62,43 @@ class ReplaceFails : public FileSystem {
  private:
   FakeFileSystem& inner_;
 };
+
+// Passes everything to the fake, counting the bytes of each replacement that
+// the caller held in memory rather than handed over as a stretch of a file.
+class HeldBytes : public FileSystem {
+ public:
+  explicit HeldBytes(FakeFileSystem& inner) : inner_(inner) {}
+  OpenResult OpenForReading(const std::string& path) override {
+    return inner_.OpenForReading(path);
+  }
+  void ReplaceFile(const std::string& path, const FileContent& content, FileRole role) override {
+    held = 0;
+    for (const FileContent::Piece& piece : content.pieces()) held += piece.bytes.size();
+    inner_.ReplaceFile(path, content, role);
+  }
+  bool CreateIfAbsent(const std::string& path, std::string_view content) override {
+    return inner_.CreateIfAbsent(path, content);
+  }
+  std::size_t held = 0;
+
+ private:
+  FakeFileSystem& inner_;
+};
+
+TEST(TimeHistogramTest, AHugeSinceLineIsCarriedWholeButNeverHeld) {
+  const std::string since = "12-22-2026 at 18:30:00 " + std::string(3 * 1024 * 1024, 's') + "  ";
+  TimesBoard board;
+  board.fake.fs.AddFile(kPath, DosLines({" 1 ", "", "", "", "", "", "", "", since, "tenth"}));
+  HeldBytes files(board.fake.fs);
+  Platform platform = board.fake.platform;
+  Platform counting{files,           platform.console, platform.speaker,
+                    platform.pauser, platform.clock,   platform.locker};
+  TimeHistogram h = UpdateTimeHistogram(CallAt("01:00"), kPath, counting);
+  EXPECT_EQ(board.File(),
+            DosLines({" 2 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", since}));
+  EXPECT_EQ(h.sinceLine, since.substr(0, 75));
+  EXPECT_LT(files.held, 1024u);
+}
 
 TEST(TimeHistogramTest, FirstCallSeedsTheMissingFileAndCountsInItsBand) {
   TimesBoard board;
@@ -117,6 +154,11 @@ TEST(TimeHistogramTest, FilesOfOtherShapesAreReadAndWrittenInFull) {
       {"empty and blank counters, LF line ends, a negative counter",
        "\n   \n 15 \n-3 \n 0 \n 0 \n 0 \n 0 \n  since when  \n", "10:00",
        DosLines({" 0 ", " 0 ", " 16 ", "-3 ", " 0 ", " 0 ", " 0 ", " 0 ", "  since when  "}), "13"},
+      {"since-line ended by Ctrl-Z, then more",
+       DosLines({"1", "", "", "", "", "", "", ""}) + "since\x1a\r\nmore", "01:00",
+       DosLines({" 2 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "since"}), "2"},
+      {"since-line ended by a lone CR", DosLines({"1", "", "", "", "", "", "", ""}) + "since\rten",
+       "01:00", DosLines({" 2 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "since"}), "2"},
       {"counters written by hand", DosLines({"7", "  8,9", "2 3", "", "", "", "", "", "x"}),
        "01:00", DosLines({" 8 ", " 8 ", " 2 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "x"}), "18"},
   };

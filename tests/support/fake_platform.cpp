@@ -66,6 +66,13 @@ std::size_t StringInputFile::Read(char* buf, std::size_t n) {
   return take;
 }
 
+std::size_t StringInputFile::ReadAt(std::uint64_t offset, char* buf, std::size_t n) {
+  if (offset >= content_.size()) return 0;
+  std::size_t take = std::min<std::size_t>(n, content_.size() - offset);
+  std::memcpy(buf, content_.data() + offset, take);
+  return take;
+}
+
 // The fake's answers to the resolver for a caller that must not change it.
 class FakeFileSystem::Lookup : public NameLookup {
  public:
@@ -270,8 +277,9 @@ FileFacts FakeFileSystem::Facts(const std::string& path) {
   return facts;
 }
 
-Written FakeFileSystem::ReplaceFile(const std::string& path, std::string_view content,
+Written FakeFileSystem::ReplaceFile(const std::string& path, const FileContent& pieces,
                                     FileRole role) {
+  std::string content = pieces.Gather();
   Resolution r = Resolve(path);
   std::string key = KeyOf(r, path);
   log.push_back("replace " + key);

@@ -43,6 +43,7 @@ class StringInputFile : public InputFile {
  public:
   explicit StringInputFile(std::string content) : content_(std::move(content)) {}
   std::size_t Read(char* buf, std::size_t n) override;
+  std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) override;
 
  private:
   std::string content_;
@@ -58,7 +59,7 @@ class FakeFileSystem : public FileSystem {
 
   OpenResult OpenForReading(const std::string& path) override;
   FileFacts Facts(const std::string& path) override;
-  Written ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
+  Written ReplaceFile(const std::string& path, const FileContent& content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;

@@ -37,6 +37,11 @@ class FaultyFileSystem::File : public InputFile {
     if (owner_.readLimit != 0) n = std::min(n, owner_.readLimit);
     return inner_->Read(buf, n);
   }
+  std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) override {
+    if (owner_.Fails(FsCall::Read, path_)) throw Failure(owner_.Reason(), path_);
+    if (owner_.readLimit != 0) n = std::min(n, owner_.readLimit);
+    return inner_->ReadAt(offset, buf, n);
+  }
 
  private:
   FaultyFileSystem& owner_;
@@ -94,7 +99,7 @@ FileFacts FaultyFileSystem::Facts(const std::string& path) {
   return facts;
 }
 
-Written FaultyFileSystem::ReplaceFile(const std::string& path, std::string_view content,
+Written FaultyFileSystem::ReplaceFile(const std::string& path, const FileContent& content,
                                       FileRole role) {
   if (Fails(FsCall::Replace, path)) throw Failure(Reason(), path);
   return inner_.ReplaceFile(path, content, role);

@@ -103,6 +103,7 @@ class TricklingInput : public InputFile {
     pos_ += take;
     return take;
   }
+  std::size_t ReadAt(std::uint64_t, char*, std::size_t) override { return 0; }
 
  private:
   std::string content_;
