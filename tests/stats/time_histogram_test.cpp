@@ -79,6 +79,8 @@ class HeldBytes : public FileSystem {
   bool CreateIfAbsent(const std::string& path, std::string_view content) override {
     return inner_.CreateIfAbsent(path, content);
   }
+  HostEntry Examine(const std::string& hostPath) override { return inner_.Examine(hostPath); }
+  HostListing List(const std::string& hostDir) override { return inner_.List(hostDir); }
   std::size_t held = 0;
 
  private:
