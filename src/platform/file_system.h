@@ -31,6 +31,13 @@ inline constexpr const char* kDriveLetterReason = "Drive letters have no meaning
 inline constexpr const char* kDirectoryMustBeWritable =
     " (the directory must be writable to replace the file safely)";
 
+/// The reason given for an input that is a device, a pipe or a socket: one
+/// could block or never end while other nodes wait for the run.
+inline constexpr const char* kNotARegularFile = "Not a regular file";
+
+/// The reason given for a pipe written to that no process reads.
+inline constexpr const char* kNoReaderOnPipe = "No process reads the pipe";
+
 /// The suffix appended to a file's name for the temporary that replaces it.
 /// A leftover of a killed run is simply overwritten by the next one.
 inline constexpr const char* kTemporarySuffix = ".kst3x-new";

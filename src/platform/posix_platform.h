@@ -11,11 +11,15 @@
 
 namespace kst3x {
 
+/// Inputs must be regular files unless `regularInputsOnly` is false (a
+/// viewer may read a pipe); a device or pipe as a target is written to in
+/// place without waiting for it.
 class PosixFileSystem : public FileSystem {
  public:
+  explicit PosixFileSystem(bool regularInputsOnly = true) : regularInputsOnly_(regularInputsOnly) {}
   OpenResult OpenForReading(const std::string& path) override;
   FileFacts Facts(const std::string& path) override;
-  Written ReplaceFile(const std::string& path, const FileContent& content, FileRole role) override;
+  Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;
@@ -28,6 +32,7 @@ class PosixFileSystem : public FileSystem {
   Target WriteTarget(const std::string& path);
   PosixNameLookup names_;
   std::set<std::string> renamedIn_;  // host folders, "" for the current one
+  bool regularInputsOnly_;
 };
 
 /// Standard output and error. Whether standard output is a terminal decides,

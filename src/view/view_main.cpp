@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   bool isTerminal = ::isatty(STDOUT_FILENO) == 1;
-  kst3x::PosixFileSystem files;
+  kst3x::PosixFileSystem files(/*regularInputsOnly=*/false);  // a pipe can be shown too
   kst3x::PosixConsole console(isTerminal);
   kst3x::PosixClock clock;
   int status = kst3x::RunViewer(std::vector<std::string>(argv + 1, argv + argc), files, console,

@@ -264,6 +264,56 @@ TEST(PosixFileSystemTest, ContentIsCopiedFromTheOldFileWhileItIsReplaced) {
   EXPECT_EQ(s.Entries(""), std::set<std::string>{"t.txt"});
 }
 
+// Ends the test program should a device or pipe hold it: a guard, not a timing.
+class HangGuard {
+ public:
+  HangGuard() { ::alarm(30); }
+  ~HangGuard() { ::alarm(0); }
+};
+
+TEST(PosixFileSystemTest, InputsThatAreNoRegularFileAreRefusedWithoutWaiting) {
+  HangGuard guard;
+  Scratch s;
+  ASSERT_EQ(::mkfifo((s / "door.sys").c_str(), 0644), 0);  // no writer: open() would wait
+  fsys::create_symlink("/dev/zero", s / "zero.sys");       // would never end
+  fsys::create_symlink("/dev/null", s / "null.sys");
+  PosixFileSystem fs;
+  for (const char* name : {"DOOR.SYS", "zero.sys", "null.sys"}) {
+    OpenResult opened = fs.OpenForReading(s / name);
+    EXPECT_EQ(opened.status, OpenStatus::Error) << name;
+    EXPECT_EQ(opened.reason, kNotARegularFile) << name;
+  }
+}
+
+TEST(PosixFileSystemTest, APipeThatTakesNothingFailsInsteadOfWaiting) {
+  HangGuard guard;
+  Scratch s;
+  ASSERT_EQ(::mkfifo((s / "pipe.bbs").c_str(), 0644), 0);
+  PosixFileSystem fs;
+  try {
+    fs.ReplaceFile(s / "pipe.bbs", "hello\r\n", FileRole::Bulletin);
+    ADD_FAILURE() << "no reader, no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.reason(), kNoReaderOnPipe);
+  }
+  // A reader that reads nothing: the pipe is full before the bulletin comes.
+  int holder = ::open((s / "pipe.bbs").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(holder, 0);
+  const std::string block(4096, 'x');
+  while (::write(holder, block.data(), block.size()) > 0) {
+  }
+  while (::write(holder, "x", 1) > 0) {
+  }
+  try {
+    fs.ReplaceFile(s / "pipe.bbs", "hello\r\n", FileRole::Bulletin);
+    ADD_FAILURE() << "a full pipe, no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.reason(), std::strerror(EAGAIN));
+  }
+  ::close(holder);
+  EXPECT_EQ(s.Entries(""), std::set<std::string>{"pipe.bbs"});
+}
+
 TEST(PosixFileSystemTest, PipeIsWrittenToNotRenamedOver) {
   Scratch s;
   ASSERT_EQ(::mkfifo((s / "pipe.bbs").c_str(), 0644), 0);
