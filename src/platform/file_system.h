@@ -38,8 +38,11 @@ inline constexpr const char* kNotARegularFile = "Not a regular file";
 /// The reason given for a pipe written to that no process reads.
 inline constexpr const char* kNoReaderOnPipe = "No process reads the pipe";
 
-/// The suffix appended to a file's name for the temporary that replaces it.
-/// A leftover of a killed run is simply overwritten by the next one.
+/// The suffix of every temporary: under the node lock the file's name and
+/// this ("kstcalls.txt.kst3x-new"); otherwise, or when a leftover of that
+/// name cannot be removed, the file's name, a part no other run can take and
+/// this ("kstcalls.txt.1234-5.kst3x-new"). So "*.kst3x-new" finds every
+/// leftover of a killed run.
 inline constexpr const char* kTemporarySuffix = ".kst3x-new";
 
 /// True when `path` begins with an ASCII letter and a colon ("C:\BBS").
@@ -170,7 +173,10 @@ class FileSystem : public FileReader, public NameLookup {
                               FileRole role) = 0;
 
   /// Creates `path` holding `content` only if no file of that name exists,
-  /// by writing and flushing a temporary and linking it into place. Returns
+  /// by writing and flushing a temporary and linking it into place (where
+  /// the storage has no hard links: an exclusive rename; where it has
+  /// neither, a rename under the node lock, else an exclusive create of the
+  /// file itself, which another run may see short while it is written). Returns
   /// false, touching nothing, when one exists (also when one appears while
   /// this runs). Never leaves a partial file behind. Throws Failure naming
   /// `path` on any other failure.
@@ -183,6 +189,11 @@ class FileSystem : public FileReader, public NameLookup {
   /// What the effective user may do at `hostPath` (a relative path starts in
   /// the current folder); never fails: what cannot be learnt reads as "may not".
   virtual HostAccess Access(const std::string& hostPath) = 0;
+  /// Tells whether the run holds the node lock, so that no other run writes
+  /// beside it: temporaries may then take their fixed names, and a file
+  /// system without hard links or an exclusive rename may seed a missing
+  /// file by a rename after checking that it is absent.
+  virtual void HoldsNodeLock(bool held) { nodeLockHeld_ = held; }
 
   /// Flushes, once each, the folders in which a statistics file was put in
   /// place since the last call, so that those renames and links survive a
@@ -197,11 +208,15 @@ class FileSystem : public FileReader, public NameLookup {
   virtual void ResolveThrough(NameLookup& lookup) { lookup_ = &lookup; }
 
  protected:
+  /// What HoldsNodeLock last said; false until then.
+  bool nodeLockHeld() const { return nodeLockHeld_; }
+
   /// `path` resolved through the lookup in use.
   Resolution Resolve(const std::string& path) { return ResolveDosPath(path, *lookup_); }
 
  private:
   NameLookup* lookup_ = this;  // a copy resolves through itself
+  bool nodeLockHeld_ = false;
 };
 
 }  // namespace kst3x

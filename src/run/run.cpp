@@ -35,6 +35,7 @@ void LockDataDirectory(RunState& state, const Platform& platform) {
   switch (result.status) {
     case LockStatus::Locked:
       state.dataDirLock = std::move(result.lock);
+      platform.fs.HoldsNodeLock(true);
       break;
     case LockStatus::NoDirectory:
       break;
@@ -161,6 +162,22 @@ std::string BuildTitle(std::string_view prefix, const ClockReading& now) {
   return CentreInBox(std::string(prefix) + ShortDate(now.date) + "  " + now.time);
 }
 
+namespace {
+
+// Tells the file system, however the run ends, that it no longer holds the node lock.
+class NodeLockNotice {
+ public:
+  explicit NodeLockNotice(FileSystem& fs) : fs_(fs) { fs_.HoldsNodeLock(false); }
+  ~NodeLockNotice() { fs_.HoldsNodeLock(false); }
+  NodeLockNotice(const NodeLockNotice&) = delete;
+  NodeLockNotice& operator=(const NodeLockNotice&) = delete;
+
+ private:
+  FileSystem& fs_;
+};
+
+}  // namespace
+
 int RunAnalyzer(const std::vector<std::string>& args, const Platform& platform) {
   CommandLine line = ParseCommandLine(args);
   if (line.action != CommandLine::Run) return AnswerWithoutRunning(line, platform.console);
@@ -170,6 +187,7 @@ int RunAnalyzer(const std::vector<std::string>& args, const Platform& platform) 
 }
 
 int RunWith(const CommandLine& line, const Platform& platform, RunState& state) {
+  NodeLockNotice notice(platform.fs);
   try {
     StartUp(state, line, platform);
     state.outcome.reset = IsResetTail(line.tail);

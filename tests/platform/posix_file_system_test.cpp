@@ -149,24 +149,76 @@ TEST(PosixFileSystemTest, ReplacementKeepsPermissionBitsOwnerAndGroup) {
   }
 }
 
-TEST(PosixFileSystemTest, LeftoverTemporaryIsReplacedNeverWrittenThrough) {
-  for (bool seeding : {false, true}) {
-    Scratch s;
-    s.Dir("data");
-    s.File("outside.txt", "precious");
-    if (!seeding) s.File("data/kstcalls.txt", "old\r\n");
-    std::string leftover = std::string("data/kstcalls.txt") + kTemporarySuffix;
-    fsys::create_symlink("../outside.txt", s / leftover);
-    PosixFileSystem fs;
-    if (seeding) {
-      EXPECT_TRUE(fs.CreateIfAbsent(s / "data\\kstcalls.txt", "seed\r\n"));
-    } else {
-      fs.ReplaceFile(s / "data\\kstcalls.txt", "new\r\n", FileRole::Statistics);
+// A leftover temporary of a killed run: under the node lock its fixed name is
+// taken again once the leftover is removed; a leftover that cannot be
+// removed, and every run without the lock, is passed by, never written through.
+TEST(PosixFileSystemTest, LeftoverTemporaryIsRemovedUnderTheLockElsePassedBy) {
+  enum Leftover { LinkOut, Folder };
+  struct Case {
+    bool locked;
+    Leftover leftover;
+    bool removed;
+  } cases[] = {
+      {true, LinkOut, true},
+      {true, Folder, false},  // unlink() cannot remove it
+      {false, LinkOut, false},
+      {false, Folder, false},
+  };
+  for (const Case& c : cases) {
+    for (bool seeding : {false, true}) {
+      Scratch s;
+      s.Dir("data");
+      s.File("outside.txt", "precious");
+      if (!seeding) s.File("data/kstcalls.txt", "old\r\n");
+      std::string leftover = std::string("data/kstcalls.txt") + kTemporarySuffix;
+      if (c.leftover == LinkOut) fsys::create_symlink("../outside.txt", s / leftover);
+      if (c.leftover == Folder) s.Dir(leftover + "/inside");
+      PosixFileSystem fs;
+      fs.HoldsNodeLock(c.locked);
+      if (seeding) {
+        EXPECT_TRUE(fs.CreateIfAbsent(s / "data\\kstcalls.txt", "seed\r\n"));
+      } else {
+        fs.ReplaceFile(s / "data\\kstcalls.txt", "new\r\n", FileRole::Statistics);
+      }
+      std::string what = std::string(c.locked ? "locked" : "unlocked") +
+                         (c.leftover == LinkOut ? ", link" : ", folder") +
+                         (seeding ? ", seeding" : ", replacing");
+      EXPECT_EQ(s.Read("data/kstcalls.txt"), seeding ? "seed\r\n" : "new\r\n") << what;
+      EXPECT_EQ(s.Read("outside.txt"), "precious") << what;
+      std::set<std::string> want = {"kstcalls.txt"};
+      if (!c.removed) want.insert(std::string("kstcalls.txt") + kTemporarySuffix);
+      EXPECT_EQ(s.Entries("data"), want) << what;
     }
-    EXPECT_EQ(s.Read("data/kstcalls.txt"), seeding ? "seed\r\n" : "new\r\n");
-    EXPECT_EQ(s.Read("outside.txt"), "precious");
-    EXPECT_EQ(s.Entries("data"), std::set<std::string>{"kstcalls.txt"});
   }
+}
+
+// In a shared folder (sticky, world-writable) a leftover of another user cannot
+// be removed; it must not block the file for good.
+TEST(PosixFileSystemTest, AnotherUsersLeftoverInASharedFolderIsNoObstacle) {
+  Scratch s;
+  s.Dir("data");
+  ASSERT_EQ(::chmod((s / "data").c_str(), 01777), 0);
+  s.File("data/kstcalls.txt", "old\r\n");
+  GiveToOrdinaryUser(s / "data/kstcalls.txt");
+  const std::string leftover = std::string("data/kstcalls.txt") + kTemporarySuffix;
+  s.File(leftover, "someone else's");
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown((s / leftover).c_str(), 0, 0), 0);  // the other user: root
+  } else {
+    GTEST_SKIP() << "needs a second user: run as root";
+  }
+  PosixFileSystem fs;
+  fs.HoldsNodeLock(true);
+  EXPECT_EQ(AsOrdinaryUser([&] {
+              fs.ReplaceFile(s / "data\\kstcalls.txt", "new\r\n", FileRole::Statistics);
+              fs.CreateIfAbsent(s / "data\\kstmsgs.txt", "seed\r\n");
+            }),
+            "OK");
+  EXPECT_EQ(s.Read("data/kstcalls.txt"), "new\r\n");
+  EXPECT_EQ(s.Read("data/kstmsgs.txt"), "seed\r\n");
+  EXPECT_EQ(s.Read(leftover), "someone else's");
+  EXPECT_EQ(s.Entries("data"),
+            (std::set<std::string>{"kstcalls.txt", "kstmsgs.txt", "kstcalls.txt.kst3x-new"}));
 }
 
 TEST(PosixFileSystemTest, DirectoryThatTakesNoNewFile) {

@@ -56,6 +56,38 @@ TEST(RunLockTest, WhatEachLockOutcomeDoesToTheRun) {
   }
 }
 
+// Records, at each replacement and creation, whether the file system was
+// told that the run holds the node lock.
+class LockAwareFs : public FakeFileSystem {
+ public:
+  void ReplaceFile(const std::string& path, const FileContent& content, FileRole role) override {
+    heldAtWrites.push_back(nodeLockHeld());
+    FakeFileSystem::ReplaceFile(path, content, role);
+  }
+  bool CreateIfAbsent(const std::string& path, std::string_view content) override {
+    heldAtWrites.push_back(nodeLockHeld());
+    return FakeFileSystem::CreateIfAbsent(path, content);
+  }
+  bool HeldNow() const { return nodeLockHeld(); }
+  std::vector<bool> heldAtWrites;
+};
+
+TEST(RunLockTest, TheFileSystemKnowsWhetherTheRunHoldsTheLock) {
+  for (LockStatus status : {LockStatus::Locked, LockStatus::Unavailable, LockStatus::NoDirectory}) {
+    FakePlatform fake;
+    LockAwareFs fs;
+    AddBoard(fs);
+    fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller()));
+    fake.locker.next = status;
+    Platform platform{fs, fake.console, fake.console, fake.console, fake.clock, fake.locker};
+    EXPECT_EQ(RunAnalyzer({}, platform), kExitOk);
+    bool locked = status == LockStatus::Locked;
+    EXPECT_GE(fs.heldAtWrites.size(), 12u);  // six statistics files and six bulletins
+    EXPECT_EQ(fs.heldAtWrites, std::vector<bool>(fs.heldAtWrites.size(), locked));
+    EXPECT_FALSE(fs.HeldNow()) << "told after the run";
+  }
+}
+
 TEST(RunLockTest, RealLockGivesUpAfterTheLockWaitOption) {
   std::string data = MakeScratchDir("runlock");
   struct Cleanup {

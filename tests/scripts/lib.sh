@@ -79,3 +79,23 @@ require_strace() {
 
 # Whether this system's strace knows system call $1 (renameat2 is new).
 strace_knows() { strace -qq -o /dev/null -e trace="$1" true 2>/dev/null; }
+
+# Runs its arguments as an unprivileged user (nobody) when the test runs as
+# root, who reads and removes anything; else as they are. The scratch folder
+# must then be reachable: open_scratch.
+as_ordinary() {
+  if [ "$(id -u)" = 0 ]; then
+    setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+  else
+    "$@"
+  fi
+}
+
+# Lets the unprivileged user of as_ordinary reach and use the scratch folder.
+open_scratch() {
+  chmod 0755 "$scratch" || fail "chmod $scratch"
+  if [ "$(id -u)" = 0 ]; then
+    command -v setpriv >/dev/null 2>&1 || skip "setpriv is not installed (Debian package util-linux)"
+    chown -R 65534:65534 "${@:-$scratch}" || fail "chown"
+  fi
+}

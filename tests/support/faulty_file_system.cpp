@@ -61,6 +61,10 @@ void FaultyFileSystem::ResolveThrough(NameLookup& lookup) {
   inner_.ResolveThrough(lookup);
 }
 
+void FaultyFileSystem::HoldsNodeLock(bool held) {
+  inner_.HoldsNodeLock(held);
+}
+
 void FaultyFileSystem::FailAt(int nth, int err, bool fromThenOn) {
   nth_ = nth;
   err_ = err;

@@ -49,6 +49,7 @@ class FaultyFileSystem : public FileSystem {
   /// Passed on, never counted or failed: a folder flush that fails is passed
   /// over by design, so a fault there would change nothing.
   void FlushStatisticsFolders(DirectoryLock* held) override { inner_.FlushStatisticsFolders(held); }
+  void HoldsNodeLock(bool held) override;
 
   /// Fails operation `nth` (counted from 1 over every kind) with errno `err`,
   /// and every later one too when `fromThenOn`. ENOENT makes an open, a look
