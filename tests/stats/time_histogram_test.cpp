@@ -71,10 +71,10 @@ class HeldBytes : public FileSystem {
   OpenResult OpenForReading(const std::string& path) override {
     return inner_.OpenForReading(path);
   }
-  void ReplaceFile(const std::string& path, const FileContent& content, FileRole role) override {
+  Written ReplaceFile(const std::string& path, const FileContent& content, FileRole role) override {
     held = 0;
     for (const FileContent::Piece& piece : content.pieces()) held += piece.bytes.size();
-    inner_.ReplaceFile(path, content, role);
+    return inner_.ReplaceFile(path, content, role);
   }
   bool CreateIfAbsent(const std::string& path, std::string_view content) override {
     return inner_.CreateIfAbsent(path, content);
