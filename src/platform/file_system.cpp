@@ -49,6 +49,13 @@ void FileContent::ForEachBlock(const std::function<void(std::string_view)>& sink
   }
 }
 
+FileContent& FileContent::AddFrom(std::unique_ptr<InputFile> input, std::uint64_t offset,
+                                  std::uint64_t length) {
+  AddFrom(*input, offset, length);
+  owned_.push_back(std::move(input));
+  return *this;
+}
+
 std::string FileContent::Gather() const {
   std::string all;
   ForEachBlock([&all](std::string_view block) { all.append(block); });

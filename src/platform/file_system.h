@@ -71,7 +71,9 @@ class InputFile {
 
 /// A file's new content as pieces written one after another: bytes in memory,
 /// or a stretch of a file open for reading, which is copied block by block and
-/// never held whole. Holds views: the bytes and the files must outlive it.
+/// never held whole. Bytes are held as views and must outlive the content; a
+/// file is either borrowed (it must outlive the content) or handed over, and
+/// then closed by CloseInputs or with the content.
 class FileContent {
  public:
   struct Piece {
@@ -86,11 +88,16 @@ class FileContent {
   FileContent(std::string_view bytes) { Add(bytes); }
   FileContent(const std::string& bytes) { Add(bytes); }
   FileContent(const char* bytes) { Add(bytes); }
+  FileContent(FileContent&&) = default;
+  FileContent& operator=(FileContent&&) = default;
 
   /// Appends `bytes`.
   FileContent& Add(std::string_view bytes);
   /// Appends `length` bytes of `input` from byte `offset`, fewer if it ends sooner.
   FileContent& AddFrom(InputFile& input, std::uint64_t offset, std::uint64_t length);
+  /// The same, the content taking `input` over.
+  FileContent& AddFrom(std::unique_ptr<InputFile> input, std::uint64_t offset,
+                       std::uint64_t length);
 
   const std::vector<Piece>& pieces() const { return pieces_; }
 
@@ -101,8 +108,14 @@ class FileContent {
   /// The whole content in memory.
   std::string Gather() const;
 
+  /// Closes the files handed over, once their bytes are written: a file
+  /// system that cannot replace a file still open closes it before the
+  /// move. The content is not read again.
+  void CloseInputs() { owned_.clear(); }
+
  private:
   std::vector<Piece> pieces_;
+  std::vector<std::unique_ptr<InputFile>> owned_;
 };
 
 /// What opening a file for reading gave. NotFound means the file, or a
@@ -169,8 +182,7 @@ class FileSystem : public FileReader, public NameLookup {
   /// except for a bulletin rewritten in place. Throws Failure naming `path` on
   /// any failure; the old file is then intact and the temporary removed. A
   /// device or named pipe is written to in place, and says so.
-  virtual Written ReplaceFile(const std::string& path, const FileContent& content,
-                              FileRole role) = 0;
+  virtual Written ReplaceFile(const std::string& path, FileContent content, FileRole role) = 0;
 
   /// Creates `path` holding `content` only if no file of that name exists,
   /// by writing and flushing a temporary and linking it into place (where

@@ -146,7 +146,12 @@ void WriteAll(HANDLE h, std::string_view content, const std::string& path) {
   }
 }
 
-void RewriteInPlace(const std::wstring& target, std::string_view content, const std::string& path) {
+void WriteAll(HANDLE h, const FileContent& content, const std::string& path) {
+  content.ForEachBlock([&](std::string_view block) { WriteAll(h, block, path); });
+}
+
+void RewriteInPlace(const std::wstring& target, const FileContent& content,
+                    const std::string& path) {
   Handle h(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h.Valid()) Fail(::GetLastError(), path);
@@ -162,18 +167,20 @@ void RewriteInPlace(const std::wstring& target, std::string_view content, const 
 // it was moved into place, so that no failure leaves it behind.
 class TemporaryFile {
  public:
-  /// Creates the temporary for `target`: the target's name and the suffix,
-  /// a leftover of a killed run removed first; when that name cannot be had
-  /// (a leftover this run may not remove, another run's temporary), a name
-  /// with this process's own number before the suffix. Valid() tells.
-  explicit TemporaryFile(const std::wstring& target) {
+  /// Creates the temporary for `target`: under the node lock the target's
+  /// name and the suffix, a leftover of a killed run removed first; when that
+  /// name cannot be had (a leftover this run may not remove), and without the
+  /// lock, a name with this process's own number before the suffix. Valid() tells.
+  TemporaryFile(const std::wstring& target, bool nodeLockHeld) {
     std::wstring suffix = Cp437ToWide(kTemporarySuffix);
-    name_ = target + suffix;
-    ::DeleteFileW(name_.c_str());
-    if (Create()) return;
-    if (error_ != ERROR_FILE_EXISTS && error_ != ERROR_ACCESS_DENIED &&
-        error_ != ERROR_SHARING_VIOLATION) {
-      return;
+    if (nodeLockHeld) {
+      name_ = target + suffix;
+      ::DeleteFileW(name_.c_str());
+      if (Create()) return;
+      if (error_ != ERROR_FILE_EXISTS && error_ != ERROR_ACCESS_DENIED &&
+          error_ != ERROR_SHARING_VIOLATION) {
+        return;
+      }
     }
     std::wstring own = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-";
     for (int n = 1; n <= 100; ++n) {
@@ -253,6 +260,25 @@ class WinInputFile : public InputFile {
     if (::ReadFile(handle_.get(), buf, want, &got, nullptr)) return got;
     DWORD err = ::GetLastError();
     if (err == ERROR_BROKEN_PIPE || err == ERROR_HANDLE_EOF) return 0;
+    Fail(err, path_);
+  }
+  // Reads at `offset`, then goes back to where Read goes on: a read at an
+  // offset moves a synchronous handle's position.
+  std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) override {
+    LARGE_INTEGER zero{}, here{};
+    if (!::SetFilePointerEx(handle_.get(), zero, &here, FILE_CURRENT)) {
+      Fail(::GetLastError(), path_);
+    }
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    DWORD want = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+    BOOL ok = ::ReadFile(handle_.get(), buf, want, &got, &at);
+    DWORD err = ok ? 0 : ::GetLastError();
+    ::SetFilePointerEx(handle_.get(), here, nullptr, FILE_BEGIN);
+    if (ok) return got;
+    if (err == ERROR_HANDLE_EOF) return 0;
     Fail(err, path_);
   }
 
@@ -355,8 +381,7 @@ FileFacts WinFileSystem::Facts(const std::string& path) {
   return facts;
 }
 
-Written WinFileSystem::ReplaceFile(const std::string& path, std::string_view content,
-                                   FileRole role) {
+Written WinFileSystem::ReplaceFile(const std::string& path, FileContent content, FileRole role) {
   std::wstring wide = WindowsPath(path);
   Target target = Inspect(wide);
   switch (target.kind) {
@@ -375,7 +400,7 @@ Written WinFileSystem::ReplaceFile(const std::string& path, std::string_view con
   }
   bool existed = target.kind == Target::File;
   std::wstring dest = existed ? target.onDisk : wide;
-  TemporaryFile temp(dest);
+  TemporaryFile temp(dest, nodeLockHeld());
   if (!temp.Valid()) {
     DWORD err = temp.error();
     if (DirectoryRefusesNewFile(err)) {
@@ -390,6 +415,8 @@ Written WinFileSystem::ReplaceFile(const std::string& path, std::string_view con
     Fail(err, path);
   }
   WriteAll(temp.get(), content, path);
+  // A piece may have come from the very file replaced, which cannot be moved over while open.
+  content.CloseInputs();
   if (role == FileRole::Statistics && !::FlushFileBuffers(temp.get())) {
     Fail(::GetLastError(), path);
   }
@@ -423,7 +450,7 @@ bool WinFileSystem::CreateIfAbsent(const std::string& path, std::string_view con
   if (target.kind == Target::PathMissing) throw Failure(kPathNotFound, path);
   if (target.kind == Target::Unknown) Fail(target.error, path);
   if (target.kind != Target::Absent) return false;
-  TemporaryFile temp(wide);
+  TemporaryFile temp(wide, nodeLockHeld());
   if (!temp.Valid()) Fail(temp.error(), path);
   WriteAll(temp.get(), content, path);
   if (!::FlushFileBuffers(temp.get())) Fail(::GetLastError(), path);

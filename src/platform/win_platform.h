@@ -22,7 +22,7 @@ class WinFileSystem : public FileSystem {
   /// Last written time and the path Windows gives the open file (one for
   /// every spelling of it).
   FileFacts Facts(const std::string& path) override;
-  Written ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
+  Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   /// What `hostPath` names, as Windows answers (ignoring case).
   HostEntry Examine(const std::string& hostPath) override;

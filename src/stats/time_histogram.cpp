@@ -75,16 +75,16 @@ std::string TimesFileText(const TimeHistogram& histogram) {
 
 TimeHistogram UpdateTimeHistogram(const CallerRecord& caller, const std::string& statsPath,
                                   const Platform& platform) {
-  // Open until the new file is written: its since-line is copied from it.
   std::unique_ptr<DosTextReader> reader = OpenRankingFile(platform.fs, statsPath, kTimesSeedLine);
   SinceSpan since;
   TimeHistogram histogram = ReadTimesFile(*reader, 1, &since);
   float& counter = histogram.counters[BandOf(caller.callTime)];
   counter = AddSingle(counter, 1);
   std::string counters = CountersText(histogram);
+  // The old file goes with the content: its since-line is copied from it.
   FileContent content(counters);
-  content.AddFrom(reader->file(), since.offset, since.length).Add("\r\n");
-  platform.fs.ReplaceFile(statsPath, content, FileRole::Statistics);
+  content.AddFrom(reader->TakeFile(), since.offset, since.length).Add("\r\n");
+  platform.fs.ReplaceFile(statsPath, std::move(content), FileRole::Statistics);
   return histogram;
 }
 

@@ -56,8 +56,9 @@ class DosTextReader {
   /// The byte of the file the next line starts at.
   std::uint64_t Offset() const { return base_ + pos_; }
 
-  /// The file read from.
-  InputFile& file() { return file_; }
+  /// Hands over the file it was made owner of, to be read at offsets (see
+  /// Offset); the reader reads no more.
+  std::unique_ptr<InputFile> TakeFile() { return std::move(owned_); }
 
   /// Reads the next line into `line`; false (leaving `line` empty) at the end.
   bool ReadLine(TextLine& line, KeepRule keep = {});

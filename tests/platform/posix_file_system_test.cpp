@@ -297,9 +297,10 @@ TEST(PosixFileSystemTest, ContentIsCopiedFromTheOldFileWhileItIsReplaced) {
   PosixFileSystem fs;
   OpenResult old = fs.OpenForReading(s / "T.TXT");
   ASSERT_EQ(old.status, OpenStatus::Ok);
+  InputFile& borrowed = *old.file;
   FileContent content("new\r\n");
-  content.AddFrom(*old.file, 6, 9).Add("|").AddFrom(*old.file, 17, 100).Add("|");
-  fs.ReplaceFile(s / "t.txt", content, FileRole::Statistics);
+  content.AddFrom(std::move(old.file), 6, 9).Add("|").AddFrom(borrowed, 17, 100).Add("|");
+  fs.ReplaceFile(s / "t.txt", std::move(content), FileRole::Statistics);
   EXPECT_EQ(s.Read("t.txt"), "new\r\nkept part|tail|");  // the stretch past the end gives less
 
   class FailingInput : public InputFile {
@@ -311,7 +312,7 @@ TEST(PosixFileSystemTest, ContentIsCopiedFromTheOldFileWhileItIsReplaced) {
   } failing;
   FileContent broken("new\r\n");
   broken.AddFrom(failing, 0, 10);
-  EXPECT_THROW(fs.ReplaceFile(s / "t.txt", broken, FileRole::Statistics), Failure);
+  EXPECT_THROW(fs.ReplaceFile(s / "t.txt", std::move(broken), FileRole::Statistics), Failure);
   EXPECT_EQ(s.Read("t.txt"), "new\r\nkept part|tail|");
   EXPECT_EQ(s.Entries(""), std::set<std::string>{"t.txt"});
 }

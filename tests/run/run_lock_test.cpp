@@ -60,9 +60,9 @@ TEST(RunLockTest, WhatEachLockOutcomeDoesToTheRun) {
 // told that the run holds the node lock.
 class LockAwareFs : public FakeFileSystem {
  public:
-  Written ReplaceFile(const std::string& path, const FileContent& content, FileRole role) override {
+  Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override {
     heldAtWrites.push_back(nodeLockHeld());
-    return FakeFileSystem::ReplaceFile(path, content, role);
+    return FakeFileSystem::ReplaceFile(path, std::move(content), role);
   }
   bool CreateIfAbsent(const std::string& path, std::string_view content) override {
     heldAtWrites.push_back(nodeLockHeld());

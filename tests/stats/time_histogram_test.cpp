@@ -48,7 +48,7 @@ class ReplaceFails : public FileSystem {
     return inner_.OpenForReading(path);
   }
   FileFacts Facts(const std::string& path) override { return inner_.Facts(path); }
-  Written ReplaceFile(const std::string& path, const FileContent&, FileRole) override {
+  Written ReplaceFile(const std::string& path, FileContent, FileRole) override {
     throw Failure("Input/output error", path);
   }
   bool CreateIfAbsent(const std::string& path, std::string_view content) override {
@@ -71,10 +71,10 @@ class HeldBytes : public FileSystem {
   OpenResult OpenForReading(const std::string& path) override {
     return inner_.OpenForReading(path);
   }
-  Written ReplaceFile(const std::string& path, const FileContent& content, FileRole role) override {
+  Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override {
     held = 0;
     for (const FileContent::Piece& piece : content.pieces()) held += piece.bytes.size();
-    return inner_.ReplaceFile(path, content, role);
+    return inner_.ReplaceFile(path, std::move(content), role);
   }
   bool CreateIfAbsent(const std::string& path, std::string_view content) override {
     return inner_.CreateIfAbsent(path, content);

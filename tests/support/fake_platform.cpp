@@ -277,9 +277,9 @@ FileFacts FakeFileSystem::Facts(const std::string& path) {
   return facts;
 }
 
-Written FakeFileSystem::ReplaceFile(const std::string& path, const FileContent& pieces,
-                                    FileRole role) {
+Written FakeFileSystem::ReplaceFile(const std::string& path, FileContent pieces, FileRole role) {
   std::string content = pieces.Gather();
+  pieces.CloseInputs();
   Resolution r = Resolve(path);
   std::string key = KeyOf(r, path);
   log.push_back("replace " + key);

@@ -59,7 +59,7 @@ class FakeFileSystem : public FileSystem {
 
   OpenResult OpenForReading(const std::string& path) override;
   FileFacts Facts(const std::string& path) override;
-  Written ReplaceFile(const std::string& path, const FileContent& content, FileRole role) override;
+  Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;

@@ -103,10 +103,9 @@ FileFacts FaultyFileSystem::Facts(const std::string& path) {
   return facts;
 }
 
-Written FaultyFileSystem::ReplaceFile(const std::string& path, const FileContent& content,
-                                      FileRole role) {
+Written FaultyFileSystem::ReplaceFile(const std::string& path, FileContent content, FileRole role) {
   if (Fails(FsCall::Replace, path)) throw Failure(Reason(), path);
-  return inner_.ReplaceFile(path, content, role);
+  return inner_.ReplaceFile(path, std::move(content), role);
 }
 
 bool FaultyFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {
