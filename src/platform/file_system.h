@@ -35,6 +35,11 @@ inline constexpr const char* kDirectoryMustBeWritable =
 /// could block or never end while other nodes wait for the run.
 inline constexpr const char* kNotARegularFile = "Not a regular file";
 
+/// The reason given for a symbolic link that is not followed: in a sticky,
+/// world-writable folder only the folder owner's links and one's own are.
+inline constexpr const char* kLinkNotFollowed =
+    "Link not followed (it belongs to another user in a shared folder)";
+
 /// The reason given for a pipe written to that no process reads.
 inline constexpr const char* kNoReaderOnPipe = "No process reads the pipe";
 

@@ -149,6 +149,61 @@ TEST(PosixFileSystemTest, ReplacementKeepsPermissionBitsOwnerAndGroup) {
   }
 }
 
+// A link in a sticky, world-writable folder is followed only when it is the
+// folder owner's or the running user's, as the kernel's protected_symlinks
+// rule has it, whatever the system's setting; elsewhere every link is.
+TEST(PosixFileSystemTest, LinksInASharedFolderAreFollowedOnlyWhereTheKernelWould) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to make";
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    uid_t linkOwner;  // the folder is root's
+    bool asOrdinary;  // the run is the ordinary user's, else root's
+    bool followed;
+  } cases[] = {
+      {"another user's link, shared folder", 01777, kOrdinaryUser, false, false},
+      {"the folder owner's link", 01777, 0, true, true},
+      {"the running user's own link", 01777, kOrdinaryUser, true, true},
+      {"not sticky", 0777, kOrdinaryUser, false, true},
+      {"sticky, not world-writable", 01775, kOrdinaryUser, false, true},
+  };
+  for (const Case& c : cases) {
+    for (bool throughFolder : {false, true}) {  // the file itself, or a folder on the way, a link
+      Scratch s;
+      s.Dir("elsewhere");
+      s.File("elsewhere/top.bbs", "old\r\n");
+      GiveToOrdinaryUser(s / "elsewhere");
+      GiveToOrdinaryUser(s / "elsewhere/top.bbs");
+      s.Dir("shared");
+      ASSERT_EQ(::chmod((s / "shared").c_str(), c.folderMode), 0);
+      std::string link = throughFolder ? "shared/bull" : "shared/top.bbs";
+      fsys::create_symlink(throughFolder ? "../elsewhere" : "../elsewhere/top.bbs", s / link);
+      ASSERT_EQ(::lchown((s / link).c_str(), c.linkOwner, c.linkOwner), 0);
+      std::string path = s / (throughFolder ? "shared\\bull\\TOP.BBS" : "shared\\TOP.BBS");
+      PosixFileSystem fs;
+      auto write = [&] { fs.ReplaceFile(path, "new\r\n", FileRole::Bulletin); };
+      auto asRoot = [&]() -> std::string {
+        try {
+          write();
+          return "OK";
+        } catch (const Failure& f) {
+          return f.reason();
+        }
+      };
+      std::string got = c.asOrdinary ? AsOrdinaryUser(write) : asRoot();
+      std::string what = std::string(c.what) + (throughFolder ? ", through a folder" : "");
+      EXPECT_EQ(got, c.followed ? "OK" : kLinkNotFollowed) << what;
+      EXPECT_EQ(s.Read("elsewhere/top.bbs"), c.followed ? "new\r\n" : "old\r\n") << what;
+      EXPECT_TRUE(fsys::is_symlink(s / link)) << what;
+      if (!c.followed) {
+        OpenResult read = fs.OpenForReading(path);
+        EXPECT_EQ(read.status, OpenStatus::Error) << what;
+        EXPECT_EQ(read.reason, kLinkNotFollowed) << what;
+      }
+    }
+  }
+}
+
 // A leftover temporary of a killed run: under the node lock its fixed name is
 // taken again once the leftover is removed; a leftover that cannot be
 // removed, and every run without the lock, is passed by, never written through.

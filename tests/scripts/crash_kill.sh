@@ -39,7 +39,7 @@ traced_env="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # Every call that can change a file or a directory entry; openat takes in the
 # creation of each temporary. (A close only follows a write or a flush that is
 # killed at already.)
-syscalls=(openat write fsync fdatasync fchown fchmod unlink rename renameat renameat2 link linkat)
+syscalls=(openat write fsync fdatasync fchown fchmod unlink unlinkat rename renameat renameat2 link linkat)
 work=$scratch/work
 for scenario in normal reset fresh; do
   kind=populated

@@ -15,7 +15,7 @@ make_scratch
 
 # LeakSanitizer cannot run under a tracer.
 traced_env="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-syscalls=(write fsync rename renameat2 link unlink openat)
+syscalls=(write fsync rename renameat renameat2 link linkat unlink unlinkat openat)
 work=$scratch/work
 restore() { rm -rf "$work" && cp -a "$old" "$work"; }
 
