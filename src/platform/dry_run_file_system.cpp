@@ -17,6 +17,12 @@ class MemoryInputFile : public InputFile {
     pos_ += count;
     return count;
   }
+  std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) override {
+    if (offset >= content_.size()) return 0;
+    std::size_t count = std::min<std::size_t>(n, content_.size() - offset);
+    std::memcpy(buf, content_.data() + offset, count);
+    return count;
+  }
 
  private:
   std::string content_;
@@ -89,8 +95,9 @@ void DryRunFileSystem::Keep(const std::string& path, const Resolution& where,
   writes_.push_back({path, created, content.size(), std::move(failure)});
 }
 
-Written DryRunFileSystem::ReplaceFile(const std::string& path, std::string_view content,
-                                      FileRole role) {
+Written DryRunFileSystem::ReplaceFile(const std::string& path, FileContent pieces, FileRole role) {
+  std::string content = pieces.Gather();
+  pieces.CloseInputs();
   Resolution where = Locate(path);
   bool created = where.kind != Resolution::Found && !unplaced_.count(path);
   bool device =

@@ -35,7 +35,7 @@ class DryRunFileSystem : public FileSystem {
   FileFacts Facts(const std::string& path) override { return real_.Facts(path); }
   /// Forecast, recorded and kept in memory; never throws for a forecast failure.
   /// Says Device, as the real write would, for a device or pipe.
-  Written ReplaceFile(const std::string& path, std::string_view content, FileRole role) override;
+  Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
   /// False when a file of that name exists on disk or in memory; else as ReplaceFile.
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   /// Where `real` finds `path`; a file this run wrote in memory is Found.
