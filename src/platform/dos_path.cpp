@@ -16,13 +16,19 @@ bool IsSeparator(char c) {
 }
 
 // The entry of `dir` equal to `name` ignoring ASCII case, the smallest in
-// byte order if several; "" when none. Nullopt when `dir` is no folder.
+// byte order if several; "" when none. Nullopt when `dir` is no folder, and
+// when it cannot be listed, which `unlistable` tells: taking the name
+// for missing would seed a new file beside "KSTCALLS.TXT" of a board moved
+// from DOS, and its counts would never be read again.
 std::optional<std::string> FindIgnoringCase(NameLookup& lookup, const std::string& dir,
-                                            const std::string& name) {
+                                            const std::string& name,
+                                            std::optional<std::string>& unlistable) {
   HostListing listing = lookup.List(dir);
   if (listing.status == HostListing::Missing) return std::nullopt;
-  // An unlistable folder: only the exact name could have matched.
-  if (listing.status == HostListing::Error) return std::string();
+  if (listing.status == HostListing::Error) {
+    unlistable = listing.reason;
+    return std::nullopt;
+  }
   std::string wanted = UpperAscii(name);
   std::string best;
   for (const std::string& candidate : listing.names) {
@@ -92,7 +98,13 @@ Resolution ResolveDosPath(const std::string& path, NameLookup& lookup) {
       dir = exact;
       continue;
     }
-    std::optional<std::string> match = FindIgnoringCase(lookup, dir, parts[i]);
+    std::optional<std::string> unlistable;
+    std::optional<std::string> match = FindIgnoringCase(lookup, dir, parts[i], unlistable);
+    if (unlistable) {
+      r.kind = Resolution::Unusable;
+      r.reason = *unlistable;
+      return r;
+    }
     if (match && !match->empty()) {
       dir = Join(dir, *match);
       continue;

@@ -48,8 +48,9 @@ struct Resolution {
 /// Resolves each component of `path` through `lookup`: the exact name first,
 /// else the entry equal ignoring ASCII case (the smallest in byte order if
 /// several). PathMissing when a folder on the way is missing or is a regular
-/// file; a folder that cannot be listed matches its exact names only. A path
-/// that exists as spelled costs one Examine, of the whole path.
+/// file; Unusable, with the listing's reason, when a name is not there as
+/// spelled and its folder cannot be listed. A path that exists as spelled
+/// costs one Examine, of the whole path.
 Resolution ResolveDosPath(const std::string& path, NameLookup& lookup);
 
 /// `path` as spelled, with "/" between its components: where it leads when

@@ -31,9 +31,19 @@ HostListing PosixNameLookup::List(const std::string& hostDir) {
     listing.reason = std::strerror(err);
     return listing;
   }
-  while (const dirent* entry = ::readdir(dir)) {
+  // readdir() ends a listing with null both at its end and on an error; only
+  // errno tells them apart.
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) break;
     std::string name = entry->d_name;
     if (name != "." && name != "..") listing.names.push_back(std::move(name));
+  }
+  if (errno != 0) {
+    listing.status = HostListing::Error;
+    listing.reason = std::strerror(errno);
+    listing.names.clear();
   }
   ::closedir(dir);
   return listing;

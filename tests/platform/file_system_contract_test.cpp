@@ -341,12 +341,9 @@ TYPED_TEST(FileSystemContractTest, WrapperCountsAndFailsEveryKindOfOperation) {
       ADD_FAILURE() << "read " << lines;
     } catch (const Failure& f) {
       EXPECT_EQ(f.path(), path);
-      // A folder that cannot be listed matches exact names only.
-      std::string reason = std::strerror(EIO);
-      if (calls[n - 1].kind == FsCall::List) {
-        reason = calls[n - 1].path.ends_with("/data") ? kFileNotFound : kPathNotFound;
-      }
-      EXPECT_EQ(f.reason(), reason);
+      // A folder that cannot be listed fails with the listing's error, never
+      // "not found": the file may be there in another case.
+      EXPECT_EQ(f.reason(), std::strerror(EIO));
     }
   }
   {

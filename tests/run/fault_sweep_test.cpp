@@ -32,10 +32,12 @@ namespace {
 // operation fails with a full disk, a write keeping half of its bytes, and
 // from then on every operation that writes fails alike; reading still works.
 enum class Mode { Once, FromThenOn, DiskFull };
-enum class Call { Normal, Reset, FirstCall };
+// MovedFromDos: a normal call on a populated board whose statistics files
+// have upper-case names, as a board moved from DOS has them.
+enum class Call { Normal, Reset, FirstCall, MovedFromDos };
 
 const char* kModeNames[] = {"Once", "FromThenOn", "DiskFull"};
-const char* kCallNames[] = {"NormalCall", "ResetRun", "FirstCall"};
+const char* kCallNames[] = {"NormalCall", "ResetRun", "FirstCall", "MovedFromDos"};
 
 void PrintTo(Mode mode, std::ostream* os) {
   *os << kModeNames[static_cast<int>(mode)];
@@ -110,7 +112,16 @@ Board StartingBoard(Call call) {
     EXPECT_EQ(fake.fs.Content("DATA\\kstcalls.txt").find("New generation"), std::string::npos);
   }
   fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(Caller(20, "JOHN SMITH")));
-  return Save(fake);
+  Board board = Save(fake);
+  if (call == Call::MovedFromDos) {
+    Files upper;
+    for (auto& [key, content] : board.files) {
+      bool stats = key.starts_with("/board/DATA/kst");
+      upper[stats ? "/board/DATA/" + UpperAscii(key.substr(12)) : key] = content;
+    }
+    board.files = upper;
+  }
+  return board;
 }
 
 Files CleanRun(const Board& start, Call call) {
@@ -370,24 +381,17 @@ TEST_P(WrappedSweepTest, EveryFileIsOldOrNewWhicheverCallFails) {
     SCOPED_TRACE(testing::Message() << FsCallName(failed.kind) << " " << failed.path);
     std::string path = ProgramPathOf(calls, last);
     bool lockout = UpperAscii(path) == UpperAscii(kLockoutPath);
-    if (failed.kind == FsCall::List) {
-      // A folder that cannot be listed matches exact names only: harmless for
-      // a file that does not exist, "not found" for one spelled in another case.
-      EXPECT_TRUE(status == kExitOk || status == kExitFailure) << status;
-    } else if (lockout) {
+    if (lockout) {
       // A lock-out list that cannot be opened is announced; a torn one stops the run.
       EXPECT_EQ(status, failed.kind == FsCall::Read ? kExitFailure : kExitOk) << fake.console.err;
     } else {
       EXPECT_EQ(status, kExitFailure) << fake.console.err;
     }
     if (status == kExitFailure) {
-      std::set<std::string> reasons = {std::strerror(EIO)};
-      if (failed.kind == FsCall::List) reasons = {kFileNotFound, kPathNotFound};
-      bool named = false;
-      for (const std::string& reason : reasons) {
-        named = named || fake.console.err.ends_with("kst3x: " + reason + ": " + path + "\n");
-      }
-      EXPECT_TRUE(named) << fake.console.err;
+      // A folder that cannot be listed fails with the listing's error too.
+      EXPECT_TRUE(fake.console.err.ends_with("kst3x: " + std::string(std::strerror(EIO)) + ": " +
+                                             path + "\n"))
+          << fake.console.err;
     } else if (lockout) {
       EXPECT_NE(fake.console.out.find("Lock out list KST3X.LST not found."), std::string::npos);
     }
@@ -410,11 +414,12 @@ std::string WrappedName(const testing::TestParamInfo<std::tuple<Persistence, Cal
          kCallNames[static_cast<int>(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllRuns, WrappedSweepTest,
-    testing::Combine(testing::Values(Persistence::Once, Persistence::FromThenOn),
-                     testing::Values(Call::Normal, Call::Reset, Call::FirstCall)),
-    WrappedName);
+INSTANTIATE_TEST_SUITE_P(AllRuns, WrappedSweepTest,
+                         testing::Combine(testing::Values(Persistence::Once,
+                                                          Persistence::FromThenOn),
+                                          testing::Values(Call::Normal, Call::Reset,
+                                                          Call::FirstCall, Call::MovedFromDos)),
+                         WrappedName);
 
 }  // namespace
 }  // namespace kst3x
