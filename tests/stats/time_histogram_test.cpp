@@ -82,6 +82,7 @@ class HeldBytes : public FileSystem {
   HostEntry Examine(const std::string& hostPath) override { return inner_.Examine(hostPath); }
   HostListing List(const std::string& hostDir) override { return inner_.List(hostDir); }
   HostAccess Access(const std::string& hostPath) override { return inner_.Access(hostPath); }
+  FileFacts Facts(const std::string& path) override { return inner_.Facts(path); }
   std::size_t held = 0;
 
  private:
