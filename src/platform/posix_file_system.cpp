@@ -275,7 +275,8 @@ bool NoExclusiveRename(int err) {
 
 // Writes `content` to the folder's file, created exclusively: false when it
 // exists. A failure removes what was created.
-bool WriteExclusively(const WriteFolder& folder, std::string_view content, const std::string& path) {
+bool WriteExclusively(const WriteFolder& folder, std::string_view content,
+                      const std::string& path) {
   int fd = CreateExclusive(folder, folder.name(), 0666);
   if (fd < 0) {
     if (errno == EEXIST) return false;
@@ -384,8 +385,7 @@ OpenResult Opened(int fd, const std::string& path, bool regularOnly) {
 // O_NONBLOCK keeps the open of a pipe without a writer from waiting; such an
 // input is refused once open, and a regular file reads the same either way.
 int OpenReadOnly(const std::string& hostPath, bool regularOnly) {
-  return ::open(hostPath.c_str(),
-                O_RDONLY | O_NOCTTY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+  return ::open(hostPath.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
 }
 
 // The name with its letters a to z raised: the first in byte order of the

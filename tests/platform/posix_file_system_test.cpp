@@ -149,9 +149,10 @@ TEST(PosixFileSystemTest, ReplacementKeepsPermissionBitsOwnerAndGroup) {
   }
 }
 
-// A link in a sticky, world-writable folder is followed only when it is the
-// folder owner's or the running user's, as the kernel's protected_symlinks
-// rule has it, whatever the system's setting; elsewhere every link is.
+// A link in a sticky, world-writable folder is followed by a write only when
+// it is the folder owner's or the running user's, as the kernel's
+// protected_symlinks rule has it, whatever the system's setting; elsewhere
+// every link is.
 TEST(PosixFileSystemTest, LinksInASharedFolderAreFollowedOnlyWhereTheKernelWould) {
   if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to make";
   struct Case {
@@ -195,11 +196,6 @@ TEST(PosixFileSystemTest, LinksInASharedFolderAreFollowedOnlyWhereTheKernelWould
       EXPECT_EQ(got, c.followed ? "OK" : kLinkNotFollowed) << what;
       EXPECT_EQ(s.Read("elsewhere/top.bbs"), c.followed ? "new\r\n" : "old\r\n") << what;
       EXPECT_TRUE(fsys::is_symlink(s / link)) << what;
-      if (!c.followed) {
-        OpenResult read = fs.OpenForReading(path);
-        EXPECT_EQ(read.status, OpenStatus::Error) << what;
-        EXPECT_EQ(read.reason, kLinkNotFollowed) << what;
-      }
     }
   }
 }

@@ -63,42 +63,27 @@ class ReplaceFails : public FileSystem {
   FakeFileSystem& inner_;
 };
 
-// Passes everything to the fake, counting the bytes of each replacement that
-// the caller held in memory rather than handed over as a stretch of a file.
-class HeldBytes : public FileSystem {
+// The fake, counting the bytes of each replacement that the caller held in
+// memory rather than handed over as a stretch of a file.
+class HeldBytes : public FakeFileSystem {
  public:
-  explicit HeldBytes(FakeFileSystem& inner) : inner_(inner) {}
-  OpenResult OpenForReading(const std::string& path) override {
-    return inner_.OpenForReading(path);
-  }
   Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override {
     held = 0;
     for (const FileContent::Piece& piece : content.pieces()) held += piece.bytes.size();
-    return inner_.ReplaceFile(path, std::move(content), role);
+    return FakeFileSystem::ReplaceFile(path, std::move(content), role);
   }
-  bool CreateIfAbsent(const std::string& path, std::string_view content) override {
-    return inner_.CreateIfAbsent(path, content);
-  }
-  HostEntry Examine(const std::string& hostPath) override { return inner_.Examine(hostPath); }
-  HostListing List(const std::string& hostDir) override { return inner_.List(hostDir); }
-  HostAccess Access(const std::string& hostPath) override { return inner_.Access(hostPath); }
-  FileFacts Facts(const std::string& path) override { return inner_.Facts(path); }
   std::size_t held = 0;
-
- private:
-  FakeFileSystem& inner_;
 };
 
 TEST(TimeHistogramTest, AHugeSinceLineIsCarriedWholeButNeverHeld) {
   const std::string since = "12-22-2026 at 18:30:00 " + std::string(3 * 1024 * 1024, 's') + "  ";
-  TimesBoard board;
-  board.fake.fs.AddFile(kPath, DosLines({" 1 ", "", "", "", "", "", "", "", since, "tenth"}));
-  HeldBytes files(board.fake.fs);
-  Platform platform = board.fake.platform;
-  Platform counting{files,           platform.console, platform.speaker,
-                    platform.pauser, platform.clock,   platform.locker};
+  FakePlatform fake;
+  HeldBytes files;
+  files.AddDirectory("DATA");
+  files.AddFile(kPath, DosLines({" 1 ", "", "", "", "", "", "", "", since, "tenth"}));
+  Platform counting{files, fake.console, fake.console, fake.console, fake.clock, fake.locker};
   TimeHistogram h = UpdateTimeHistogram(CallAt("01:00"), kPath, counting);
-  EXPECT_EQ(board.File(),
+  EXPECT_EQ(files.Content(kPath),
             DosLines({" 2 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", since}));
   EXPECT_EQ(h.sinceLine, since.substr(0, 75));
   EXPECT_LT(files.held, 1024u);
