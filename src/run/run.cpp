@@ -113,7 +113,8 @@ void NormalRun(RunState& state, const CommandLine& line, const Platform& platfor
       break;
   }
   for (const LongValue& value : reading.cutValues) {
-    platform.console.PrintErrorLine("kst3x: warning: " + CutValueWarning(state.outcome.dropFilePath, value));
+    platform.console.PrintErrorLine("kst3x: warning: " +
+                                    CutValueWarning(state.outcome.dropFilePath, value));
   }
   state.caller = reading.caller;
   if (reading.callTimeFromClock) state.caller.callTime = ClockCallTime(platform.clock.Now().time);
