@@ -289,6 +289,14 @@ TEST(HostOptionsRunTest, SpeedLabelsShowInTheLastTenAndStayThere) {
   std::string lastTen = fake.fs.Content("DATA\\kstlst10.txt");
   EXPECT_EQ(SpeedColumn(FirstLine(lastTen)), "   38400");
   EXPECT_EQ(SpeedColumn(FirstLine(lastTen.substr(73))), "  Telnet");
+
+  // The board's JSON file shows the speed column as the Last Ten shows it.
+  fake.fs.AddFile("kst3x.cfg", BoardSettings() + "Formats = json\r\n");
+  ASSERT_EQ(RunAnalyzer({}, fake.platform), kExitOk);
+  std::string json = fake.fs.Content("BULL\\kst3x.json");
+  std::size_t firstTelnet = json.find("\"speed\": \"Telnet\"");
+  EXPECT_NE(firstTelnet, std::string::npos) << json;
+  EXPECT_LT(json.find("\"speed\": \"38400\""), firstTelnet) << json;
 }
 
 TEST(HostOptionsRunTest, TheDryRunShowsWhatTheOptionsDid) {
