@@ -6,6 +6,7 @@
 #include "text/dos_text.h"
 #include "text/fields.h"
 #include "text/number.h"
+#include "text/utf8.h"
 #include "text/utf8_to_cp437.h"
 
 namespace kst3x {

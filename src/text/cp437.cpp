@@ -1,5 +1,7 @@
 #include "text/cp437.h"
 
+#include "text/utf8.h"
+
 namespace kst3x {
 
 namespace {
@@ -88,40 +90,18 @@ int Cp437ByteOf(char32_t c) {
   return -1;
 }
 
-namespace {
-
-// The length of the UTF-8 sequence that `lead` begins, 0 when it begins none.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-}  // namespace
-
 std::string Utf8ToCp437(std::string_view text) {
   std::string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = SequenceLength(lead);
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    bool formed = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; formed && k < length; ++k) {
-      auto next = static_cast<unsigned char>(text[i + k]);
-      formed = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (!formed) {
+  for (std::size_t i = 0; i < text.size();) {
+    Utf8Decoded d = DecodeUtf8(text, i);
+    if (d.step != Utf8Step::Character) {
       out += '?';
       ++i;
       continue;
     }
-    int byte = Cp437ByteOf(c);
+    int byte = Cp437ByteOf(d.character);
     out += byte < 0 ? '?' : static_cast<char>(byte);
-    i += length;
+    i += d.length;
   }
   return out;
 }

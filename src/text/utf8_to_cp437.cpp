@@ -1,10 +1,10 @@
 #include "text/utf8_to_cp437.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #include "text/cp437.h"
 #include "text/fields.h"
+#include "text/utf8.h"
 
 namespace kst3x {
 
@@ -28,51 +28,7 @@ constexpr std::string_view kFold =
     "SsTtTtTtUuUuUuUu"   // 160
     "UuUuWwYyYZzZzZzs";  // 170
 
-// Decodes the character at `pos`, advancing past it; false for a malformed one.
-bool DecodeOne(std::string_view text, std::size_t& pos, char32_t& out) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(pos);
-  std::size_t extra;
-  char32_t min;
-  if (lead < 0x80) {
-    out = lead;
-    ++pos;
-    return true;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1, min = 0x80, out = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2, min = 0x800, out = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3, min = 0x10000, out = lead & 0x07;
-  } else {
-    return false;
-  }
-  if (text.size() - pos <= extra) return false;
-  for (std::size_t i = 1; i <= extra; ++i) {
-    unsigned char next = byte(pos + i);
-    if ((next & 0xC0) != 0x80) return false;
-    out = (out << 6) | (next & 0x3F);
-  }
-  if (out < min || out > 0x10FFFF || (out >= 0xD800 && out <= 0xDFFF)) return false;
-  pos += extra + 1;
-  return true;
-}
-
 }  // namespace
-
-bool IsValidUtf8(std::string_view text) {
-  char32_t c;
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (!DecodeOne(text, pos, c)) return false;
-  }
-  return true;
-}
-
-bool HoldsUtf8BeyondAscii(std::string_view text) {
-  return IsValidUtf8(text) && std::any_of(text.begin(), text.end(), [](char b) {
-           return static_cast<unsigned char>(b) >= 0x80;
-         });
-}
 
 char Cp437ByteFor(char32_t character) {
   int byte = Cp437ByteOf(character);
@@ -87,10 +43,10 @@ std::string Utf8LineToCp437(std::string_view line) {
   if (!IsValidUtf8(line)) return std::string(line);
   std::string out;
   out.reserve(line.size());
-  char32_t c;
   for (std::size_t pos = 0; pos < line.size();) {
-    DecodeOne(line, pos, c);
-    out += Cp437ByteFor(c);
+    Utf8Decoded d = DecodeUtf8(line, pos);
+    out += Cp437ByteFor(d.character);
+    pos += d.length;
   }
   return out;
 }

@@ -11,13 +11,6 @@
 
 namespace kst3x {
 
-/// Whether `text` is well-formed UTF-8: shortest forms only, no surrogates,
-/// nothing above U+10FFFF. Plain ASCII is.
-bool IsValidUtf8(std::string_view text);
-
-/// Whether `text` is well-formed UTF-8 holding at least one character beyond ASCII.
-bool HoldsUtf8BeyondAscii(std::string_view text);
-
 /// The CP437 byte for one character: ASCII itself; a character CP437 shows
 /// among its bytes 0x80 to 0xFF that byte; a letter of Latin-1 Supplement or
 /// Latin Extended-A that CP437 lacks its plain letter (l for ł); anything

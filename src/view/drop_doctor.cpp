@@ -14,6 +14,7 @@
 #include "text/dos_text.h"
 #include "text/fields.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 #include "text/utf8_to_cp437.h"
 #include "view/option_hints.h"
 
@@ -277,7 +278,7 @@ std::vector<std::string> Warnings(const DropScan& scan) {
   for (int n : {kCallerLineFields[0].line, kCallerLineFields[1].line}) {
     if (!scan.Has(n)) continue;
     const TextLine& line = scan.lines.at(n);
-    if (LooksLikeUtf8(line.kept, line.kept.size() < line.length)) {
+    if (HoldsUtf8BeyondAscii(line.kept, line.kept.size() < line.length)) {
       warnings.push_back("line " + Count(static_cast<std::size_t>(n)) +
                          " is UTF-8 text; the bulletins are CP437 and show its bytes as above");
     }
@@ -307,7 +308,7 @@ DropFileSigns SignsOf(const DropScan& scan, std::string_view clockTime) {
     if (!scan.Has(f.line)) continue;
     const TextLine& line = scan.lines.at(f.line);
     if (f.fill != FieldFill::SpacesBefore &&
-        LooksLikeUtf8(line.kept, line.kept.size() < line.length)) {
+        HoldsUtf8BeyondAscii(line.kept, line.kept.size() < line.length)) {
       signs.utf8Lines.push_back(f.line);
     }
     if (line.length > f.width) signs.longValues.push_back({f.line, line.length, f.width});
@@ -372,42 +373,6 @@ Verdict Judge(FileReader& files, const std::string& path, const DropScan& scan, 
 }
 
 }  // namespace
-
-bool LooksLikeUtf8(std::string_view bytes, bool cut) {
-  bool high = false;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    high = true;
-    std::size_t more = 0;
-    unsigned char low = 0x80;
-    unsigned char high2 = 0xBF;  // the range of the second byte; later ones are 80..BF
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      more = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      more = 2;
-      if (lead == 0xE0) low = 0xA0;    // no overlong forms
-      if (lead == 0xED) high2 = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      more = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high2 = 0x8F;  // nothing above U+10FFFF
-    } else {
-      return false;
-    }
-    for (std::size_t k = 1; k <= more; ++k) {
-      if (i + k >= bytes.size()) return cut;
-      auto next = static_cast<unsigned char>(bytes[i + k]);
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high2 : 0xBF)) return false;
-    }
-    i += more + 1;
-  }
-  return high;
-}
 
 int ExplainDropFile(const std::string& path, FileReader& files, Console& console,
                     const std::string& configPath, std::int64_t now, std::string_view clockTime) {

@@ -29,8 +29,4 @@ int ExplainDropFile(const std::string& path, FileReader& files, Console& console
                     const std::string& configPath = "kst3x.cfg", std::int64_t now = 0,
                     std::string_view clockTime = "");
 
-/// Whether `bytes` hold a byte above 127 and are valid UTF-8 throughout; when
-/// `cut` is set, a sequence broken off by the end of `bytes` still counts as valid.
-bool LooksLikeUtf8(std::string_view bytes, bool cut);
-
 }  // namespace kst3x

@@ -72,11 +72,13 @@ TEST(Cp437Test, Utf8TextKeepsControlBytesAndReadsBackByteForByte) {
     std::string utf8;
     std::string cp437;
   } cases[] = {
-      {"\u263A", "?"},       // a glyph of a control byte is not that byte
-      {"\xC3", "?"},         // cut short
-      {"\xE2\x94x", "??x"},  // broken in the middle
-      {"\xC0\xAF", "??"},    // overlong
-      {"\U0001F600", "?"},   // no CP437 byte
+      {"\u263A", "?"},          // a glyph of a control byte is not that byte
+      {"\xC3", "?"},            // cut short
+      {"\xE2\x94x", "??x"},     // broken in the middle
+      {"\xC0\xAF", "??"},       // overlong
+      {"\xE0\x81\x81", "???"},  // overlong "A", three bytes
+      {"\xED\xA0\x80", "???"},  // a surrogate
+      {"\U0001F600", "?"},      // no CP437 byte
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToCp437(c.utf8), c.cp437) << c.utf8;
 }

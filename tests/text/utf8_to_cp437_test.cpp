@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace kst3x {
 namespace {

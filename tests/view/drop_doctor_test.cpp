@@ -288,25 +288,5 @@ TEST(DropDoctorTest, ConfigNamesTheSettingsFile) {
   EXPECT_NE(help.out.find("kst3x --dry-run"), std::string::npos);
 }
 
-TEST(DropDoctorTest, TellsUtf8FromCp437) {
-  struct Case {
-    const char* bytes;
-    bool cut;
-    bool utf8;
-  } cases[] = {
-      {"JOHN SMITH", false, false},        // nothing above 127
-      {"J\xC3\x96RG", false, true},        // Ö
-      {"\xF0\x9F\x98\x80", false, true},   // four bytes
-      {"K\x94LN", false, false},           // CP437 ö
-      {"\xC3", false, false},              // broken off at the end of the line
-      {"AB\xE2\x94", true, true},          // broken off where the reader stopped keeping
-      {"\xC0\x80", false, false},          // overlong
-      {"\xED\xA0\x80", false, false},      // surrogate
-      {"\xF4\x90\x80\x80", false, false},  // above U+10FFFF
-      {"\xC3\x96\x80", false, false},      // a stray continuation byte
-  };
-  for (const Case& c : cases) EXPECT_EQ(LooksLikeUtf8(c.bytes, c.cut), c.utf8) << c.bytes;
-}
-
 }  // namespace
 }  // namespace kst3x
