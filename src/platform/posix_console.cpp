@@ -1,76 +1,18 @@
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 
 #include "platform/posix_platform.h"
 
 namespace kst3x {
 
-namespace {
-
-constexpr double kTicksPerSecond = 18.2;
-// Pauses are asked for in steps of a fixed time: 20,000 make a second.
-constexpr long kMicrosecondsPerStep = 50;
-
-}  // namespace
-
-PosixConsole::PosixConsole(bool isTerminal) : isTerminal_(isTerminal) {}
-
-void PosixConsole::Write(int fd, std::string_view bytes) {
-  std::FILE* stream = fd == 2 ? stderr : stdout;
-  // A failed console write never stops the run.
-  std::fwrite(bytes.data(), 1, bytes.size(), stream);
-}
-
-void PosixConsole::PrintLine(std::string_view text) {
-  Write(1, text);
-  Write(1, "\n");
-}
-
-void PosixConsole::PrintJoinedLine(std::string_view head, std::string_view tail) {
-  Write(1, head);
-  Write(1, tail);
-  Write(1, "\n");
-}
-
-void PosixConsole::Print(std::string_view text) {
-  Write(1, text);
+void PosixConsole::Write(Stream stream, std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stream == Stream::Err ? stderr : stdout);
 }
 
 void PosixConsole::ClearScreen() {
-  if (isTerminal_) Write(1, "\x1b[2J\x1b[H");
-}
-
-void PosixConsole::Flush() {
-  std::fflush(stdout);
-}
-
-void PosixConsole::PrintErrorLine(std::string_view text) {
-  Flush();
-  Write(2, text);
-  Write(2, "\n");
-  std::fflush(stderr);
-}
-
-// Flushing first keeps the console's order in a log of both streams and shows
-// the text before the wait on a terminal.
-void PosixConsole::Tone(int, double ticks) {
-  Flush();
-  if (!isTerminal_ || ticks <= 0) return;
-  // No speaker to drive: the terminal's bell stands in for the tone.
-  Write(1, "\a");
-  Flush();
-  auto length = std::chrono::microseconds(static_cast<long>(ticks * 1e6 / kTicksPerSecond));
-  std::this_thread::sleep_for(length);
-}
-
-void PosixConsole::Pause(long steps) {
-  Flush();
-  if (!isTerminal_ || steps <= 0) return;
-  std::this_thread::sleep_for(std::chrono::microseconds(steps) * kMicrosecondsPerStep);
+  if (isTerminal_) Write(Stream::Out, "\x1b[2J\x1b[H");
 }
 
 ClockReading PosixClock::Now() {

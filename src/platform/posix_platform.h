@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/lock.h"
 #include "platform/posix_path.h"
+#include "platform/standard_console.h"
 
 namespace kst3x {
 
@@ -37,21 +38,13 @@ class PosixFileSystem : public FileSystem {
 
 /// Standard output and error. Whether standard output is a terminal decides,
 /// once, whether clearing the screen, tones and pauses do anything.
-class PosixConsole : public Console, public Speaker, public Pauser {
+class PosixConsole : public StandardConsole {
  public:
-  explicit PosixConsole(bool isTerminal);
-  void PrintLine(std::string_view text) override;
-  void PrintJoinedLine(std::string_view head, std::string_view tail) override;
-  void Print(std::string_view text) override;
+  explicit PosixConsole(bool isTerminal) : StandardConsole(isTerminal) {}
   void ClearScreen() override;
-  void Flush() override;
-  void PrintErrorLine(std::string_view text) override;
-  void Tone(int hertz, double ticks) override;
-  void Pause(long steps) override;
 
  private:
-  void Write(int fd, std::string_view bytes);
-  bool isTerminal_;
+  void Write(Stream stream, std::string_view bytes) override;
 };
 
 class PosixClock : public Clock {

@@ -2,10 +2,8 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 
 #include "platform/win_platform.h"
 #include "platform/win_text.h"
@@ -14,10 +12,6 @@
 namespace kst3x {
 
 namespace {
-
-constexpr double kTicksPerSecond = 18.2;
-// A counted step of the old busy loops, as a fixed time: 20,000 make a second.
-constexpr long kMicrosecondsPerStep = 50;
 
 // How many bytes at the end of `bytes` begin a UTF-8 character that the next
 // write completes.
@@ -56,7 +50,7 @@ void ClearBuffer(HANDLE h) {
 
 }  // namespace
 
-WinConsole::WinConsole(ConsoleText text) : text_(text) {
+WinConsole::WinConsole(ConsoleText text) : StandardConsole(false), text_(text) {
   // Bytes as they are: no CR put before each LF.
   ::_setmode(::_fileno(stdout), _O_BINARY);
   ::_setmode(::_fileno(stderr), _O_BINARY);
@@ -81,74 +75,31 @@ WinConsole::~WinConsole() {
   if (hasVirtualTerminal_) ::SetConsoleMode(out_.handle, savedMode_);
 }
 
-void WinConsole::Write(Stream& stream, std::string_view bytes) {
-  if (!stream.isConsole) {
+void WinConsole::Write(Stream which, std::string_view bytes) {
+  Channel& channel = which == Stream::Err ? err_ : out_;
+  if (!channel.isConsole) {
     // A failed console write never stops the run.
-    std::fwrite(bytes.data(), 1, bytes.size(), &stream == &err_ ? stderr : stdout);
+    std::fwrite(bytes.data(), 1, bytes.size(), which == Stream::Err ? stderr : stdout);
     return;
   }
   if (text_ == ConsoleText::Cp437) {
-    WriteToConsole(static_cast<HANDLE>(stream.handle), Cp437ToWide(bytes));
+    WriteToConsole(static_cast<HANDLE>(channel.handle), Cp437ToWide(bytes));
     return;
   }
-  std::string whole = stream.pending + std::string(bytes);
+  std::string whole = channel.pending + std::string(bytes);
   std::size_t tail = UnfinishedTail(whole);
-  stream.pending = whole.substr(whole.size() - tail);
+  channel.pending = whole.substr(whole.size() - tail);
   whole.resize(whole.size() - tail);
-  WriteToConsole(static_cast<HANDLE>(stream.handle), Utf8ToWide(whole));
-}
-
-void WinConsole::PrintLine(std::string_view text) {
-  Write(out_, text);
-  Write(out_, "\n");
-}
-
-void WinConsole::PrintJoinedLine(std::string_view head, std::string_view tail) {
-  Write(out_, head);
-  Write(out_, tail);
-  Write(out_, "\n");
-}
-
-void WinConsole::Print(std::string_view text) {
-  Write(out_, text);
+  WriteToConsole(static_cast<HANDLE>(channel.handle), Utf8ToWide(whole));
 }
 
 void WinConsole::ClearScreen() {
   if (!isTerminal_) return;
   if (hasVirtualTerminal_) {
-    Write(out_, "\x1b[2J\x1b[H");
+    Write(Stream::Out, "\x1b[2J\x1b[H");
   } else {
     ClearBuffer(static_cast<HANDLE>(out_.handle));
   }
-}
-
-void WinConsole::Flush() {
-  std::fflush(stdout);
-}
-
-void WinConsole::PrintErrorLine(std::string_view text) {
-  Flush();
-  Write(err_, text);
-  Write(err_, "\n");
-  std::fflush(stderr);
-}
-
-// Flushing first keeps the console's order in a log of both streams and shows
-// the text before the wait on a terminal.
-void WinConsole::Tone(int, double ticks) {
-  Flush();
-  if (!isTerminal_ || ticks <= 0) return;
-  // The console's bell stands in for the tone.
-  Write(out_, "\a");
-  Flush();
-  auto length = std::chrono::microseconds(static_cast<long>(ticks * 1e6 / kTicksPerSecond));
-  std::this_thread::sleep_for(length);
-}
-
-void WinConsole::Pause(long steps) {
-  Flush();
-  if (!isTerminal_ || steps <= 0) return;
-  std::this_thread::sleep_for(std::chrono::microseconds(steps) * kMicrosecondsPerStep);
 }
 
 ClockReading WinClock::Now() {

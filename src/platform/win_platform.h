@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/lock.h"
+#include "platform/standard_console.h"
 
 namespace kst3x {
 
@@ -47,7 +48,7 @@ enum class ConsoleText { Cp437, Utf8 };
 /// bytes as on Linux; to a console, text goes as UTF-16 through
 /// WriteConsoleW, leaving the console's code page alone. Standard output is a
 /// terminal when it is a console; that decides clearing, tones and pauses.
-class WinConsole : public Console, public Speaker, public Pauser {
+class WinConsole : public StandardConsole {
  public:
   explicit WinConsole(ConsoleText text);
   ~WinConsole() override;
@@ -57,28 +58,20 @@ class WinConsole : public Console, public Speaker, public Pauser {
   /// True when standard output is a console.
   bool IsTerminal() const { return isTerminal_; }
 
-  void PrintLine(std::string_view text) override;
-  void PrintJoinedLine(std::string_view head, std::string_view tail) override;
-  void Print(std::string_view text) override;
   void ClearScreen() override;
-  void Flush() override;
-  void PrintErrorLine(std::string_view text) override;
-  void Tone(int hertz, double ticks) override;
-  void Pause(long steps) override;
 
  private:
-  struct Stream {
+  struct Channel {
     void* handle = nullptr;
     bool isConsole = false;
     std::string pending;  // the start of a UTF-8 character split between writes
   };
-  void Write(Stream& stream, std::string_view bytes);
+  void Write(Stream stream, std::string_view bytes) override;
   ConsoleText text_;
-  bool isTerminal_ = false;
   bool hasVirtualTerminal_ = false;
   unsigned long savedMode_ = 0;
-  Stream out_;
-  Stream err_;
+  Channel out_;
+  Channel err_;
 };
 
 class WinClock : public Clock {
