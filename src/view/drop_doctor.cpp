@@ -247,9 +247,17 @@ bool IsComZero(const DropScan& scan) {
   return port.trimmedLength <= kPortKeep && IsLocalPort(port.kept);
 }
 
-std::vector<std::string> Warnings(const DropScan& scan) {
+// Whether the file has the original form's length and the options read that form.
+bool ReadAsOriginalForm(const DropScan& scan, const HostOptions& options) {
+  return options.dropFileLines == DropFileForm::Lines31 &&
+         scan.lineCount >= static_cast<std::size_t>(kOriginalFormLines) &&
+         scan.lineCount <= static_cast<std::size_t>(kOriginalFormLast);
+}
+
+std::vector<std::string> Warnings(const DropScan& scan, const HostOptions& options) {
   std::vector<std::string> warnings;
-  if (scan.lineCount < static_cast<std::size_t>(kDropFileLines)) {
+  if (scan.lineCount < static_cast<std::size_t>(kDropFileLines) &&
+      !ReadAsOriginalForm(scan, options)) {
     warnings.push_back("only " + Count(scan.lineCount) +
                        " lines, where the analyzer reads 52: some hosts write 31 or 51,"
                        " or leave a line out so later values shift");
@@ -394,7 +402,8 @@ int ExplainDropFile(const std::string& path, FileReader& files, Console& console
   ReadAsOptionsSay(scan, board.settings.host);
   AddTable(scan, out);
   AddCaller(scan, out);
-  for (const std::string& warning : Warnings(scan)) out += "warning: " + warning + "\n";
+  for (const std::string& warning : Warnings(scan, board.settings.host))
+    out += "warning: " + warning + "\n";
   for (const std::string& hint : OptionHints(SignsOf(scan, clockTime), board.settings.host)) {
     out += "hint: " + hint + "\n";
   }

@@ -83,6 +83,27 @@ TEST(DropDoctorHintsTest, NamesTheOptionThatHelpsAndHeedsItOnceSet) {
   }
 }
 
+TEST(DropDoctorHintsTest, WarnsOfAShortFileUnlessTheOptionsReadItsForm) {
+  struct Case {
+    int lines;
+    const char* optionLines;
+    bool warned;
+  } cases[] = {
+      {31, "", true},
+      {31, "DropFileLines = 31\r\n", false},
+      {43, "DropFileLines = 31\r\n", false},
+      {30, "DropFileLines = 31\r\n", true},
+      {44, "DropFileLines = 31\r\n", true},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Explain(HostFile({}, c.lines), c.optionLines);
+    EXPECT_EQ(
+        o.out.find("warning: only " + std::to_string(c.lines) + " lines") != std::string::npos,
+        c.warned)
+        << c.lines << " " << c.optionLines << o.out;
+  }
+}
+
 TEST(DropDoctorHintsTest, SaysWhenNoOptionReadsTheFile) {
   Outcome o = Explain(HostFile({}, 51), "DropFileLines = 31\r\n");
   EXPECT_EQ(o.status, kDropNotCounted);
