@@ -45,16 +45,12 @@ std::string ColourSequence(std::uint8_t attribute, Pen& pen) {
 
 template <typename TextOf>
 std::string Encode(const BulletinContent& content, const SauceInfo& sauce, TextOf textOf) {
-  std::string out;
   Pen pen;
-  for (std::size_t i = 0; i < content.lines.size(); ++i) {
-    if (i > 0) out += "\r\n";
-    for (const ContentRun& run : content.lines[i]) {
-      if (run.code.kind == ContentCode::Colour) out += ColourSequence(run.code.attribute, pen);
-      if (run.code.kind == ContentCode::ClearScreen) out += std::string(kEsc) + "2J" + kEsc + "H";
-      out += textOf(run.text);
-    }
-  }
+  std::string out = JoinLines(content, [&](std::string& body, const ContentRun& run) {
+    if (run.code.kind == ContentCode::Colour) body += ColourSequence(run.code.attribute, pen);
+    if (run.code.kind == ContentCode::ClearScreen) body += std::string(kEsc) + "2J" + kEsc + "H";
+    body += textOf(run.text);
+  });
   // The host's own text after the bulletin should not inherit its last colour.
   out += std::string(kEsc) + "0m";
   std::size_t size = out.size();

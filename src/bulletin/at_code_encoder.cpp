@@ -26,15 +26,10 @@ void AppendCode(std::string& out, const ContentCode& code) {
 }  // namespace
 
 std::string EncodeAtCodes(const BulletinContent& content) {
-  std::string out;
-  for (std::size_t i = 0; i < content.lines.size(); ++i) {
-    if (i > 0) out += "\r\n";
-    for (const ContentRun& run : content.lines[i]) {
-      AppendCode(out, run.code);
-      out += run.text;
-    }
-  }
-  return out;
+  return JoinLines(content, [](std::string& out, const ContentRun& run) {
+    AppendCode(out, run.code);
+    out += run.text;
+  });
 }
 
 }  // namespace kst3x

@@ -2,6 +2,7 @@
 // "@XX@" form is the bulletin itself; the others are its twins.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "bulletin/content.h"
@@ -13,6 +14,19 @@ struct SauceInfo {
   std::string date;  // "CCYYMMDD"
   bool ice = false;  // backgrounds 8-F are bright backgrounds, not blink
 };
+
+/// The lines of `content` joined by CR LF, with no end mark: the layout every
+/// form shares. `write(out, run)` appends one run, its code in the form's
+/// own way and then its text.
+template <typename WriteRun>
+std::string JoinLines(const BulletinContent& content, WriteRun write) {
+  std::string out;
+  for (std::size_t i = 0; i < content.lines.size(); ++i) {
+    if (i > 0) out += "\r\n";
+    for (const ContentRun& run : content.lines[i]) write(out, run);
+  }
+  return out;
+}
 
 /// Every code as "@XX@" (upper-case hex, background first) or "@CLS@", each
 /// where the content has it; lines joined by CR LF, no end mark.

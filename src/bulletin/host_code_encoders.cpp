@@ -13,20 +13,15 @@ namespace {
 // (previous is -1 before the first) and `clear` for each clear screen.
 template <typename Colour>
 std::string Encode(const BulletinContent& content, Colour colour, std::string_view clear) {
-  std::string out;
   int previous = -1;
-  for (std::size_t i = 0; i < content.lines.size(); ++i) {
-    if (i > 0) out += "\r\n";
-    for (const ContentRun& run : content.lines[i]) {
-      if (run.code.kind == ContentCode::Colour) {
-        out += colour(run.code.attribute, previous);
-        previous = run.code.attribute;
-      }
-      if (run.code.kind == ContentCode::ClearScreen) out += clear;
-      out += run.text;
+  return JoinLines(content, [&](std::string& out, const ContentRun& run) {
+    if (run.code.kind == ContentCode::Colour) {
+      out += colour(run.code.attribute, previous);
+      previous = run.code.attribute;
     }
-  }
-  return out;
+    if (run.code.kind == ContentCode::ClearScreen) out += clear;
+    out += run.text;
+  });
 }
 
 std::string TwoDigits(int n) {

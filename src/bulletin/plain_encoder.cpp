@@ -5,15 +5,10 @@
 namespace kst3x {
 
 std::string EncodePlain(const BulletinContent& content) {
-  std::string out;
-  for (std::size_t i = 0; i < content.lines.size(); ++i) {
-    if (i > 0) out += "\r\n";
-    for (const ContentRun& run : content.lines[i]) {
-      if (run.code.kind == ContentCode::ClearScreen) out += '\f';
-      out += run.text;
-    }
-  }
-  return out;
+  return JoinLines(content, [](std::string& out, const ContentRun& run) {
+    if (run.code.kind == ContentCode::ClearScreen) out += '\f';
+    out += run.text;
+  });
 }
 
 }  // namespace kst3x
