@@ -1,5 +1,7 @@
 #include "view/display_file.h"
 
+#include <optional>
+
 #include "bulletin/frame.h"
 #include "bulletin/shown_width.h"
 #include "text/cp437.h"
@@ -11,6 +13,43 @@ namespace {
 
 int HexValue(char c) {
   return c <= '9' ? c - '0' : c - 'A' + 10;
+}
+
+// A code at the start of the rest of a line: how many bytes it takes (0 when
+// none begins there) and the piece it makes, if any.
+struct FoundCode {
+  std::size_t length = 0;
+  std::optional<DisplayPiece> piece;
+};
+
+// `line` as text and the pieces of the codes `codeAt(rest)` finds; every
+// byte at which no code begins is text.
+template <typename CodeAt>
+std::vector<DisplayPiece> SplitAtCodes(std::string_view line, CodeAt codeAt) {
+  std::vector<DisplayPiece> pieces;
+  std::size_t textStart = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    FoundCode code = codeAt(line.substr(i));
+    if (code.length == 0) {
+      ++i;
+      continue;
+    }
+    if (i > textStart) {
+      pieces.push_back({DisplayPiece::Text, line.substr(textStart, i - textStart), 0});
+    }
+    if (code.piece) pieces.push_back(*code.piece);
+    i += code.length;
+    textStart = i;
+  }
+  if (line.size() > textStart) pieces.push_back({DisplayPiece::Text, line.substr(textStart), 0});
+  return pieces;
+}
+
+constexpr DisplayPiece kNewScreen{DisplayPiece::NewScreen, {}, 0};
+
+DisplayPiece ColourPiece(std::uint8_t attribute) {
+  return {DisplayPiece::Colour, {}, attribute};
 }
 
 }  // namespace
@@ -34,33 +73,14 @@ DisplayLines SplitDisplayLines(std::string_view bytes) {
 }
 
 std::vector<DisplayPiece> SplitDisplayLine(std::string_view line) {
-  std::vector<DisplayPiece> pieces;
-  std::size_t textStart = 0;
-  auto flushText = [&](std::size_t end) {
-    if (end > textStart) {
-      pieces.push_back({DisplayPiece::Text, line.substr(textStart, end - textStart), 0});
-    }
-  };
-  std::size_t i = 0;
-  while (i < line.size()) {
-    std::string_view rest = line.substr(i);
+  return SplitAtCodes(line, [](std::string_view rest) -> FoundCode {
     if (StartsWithColourCode(rest)) {
-      flushText(i);
-      auto attribute = static_cast<std::uint8_t>(HexValue(rest[1]) * 16 + HexValue(rest[2]));
-      pieces.push_back({DisplayPiece::Colour, {}, attribute});
-      i += 4;
-      textStart = i;
-    } else if (rest.starts_with(kClearScreen)) {
-      flushText(i);
-      pieces.push_back({DisplayPiece::NewScreen, {}, 0});
-      i += kClearScreen.size();
-      textStart = i;
-    } else {
-      ++i;
+      return {4,
+              ColourPiece(static_cast<std::uint8_t>(HexValue(rest[1]) * 16 + HexValue(rest[2])))};
     }
-  }
-  flushText(line.size());
-  return pieces;
+    if (rest.starts_with(kClearScreen)) return {kClearScreen.size(), kNewScreen};
+    return {};
+  });
 }
 
 std::string DisplayBody(std::string_view bytes, BulletinFormat format) {
@@ -115,38 +135,21 @@ std::uint8_t ApplySgr(std::string_view params, std::uint8_t attribute) {
 // follows every clear); any other escape byte stays text, for the check to
 // report.
 std::vector<DisplayPiece> PieceReader::SplitAnsi(std::string_view line) {
-  std::vector<DisplayPiece> pieces;
-  std::size_t textStart = 0;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    std::size_t end = i + 2;
-    if (!line.substr(i).starts_with("\x1B[")) {
-      ++i;
-      continue;
-    }
-    while (end < line.size() && ((line[end] >= '0' && line[end] <= '9') || line[end] == ';')) ++end;
-    if (end == line.size()) break;
-    std::string_view params = line.substr(i + 2, end - i - 2);
-    char final = line[end];
-    bool known =
-        final == 'm' || (final == 'J' && params == "2") || (final == 'H' && params.empty());
-    if (!known) {
-      ++i;
-      continue;
-    }
-    if (i > textStart)
-      pieces.push_back({DisplayPiece::Text, line.substr(textStart, i - textStart)});
+  return SplitAtCodes(line, [this](std::string_view rest) -> FoundCode {
+    if (!rest.starts_with("\x1B[")) return {};
+    std::size_t end = 2;
+    while (end < rest.size() && ((rest[end] >= '0' && rest[end] <= '9') || rest[end] == ';')) ++end;
+    if (end == rest.size()) return {};
+    std::string_view params = rest.substr(2, end - 2);
+    char final = rest[end];
     if (final == 'm') {
       attribute_ = ApplySgr(params, attribute_);
-      pieces.push_back({DisplayPiece::Colour, {}, attribute_});
-    } else if (final == 'J') {
-      pieces.push_back({DisplayPiece::NewScreen, {}, 0});
+      return {end + 1, ColourPiece(attribute_)};
     }
-    i = end + 1;
-    textStart = i;
-  }
-  if (line.size() > textStart) pieces.push_back({DisplayPiece::Text, line.substr(textStart)});
-  return pieces;
+    if (final == 'J' && params == "2") return {end + 1, kNewScreen};
+    if (final == 'H' && params.empty()) return {end + 1, std::nullopt};
+    return {};
+  });
 }
 
 namespace {
@@ -206,28 +209,12 @@ std::size_t PieceReader::HostCode(std::string_view rest, bool& clears) {
 }
 
 std::vector<DisplayPiece> PieceReader::SplitHostCodes(std::string_view line) {
-  std::vector<DisplayPiece> pieces;
-  std::size_t textStart = 0;
-  std::size_t i = 0;
-  while (i < line.size()) {
+  return SplitAtCodes(line, [this](std::string_view rest) -> FoundCode {
     bool clears = false;
-    std::size_t length = HostCode(line.substr(i), clears);
-    if (length == 0) {
-      ++i;
-      continue;
-    }
-    if (i > textStart)
-      pieces.push_back({DisplayPiece::Text, line.substr(textStart, i - textStart)});
-    if (clears) {
-      pieces.push_back({DisplayPiece::NewScreen, {}, 0});
-    } else {
-      pieces.push_back({DisplayPiece::Colour, {}, attribute_});
-    }
-    i += length;
-    textStart = i;
-  }
-  if (line.size() > textStart) pieces.push_back({DisplayPiece::Text, line.substr(textStart)});
-  return pieces;
+    std::size_t length = HostCode(rest, clears);
+    if (length == 0) return {};
+    return {length, clears ? kNewScreen : ColourPiece(attribute_)};
+  });
 }
 
 std::vector<DisplayPiece> PieceReader::SplitPlain(std::string_view line) {
@@ -236,7 +223,7 @@ std::vector<DisplayPiece> PieceReader::SplitPlain(std::string_view line) {
     std::size_t feed = line.find('\f');
     if (feed > 0) pieces.push_back({DisplayPiece::Text, line.substr(0, feed)});
     if (feed == std::string_view::npos) break;
-    pieces.push_back({DisplayPiece::NewScreen, {}, 0});
+    pieces.push_back(kNewScreen);
     line.remove_prefix(feed + 1);
   }
   return pieces;
