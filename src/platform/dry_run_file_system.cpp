@@ -2,32 +2,12 @@
 
 #include <cstring>
 
+#include "platform/memory_input_file.h"
 #include "text/fields.h"
 
 namespace kst3x {
 
 namespace {
-
-class MemoryInputFile : public InputFile {
- public:
-  explicit MemoryInputFile(std::string content) : content_(std::move(content)) {}
-  std::size_t Read(char* buf, std::size_t n) override {
-    std::size_t count = std::min(n, content_.size() - pos_);
-    std::memcpy(buf, content_.data() + pos_, count);
-    pos_ += count;
-    return count;
-  }
-  std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) override {
-    if (offset >= content_.size()) return 0;
-    std::size_t count = std::min<std::size_t>(n, content_.size() - offset);
-    std::memcpy(buf, content_.data() + offset, count);
-    return count;
-  }
-
- private:
-  std::string content_;
-  std::size_t pos_ = 0;
-};
 
 OpenResult FromMemory(const std::string& content) {
   OpenResult result;

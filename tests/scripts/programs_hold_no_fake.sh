@@ -8,7 +8,7 @@ command -v nm >/dev/null || { echo "SKIP: nm is not installed (Debian package bi
 for program in "$bin" "$view"; do
   [ -x "$program" ] || { echo "FAIL: $program was not built"; exit 1; }
   nm -C "$program" >/dev/null 2>&1 || { echo "FAIL: nm cannot read $program"; exit 1; }
-  found=$(nm -C "$program" | grep -E 'kst3x::(Fake|StringInputFile|AddBoard|BoardSettings)')
+  found=$(nm -C "$program" | grep -E 'kst3x::(Fake|AddBoard|BoardSettings)')
   [ -z "$found" ] || { echo "FAIL: $program holds test support:"; echo "$found" | head; exit 1; }
 done
 # The same search does find the fakes where they belong, so it is not blind.

@@ -33,7 +33,7 @@ TEST(LastTenTest, TheCallerGoesFirstAndTheFileMovesDownByOne) {
       "JOHN SMITH" + std::string(30, kMiddleDot) + "SPRINGFIELD, IL" + " 14:32     38400";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    StringInputFile input(DosLines(c.file));
+    MemoryInputFile input(DosLines(c.file));
     DosTextReader reader(input, "DATA\\kstlst10.txt");
     FakeConsole console;
     RankingTable table;

@@ -33,7 +33,7 @@ struct Update {
 
 Update Fold(RankingKind kind, const std::vector<std::string>& file, const CallerRecord& caller,
             const std::string& date = "01-01-2025") {
-  StringInputFile input(DosLines(file));
+  MemoryInputFile input(DosLines(file));
   DosTextReader reader(input, "DATA\\kst.txt");
   FakeConsole console;
   Update update;
@@ -160,7 +160,7 @@ TEST(TopTenTest, ReplacesOrPlacesTheCallerAndOrdersByCount) {
 }
 
 TEST(TopTenTest, NineLinesFailAfterTheProgressLine) {
-  StringInputFile input(
+  MemoryInputFile input(
       DosLines(std::vector<std::string>(9, KindInfo(RankingKind::Calls).seedLine)));
   DosTextReader reader(input, "DATA\\kstcalls.txt");
   FakeConsole console;

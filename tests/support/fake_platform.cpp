@@ -59,20 +59,6 @@ struct TemporaryGuard {
 
 }  // namespace
 
-std::size_t StringInputFile::Read(char* buf, std::size_t n) {
-  std::size_t take = std::min(n, content_.size() - pos_);
-  std::memcpy(buf, content_.data() + pos_, take);
-  pos_ += take;
-  return take;
-}
-
-std::size_t StringInputFile::ReadAt(std::uint64_t offset, char* buf, std::size_t n) {
-  if (offset >= content_.size()) return 0;
-  std::size_t take = std::min<std::size_t>(n, content_.size() - offset);
-  std::memcpy(buf, content_.data() + offset, take);
-  return take;
-}
-
 // The fake's answers to the resolver for a caller that must not change it.
 class FakeFileSystem::Lookup : public NameLookup {
  public:
@@ -253,7 +239,7 @@ OpenResult FakeFileSystem::OpenForReading(const std::string& path) {
     result.reason = kIsADirectory;
   } else {
     result.status = OpenStatus::Ok;
-    result.file = std::make_unique<StringInputFile>(files[key]);
+    result.file = std::make_unique<MemoryInputFile>(files[key]);
   }
   return result;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory_input_file.h"
 #include "platform/platform.h"
 
 namespace kst3x {
@@ -35,19 +36,6 @@ struct Fault {
   int nth = 1;
   bool persistent = false;
   FaultError error = FaultError::IoError;
-};
-
-/// A file opened for reading that serves `content`: what the fake hands out,
-/// and what reader tests feed a reader from.
-class StringInputFile : public InputFile {
- public:
-  explicit StringInputFile(std::string content) : content_(std::move(content)) {}
-  std::size_t Read(char* buf, std::size_t n) override;
-  std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) override;
-
- private:
-  std::string content_;
-  std::size_t pos_ = 0;
 };
 
 /// Files and directories in maps, keyed by absolute "/"-separated paths. Names

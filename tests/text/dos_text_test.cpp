@@ -14,7 +14,7 @@ namespace kst3x {
 namespace {
 
 std::vector<std::string> Lines(const std::string& content) {
-  StringInputFile input(content);
+  MemoryInputFile input(content);
   DosTextReader reader(input, "t.txt");
   std::vector<std::string> out;
   TextLine line;
@@ -49,7 +49,7 @@ TEST(DosTextReaderTest, AcceptsEveryLineEnd) {
 }
 
 TEST(DosTextReaderTest, CountsLineEnds) {
-  StringInputFile input("a\r\nb\nc\rd");
+  MemoryInputFile input("a\r\nb\nc\rd");
   DosTextReader reader(input, "t.txt");
   TextLine line;
   while (reader.ReadLine(line)) {
@@ -63,7 +63,7 @@ TEST(DosTextReaderTest, CountsLineEnds) {
 TEST(DosTextReaderTest, KeepsOnlyWhatIsAskedButMeasuresTheWholeLine) {
   std::string huge(10 * 1024 * 1024, 'x');
   huge += "   \r\nnext\r\n";
-  StringInputFile input(huge);
+  MemoryInputFile input(huge);
   DosTextReader reader(input, "t.txt");
   TextLine line = reader.ReadLineOrFail(KeepRule{8, -1});
   EXPECT_EQ(line.kept, "xxxxxxxx");
@@ -73,13 +73,13 @@ TEST(DosTextReaderTest, KeepsOnlyWhatIsAskedButMeasuresTheWholeLine) {
 }
 
 TEST(DosTextReaderTest, StopsKeepingAtTheStopByte) {
-  StringInputFile input("NO  ; local callers\r\n");
+  MemoryInputFile input("NO  ; local callers\r\n");
   DosTextReader reader(input, "t.txt");
   EXPECT_EQ(reader.ReadLineOrFail(KeepRule{std::string::npos, ';'}).kept, "NO  ");
 }
 
 TEST(DosTextReaderTest, ReadingPastTheEndFailsNamingTheFile) {
-  StringInputFile input("one\r\n");
+  MemoryInputFile input("one\r\n");
   DosTextReader reader(input, "data\\x.txt");
   reader.SkipLineOrFail();
   EXPECT_TRUE(reader.AtEnd());
