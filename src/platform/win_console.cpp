@@ -8,6 +8,7 @@
 #include "platform/win_platform.h"
 #include "platform/win_text.h"
 #include "platform/win_windows.h"
+#include "text/utf8.h"
 
 namespace kst3x {
 
@@ -17,10 +18,9 @@ namespace {
 // write completes.
 std::size_t UnfinishedTail(std::string_view bytes) {
   for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-    auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
-    if ((c & 0xC0) == 0x80) continue;
-    std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return length > back ? back : 0;
+    std::size_t pos = bytes.size() - back;
+    if ((static_cast<unsigned char>(bytes[pos]) & 0xC0) == 0x80) continue;
+    return DecodeUtf8(bytes, pos).step == Utf8Step::BrokenOff ? back : 0;
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace kst3x {
 
@@ -33,16 +34,6 @@ std::optional<char> ByteOf(wchar_t c) {
     if (high[b] == c) return static_cast<char>(0x80 + b);
   }
   return std::nullopt;
-}
-
-// How many continuation bytes follow `lead` in UTF-8; -1 for a byte that
-// cannot begin a sequence.
-int Continuations(unsigned char lead) {
-  if (lead < 0x80) return 0;
-  if (lead >= 0xC2 && lead < 0xE0) return 1;
-  if (lead >= 0xE0 && lead < 0xF0) return 2;
-  if (lead >= 0xF0 && lead < 0xF5) return 3;
-  return -1;
 }
 
 void AppendUtf16(std::wstring& out, char32_t c) {
@@ -106,27 +97,15 @@ std::optional<std::vector<std::string>> Cp437Arguments(int argc, wchar_t** argv,
 std::wstring Utf8ToWide(std::string_view bytes) {
   std::wstring out;
   out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    auto lead = static_cast<unsigned char>(bytes[i]);
-    int more = Continuations(lead);
-    char32_t c = more <= 0 ? lead : lead & (0x7F >> (more + 1));
-    std::size_t j = i + 1;
-    for (int k = 0; k < more; ++k, ++j) {
-      if (j >= bytes.size() || (static_cast<unsigned char>(bytes[j]) & 0xC0) != 0x80) {
-        more = -1;
-        break;
-      }
-      c = (c << 6) | (static_cast<unsigned char>(bytes[j]) & 0x3F);
-    }
-    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (more < 0 || c < kSmallest[more] || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    Utf8Decoded d = DecodeUtf8(bytes, i);
+    if (d.step != Utf8Step::Character) {
       out += L'\xFFFD';
       ++i;
       continue;
     }
-    AppendUtf16(out, c);
-    i = j;
+    AppendUtf16(out, d.character);
+    i += d.length;
   }
   return out;
 }

@@ -1,6 +1,7 @@
 // Reading UTF-8, strictly: shortest forms only, no surrogates, nothing above
-// U+10FFFF. The analyzer, the viewer and the drop-file doctor all read UTF-8
-// through this one decoder, so they agree on what is UTF-8 and what is not.
+// U+10FFFF. The analyzer, the viewer, the drop-file doctor and the Windows
+// console all read UTF-8 through this one decoder, so they agree on what is
+// UTF-8 and what is not.
 #pragma once
 
 #include <cstddef>
