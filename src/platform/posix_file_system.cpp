@@ -2,14 +2,17 @@
 // files are replaced through a temporary in the same directory so that a
 // crash or a full disk never leaves a mix of old and new content.
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,8 +124,14 @@ class WriteFolder {
       fd_ = ::open(Listable(dir_).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
     if (fd_ < 0) throw Failure(CreateReason(errno), path);
+    owned_ = true;
   }
-  ~WriteFolder() { ::close(fd_); }
+  /// The file `name` in the folder `dir`, already open as `fd` (not closed here).
+  WriteFolder(std::string dir, std::string name, int fd)
+      : dir_(std::move(dir)), name_(std::move(name)), fd_(fd) {}
+  ~WriteFolder() {
+    if (owned_) ::close(fd_);
+  }
   WriteFolder(const WriteFolder&) = delete;
   WriteFolder& operator=(const WriteFolder&) = delete;
 
@@ -136,7 +145,22 @@ class WriteFolder {
   std::string dir_;
   std::string name_;
   int fd_ = -1;
+  bool owned_ = false;
 };
+
+// `hostPath` as its folder and its name, when it is a plain path (no "." or
+// ".." on the way, whose walk by hand would differ) with at least one name.
+bool SplitPlainPath(const std::string& hostPath, std::string& dir, std::string& name) {
+  std::vector<std::string> parts = PathComponents(hostPath);
+  if (parts.empty()) return false;
+  dir = !hostPath.empty() && hostPath[0] == '/' ? "/" : "";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i] == "." || parts[i] == "..") return false;
+    if (i + 1 < parts.size()) dir = Join(dir, parts[i]);
+  }
+  name = std::move(parts.back());
+  return true;
+}
 
 void WriteAll(int fd, std::string_view content, const std::string& path) {
   while (!content.empty()) {
@@ -397,7 +421,9 @@ std::string WithUpperCaseName(const std::string& hostPath) {
 
 }  // namespace
 
-struct PosixFileSystem::Target : LinkFreePath {};
+struct PosixFileSystem::Target : LinkFreePath {
+  int folder = -1;  // the folder kept open for the run, or -1: open it for the write
+};
 
 HostEntry PosixFileSystem::Examine(const std::string& hostPath) {
   return names_.Examine(hostPath);
@@ -435,7 +461,66 @@ PosixFileSystem::Target PosixFileSystem::WriteTarget(const std::string& path) {
   Resolution r = Resolve(path);
   if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
   if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
+  Target target;
+  if (LinkFreeTarget(r.hostPath, target)) return target;
   return Target{FollowLinks(r.hostPath, path)};
+}
+
+PosixFileSystem::~PosixFileSystem() {
+  for (const auto& [dir, fd] : folders_) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+// The kernel refuses any link on the way (RESOLVE_NO_SYMLINKS), so a folder
+// it opens is one the walk by hand would reach without following anything;
+// the run keeps it open, and every file written there goes through it.
+int PosixFileSystem::LinkFreeFolder(const std::string& dir) {
+  auto known = folders_.find(dir);
+  if (known != folders_.end()) return known->second;
+  open_how how{};
+  how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  // -1 (a link on the way, a folder that cannot be read, a kernel without
+  // openat2) leaves the folder to the walk by hand, for the rest of the run.
+  long fd = ::syscall(SYS_openat2, AT_FDCWD, Listable(dir).c_str(), &how, sizeof how);
+  folders_.emplace(dir, fd < 0 ? -1 : static_cast<int>(fd));
+  return fd < 0 ? -1 : static_cast<int>(fd);
+}
+
+// The write target without a walk by hand, when the folder is reached without
+// a link and the name in it is no link: what the walk would find, one lstat
+// through the folder instead of one per name on the way. False leaves it to
+// the walk.
+bool PosixFileSystem::LinkFreeTarget(const std::string& hostPath, Target& target) {
+  std::string dir;
+  std::string name;
+  if (!SplitPlainPath(hostPath, dir, name)) return false;
+  int fd = LinkFreeFolder(dir);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISLNK(info.st_mode)) return false;
+    target.exists = true;
+    target.info = info;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  target.path = Join(dir, name);
+  target.folder = fd;
+  return true;
+}
+
+// The folder of `target`: the one kept open for the run where it was found
+// so, else opened now.
+static std::unique_ptr<WriteFolder> OpenWriteFolder(const LinkFreePath& target, int keptOpen,
+                                                    const std::string& path) {
+  if (keptOpen >= 0) {
+    std::size_t slash = target.path.rfind('/');
+    std::string name = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
+    return std::make_unique<WriteFolder>(DirectoryOf(target.path), std::move(name), keptOpen);
+  }
+  return std::make_unique<WriteFolder>(target.path, path);
 }
 
 OpenResult PosixFileSystem::OpenForReading(const std::string& path) {
@@ -489,7 +574,8 @@ Written PosixFileSystem::ReplaceFile(const std::string& path, FileContent conten
   const struct stat& old = where.info;
   bool existed = where.exists;
   if (existed && S_ISDIR(old.st_mode)) throw Failure(Reason(EISDIR), path);
-  WriteFolder folder(where.path, path);
+  std::unique_ptr<WriteFolder> opened = OpenWriteFolder(where, where.folder, path);
+  const WriteFolder& folder = *opened;
   if (existed && !S_ISREG(old.st_mode)) {
     // A device or pipe is written to, never renamed over.
     RewriteInPlace(folder, content, path, S_ISFIFO(old.st_mode));
@@ -527,7 +613,10 @@ bool PosixFileSystem::CreateIfAbsent(const std::string& path, std::string_view c
   if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
   if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
   if (r.kind == Resolution::Found) return false;
-  WriteFolder folder(FollowLinks(r.hostPath, path).path, path);
+  Target where;
+  if (!LinkFreeTarget(r.hostPath, where)) where = Target{FollowLinks(r.hostPath, path)};
+  std::unique_ptr<WriteFolder> opened = OpenWriteFolder(where, where.folder, path);
+  const WriteFolder& folder = *opened;
   std::string temp;
   int fd = CreateTemporary(folder, 0666, nodeLockHeld(), temp);
   if (fd < 0) throw Failure(CreateReason(errno), path);
@@ -547,6 +636,11 @@ bool PosixFileSystem::CreateIfAbsent(const std::string& path, std::string_view c
 void PosixFileSystem::FlushStatisticsFolders(DirectoryLock* held) {
   for (const std::string& dir : renamedIn_) {
     if (held != nullptr && held->Folder() == Listable(dir) && held->FlushFolder()) continue;
+    auto kept = folders_.find(dir);
+    if (kept != folders_.end() && kept->second >= 0) {
+      ::fsync(kept->second);  // not reported, as in SyncDirectory
+      continue;
+    }
     SyncDirectory(dir);
   }
   renamedIn_.clear();

@@ -1,6 +1,7 @@
 // The real platform on a POSIX system.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -18,6 +19,9 @@ namespace kst3x {
 class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(bool regularInputsOnly = true) : regularInputsOnly_(regularInputsOnly) {}
+  ~PosixFileSystem() override;
+  PosixFileSystem(const PosixFileSystem&) = delete;
+  PosixFileSystem& operator=(const PosixFileSystem&) = delete;
   OpenResult OpenForReading(const std::string& path) override;
   FileFacts Facts(const std::string& path) override;
   Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
@@ -31,8 +35,16 @@ class PosixFileSystem : public FileSystem {
   struct Target;
   /// The file a write to `path` lands in (see posix_file_system.cpp).
   Target WriteTarget(const std::string& path);
+  /// The folder `dir` open for the rest of the run, reached without following
+  /// a link; -1 when it cannot be so opened (then every write there walks the
+  /// path by hand).
+  int LinkFreeFolder(const std::string& dir);
+  /// Fills `target` for `hostPath` through its folder kept open, without a walk
+  /// by hand; false when a link or an error on the way leaves it to the walk.
+  bool LinkFreeTarget(const std::string& hostPath, Target& target);
   PosixNameLookup names_;
-  std::set<std::string> renamedIn_;  // host folders, "" for the current one
+  std::set<std::string> renamedIn_;     // host folders, "" for the current one
+  std::map<std::string, int> folders_;  // LinkFreeFolder's answers, by host folder
   bool regularInputsOnly_;
 };
 
