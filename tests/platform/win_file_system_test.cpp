@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -196,6 +197,73 @@ TEST_F(WinFileSystemTest, LeftoverTemporaryThatCannotBeRemovedIsNotInTheWay) {
   EXPECT_EQ(Read("kstcalls.txt"), "new\r\n");
   EXPECT_EQ(world.Entries(world.Root()),
             (std::set<std::string>{"kstcalls.txt", "kstcalls.txt.kst3x-new"}));
+}
+
+// An input whose bytes are read while the new file is written: it notes the
+// folder's names at that moment, the temporary among them.
+class FolderWitness : public InputFile {
+ public:
+  explicit FolderWitness(WinWorld& world) : world_(world) {}
+  std::size_t Read(char*, std::size_t) override { return 0; }
+  std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) override {
+    if (offset > 0 || n == 0) return 0;
+    seen = world_.Entries(world_.Root());
+    buf[0] = 'x';
+    return 1;
+  }
+  std::set<std::string> seen;
+
+ private:
+  WinWorld& world_;
+};
+
+TEST_F(WinFileSystemTest, TemporaryNameFollowsTheNodeLock) {
+  const std::string fixed = "kstcalls.txt.kst3x-new";
+  const std::regex unique(R"(kstcalls\.txt\.[0-9]+-[0-9]+\.kst3x-new)");
+  struct Case {
+    const char* what;
+    bool locked;
+    bool leftoverHeld;  // another program holds it, so it cannot be removed
+    bool fixedNameUsed;
+  };
+  for (const Case& c : {Case{"locked, leftover removed first", true, false, true},
+                        Case{"locked, leftover that cannot be removed", true, true, false},
+                        Case{"unlocked, leftover left alone", false, false, false}}) {
+    SCOPED_TRACE(c.what);
+    WinWorld board;
+    board.AddFile(board.Root() + "\\kstcalls.txt", "old\r\n");
+    const std::string leftover = board.Root() + "\\" + fixed;
+    board.AddFile(leftover, "leftover");
+    HANDLE held = c.leftoverHeld ? HoldOpen(leftover) : INVALID_HANDLE_VALUE;
+    if (c.leftoverHeld) {
+      ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    }
+    board.fs().HoldsNodeLock(c.locked);
+    FolderWitness witness(board);
+    FileContent content("new");
+    content.AddFrom(witness, 0, 1);
+    board.fs().ReplaceFile(board.Root() + "\\kstcalls.txt", std::move(content),
+                           FileRole::Statistics);
+    if (c.leftoverHeld) ::CloseHandle(held);
+
+    std::set<std::string> temporaries = witness.seen;
+    temporaries.erase("kstcalls.txt");
+    std::set<std::string> after = board.Entries(board.Root());
+    if (c.fixedNameUsed) {
+      EXPECT_EQ(temporaries, std::set<std::string>{fixed});  // the leftover was gone first
+      EXPECT_EQ(after, std::set<std::string>{"kstcalls.txt"});
+    } else {
+      ASSERT_EQ(temporaries.size(), 2u);
+      EXPECT_TRUE(temporaries.count(fixed));
+      temporaries.erase(fixed);
+      EXPECT_TRUE(std::regex_match(*temporaries.begin(), unique)) << *temporaries.begin();
+      EXPECT_EQ(after, (std::set<std::string>{"kstcalls.txt", fixed}));
+      std::ifstream in(leftover, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "leftover");
+    }
+    std::ifstream in(board.Root() + "\\kstcalls.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "newx");
+  }
 }
 
 TEST_F(WinFileSystemTest, DevicesAreWrittenInPlace) {
