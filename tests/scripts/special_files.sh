@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real binary with pipes and devices where it reads or writes a file: it
-# must refuse or fail at once, never block or spin while it holds the node
-# lock. `timeout` only guards against a hang; nothing here is timed.
+# Pipes and devices where kst3x reads or writes a file. A run holds the node
+# lock, so one that blocked or spun would stall every other node: each case
+# ends at once, refused or failed. `timeout` only catches a hang; nothing here
+# is timed.
 set -u
 . "$(dirname "$0")/lib.sh"
 bin=$1
