@@ -7,32 +7,25 @@
 # same measure is first shown to catch both faults on pages made wrong on
 # purpose (lines too tight, lines too loose).
 set -u
+. "$(dirname "$0")/lib.sh"
 bin=$1
 top=$2
 case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 case $top in /*) ;; *) top=$PWD/$top ;; esac
 view=$(dirname "$bin")/kst3x-view
 browser=$(command -v chromium || command -v chromium-browser || true)
-if [ -z "$browser" ]; then
-  echo "SKIP: chromium is not installed (scripts/install-browser-tools.sh installs it)"
-  exit 77
-fi
+[ -n "$browser" ] || skip "chromium is not installed (scripts/install-browser-tools.sh installs it)"
 python=""
 for p in python3 /usr/bin/python3; do
   if "$p" -c 'import PIL' 2>/dev/null; then python=$p; break; fi
 done
-if [ -z "$python" ]; then
-  echo "SKIP: no python3 with PIL (Debian package python3-pil)"
-  exit 77
-fi
-if ! fc-list 2>/dev/null | grep -q 'DejaVu Sans Mono'; then
-  echo "SKIP: DejaVu Sans Mono is not installed (Debian package fonts-dejavu-core)"
-  exit 77
-fi
-[ -x "$view" ] || { echo "FAIL: no kst3x-view beside $bin"; exit 1; }
-scratch=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+[ -n "$python" ] || skip "no python3 with PIL (Debian package python3-pil)"
+fc-list 2>/dev/null | grep -q 'DejaVu Sans Mono' ||
+  skip "DejaVu Sans Mono is not installed (Debian package fonts-dejavu-core)"
+[ -x "$view" ] || fail "no kst3x-view beside $bin"
+make_scratch
+# KEEP=1 keeps the pages and shots for a look.
+[ -n "${KEEP:-}" ] && trap - EXIT
 
 sandbox=""
 [ "$(id -u)" = 0 ] && sandbox=--no-sandbox
