@@ -13,11 +13,6 @@ cp -R "$top/example/." "$board/"
 cp "$board/callers/1-john-smith.sys" "$board/node/DOOR.SYS"
 cd "$board" || exit 1
 
-# Every entry with its size, mode and modification time, and every file's bytes.
-snapshot() {
-  find . -printf '%p %y %s %m %T@\n' | LC_ALL=C sort
-  find . -type f -exec md5sum {} + | LC_ALL=C sort
-}
 before=$(snapshot)
 version=$(sed -n 's/^project(kst3x VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
 

@@ -26,15 +26,11 @@ after_kill() {
   check_board "$work" "$old" "$clean" "$kind" "$what" || exit 1
   [ -n "$ended" ] || (cd "$work" && "$bin" "${args[@]}" >/dev/null 2>"$scratch/err") ||
     fail "$what: the next run failed: $(cat "$scratch/err")"
-  left=$(find "$work" -name '*.kst3x-new')
+  left=$(leftovers "$work")
   [ -z "$left" ] || fail "$what: temporaries left after a clean run: $left"
 }
 
 restore() { rm -rf "$work" && cp -a "$old" "$work"; }
-
-# LeakSanitizer cannot run under a tracer; a sanitized build still checks
-# everything else while traced, and leaks in its untraced runs.
-traced_env="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # Every call that can change a file or a directory entry; openat takes in the
 # creation of each temporary. (A close only follows a write or a flush that is

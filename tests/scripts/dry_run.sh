@@ -28,11 +28,6 @@ if [ "$(id -u)" = 0 ]; then
   fi
 fi
 
-snapshot() {
-  (cd "$1" && find . -printf '%p %y %s %m %T@\n' | LC_ALL=C sort &&
-    find . -type f -exec md5sum {} + | LC_ALL=C sort)
-}
-
 # The example board with the caller of example/callers/1-john-smith.sys.
 new_board() {
   [ -d "$scratch/board" ] && chmod -R u+w "$scratch/board"

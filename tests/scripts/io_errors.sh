@@ -13,8 +13,6 @@ require_strace
 case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 make_scratch
 
-# LeakSanitizer cannot run under a tracer.
-traced_env="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 syscalls=(write fsync rename renameat renameat2 link linkat unlink unlinkat openat)
 work=$scratch/work
 restore() { rm -rf "$work" && cp -a "$old" "$work"; }
@@ -59,7 +57,7 @@ for kind in populated fresh; do
       check_board "$work" "$old" "$clean" "$kind" "$what" || exit 1
       (cd "$work" && "$bin" >/dev/null 2>"$scratch/err") ||
         fail "$what: the next run failed: $(cat "$scratch/err")"
-      left=$(find "$work" -name '*.kst3x-new')
+      left=$(leftovers "$work")
       [ -z "$left" ] || fail "$what: temporaries left after a clean run: $left"
       n=$((n + 1))
     done

@@ -70,6 +70,20 @@ check_board() {
     "${board_bulletins[@]}"
 }
 
+# Every entry under folder $1 (default: here) with its type, size, mode and
+# modification time, then every file's checksum: the same output, the same folder.
+snapshot() {
+  (cd "${1:-.}" && find . -printf '%p %y %s %m %T@\n' | LC_ALL=C sort &&
+    find . -type f -exec md5sum {} + | LC_ALL=C sort)
+}
+
+# The temporaries left under folder $1, one a line.
+leftovers() { find "$1" -name '*.kst3x-new' | LC_ALL=C sort; }
+
+# The environment of a traced run: LeakSanitizer cannot run under a tracer, so
+# a sanitized build checks everything else there, and leaks in untraced runs.
+traced_env="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 # Exits 77 unless strace is installed and may trace here.
 require_strace() {
   command -v strace >/dev/null 2>&1 ||

@@ -25,9 +25,8 @@ flock -x -n 9 || fail "could not lock the data directory for the test"
 traced=no
 if command -v strace >/dev/null 2>&1 && strace -qq -o /dev/null true 2>/dev/null; then
   traced=yes
-  # LeakSanitizer cannot run under a tracer; a sanitized build checks the rest.
-  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-    strace -f -qq -e trace=flock -o flock.trace "$bin" /RT >out3.txt 2>err3.txt & pids+=($!)
+  env "$traced_env" strace -f -qq -e trace=flock -o flock.trace "$bin" /RT >out3.txt 2>err3.txt &
+  pids+=($!)
 fi
 
 # A board that will not wait gives up at once, touching nothing.

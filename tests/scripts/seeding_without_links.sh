@@ -11,11 +11,6 @@ require_strace
 strace_knows renameat2 || skip "this strace does not know renameat2"
 case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 make_scratch
-# LeakSanitizer cannot run under a tracer.
-traced_env="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-leftovers() { find "$1" -name '*.kst3x-new' | sort; }
-
 for lock in held failing; do
   rm -rf "$scratch/fresh" "$scratch/clean"
   populate_board "$scratch/fresh" fresh

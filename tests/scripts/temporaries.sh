@@ -9,8 +9,6 @@ make_scratch
 open_scratch
 cd "$scratch" || exit 1
 
-leftovers() { find "$1" -name '*.kst3x-new' | sort; }
-
 # A board that has counted calls, owned by the user the runs run as.
 populated() {
   rm -rf "$scratch/$1" && populate_board "$scratch/$1" populated
