@@ -15,12 +15,9 @@ const std::string kUtf8Name =
     "Zo\xC3\xAB \xC5\x81\xC3\xB3\xC5\x9B\xC4\x87 Ma\xC5\x82gorzata K\xC3\xBChne";
 const std::string kCp437Name = "Zo\x89 L\xA2sc Malgorzata K\x81hne";
 
-std::string HostFile(const std::map<int, std::string>& changes, int count = 52) {
-  std::map<int, std::string> lines = RemoteCaller();
-  for (const auto& [n, text] : changes) lines[n] = text;
-  std::string out;
-  for (int n = 1; n <= count; ++n) out += (lines.count(n) ? lines[n] : "0") + "\n";
-  return out;
+// These files end their lines with LF alone.
+std::string LfFile(const std::map<int, std::string>& changes, int count = 52) {
+  return HostFile(changes, count, "\n");
 }
 
 DropFileReading Read(const std::string& file, const HostOptions& options,
@@ -59,21 +56,21 @@ TEST(HostDropFileTest, EachOptionReadsWhatItsHostsWrite) {
     std::string baud;
     std::string messages;
   } cases[] = {
-      {"no options", HostFile({{44, "21:30"}, {45, "00:01"}}), HostOptions{}, CallFate::Ranked,
-       john, "00:01", "   38400", "    12"},
-      {"line 44", HostFile({{44, "21:30"}, {45, "00:01"}}), line44, CallFate::Ranked, john, "21:30",
+      {"no options", LfFile({{44, "21:30"}, {45, "00:01"}}), HostOptions{}, CallFate::Ranked, john,
+       "00:01", "   38400", "    12"},
+      {"line 44", LfFile({{44, "21:30"}, {45, "00:01"}}), line44, CallFate::Ranked, john, "21:30",
        "   38400", "    12"},
-      {"clock", HostFile({{45, "09:30"}}), clock, CallFate::Ranked, john, "", "   38400", "    12"},
-      {"31 lines", HostFile({}, 31), original, CallFate::Ranked, john, "", "   38400", "     0"},
-      {"UTF-8 name", HostFile({{10, kUtf8Name}}), utf8, CallFate::Ranked, kCp437Name, "21:30",
+      {"clock", LfFile({{45, "09:30"}}), clock, CallFate::Ranked, john, "", "   38400", "    12"},
+      {"31 lines", LfFile({}, 31), original, CallFate::Ranked, john, "", "   38400", "     0"},
+      {"UTF-8 name", LfFile({{10, kUtf8Name}}), utf8, CallFate::Ranked, kCp437Name, "21:30",
        "   38400", "    12"},
-      {"UTF-8 name, CP437 text", HostFile({{10, kUtf8Name}}), HostOptions{}, CallFate::Refused, "",
+      {"UTF-8 name, CP437 text", LfFile({{10, kUtf8Name}}), HostOptions{}, CallFate::Refused, "",
        "", "   38400", ""},
-      {"long name, cut", HostFile({{10, "MARIA DEL CARMEN RODRIGUEZ"}}), cut, CallFate::Ranked,
+      {"long name, cut", LfFile({{10, "MARIA DEL CARMEN RODRIGUEZ"}}), cut, CallFate::Ranked,
        "MARIA DEL CARMEN RODRIGUE", "21:30", "   38400", "    12"},
-      {"COM0 by the port", HostFile({{1, "COM0:"}}), port, CallFate::ChartOnly, john, "21:30",
+      {"COM0 by the port", LfFile({{1, "COM0:"}}), port, CallFate::ChartOnly, john, "21:30",
        "   Local", "    12"},
-      {"a label", HostFile({}), label, CallFate::Ranked, john, "21:30", "  Telnet", "    12"},
+      {"a label", LfFile({}), label, CallFate::Ranked, john, "21:30", "  Telnet", "    12"},
   };
   for (const Case& c : cases) {
     DropFileReading r = Read(c.file, c.options);

@@ -9,12 +9,8 @@ namespace {
 
 std::vector<std::string> EffectsOf(const std::map<int, std::string>& changes, int count,
                                    const HostOptions& options) {
-  std::map<int, std::string> lines = RemoteCaller();
-  for (const auto& [n, text] : changes) lines[n] = text;
-  std::string file;
-  for (int n = 1; n <= count; ++n) file += (lines.count(n) ? lines[n] : "0") + "\n";
   FakeFileSystem fs;
-  fs.AddFile("NODE1\\door.sys", file);
+  fs.AddFile("NODE1\\door.sys", HostFile(changes, count, "\n"));
   Settings settings;
   settings.host = options;
   DropFileReading reading = ReadDropFile(fs, "NODE1\\door.sys", settings, LockoutList{});

@@ -19,17 +19,6 @@ const std::string kUtf8Name =
     "Zo\xC3\xAB \xC5\x81\xC3\xB3\xC5\x9B\xC4\x87 Ma\xC5\x82gorzata K\xC3\xBChne";
 const std::string kUtf8NameCp437 = "Zo\x89 L\xA2sc Malgorzata K\x81hne";
 
-// A drop file of `count` lines: the test board's remote caller with
-// `changes`, each line ended by `eol`.
-std::string HostFile(const std::map<int, std::string>& changes, int count = 52,
-                     const std::string& eol = "\r\n") {
-  std::map<int, std::string> lines = RemoteCaller();
-  for (const auto& [n, text] : changes) lines[n] = text;
-  std::string out;
-  for (int n = 1; n <= count; ++n) out += (lines.count(n) ? lines[n] : "0") + eol;
-  return out;
-}
-
 // Drop files after the hosts they are named for.
 std::string WwivLike() {  // LF ends; line 44 when the file was made, 45 always 00:01
   return HostFile({{44, "21:30"}, {45, "00:01"}}, 52, "\n");

@@ -33,6 +33,14 @@ std::map<int, std::string> RemoteCaller(const std::string& name) {
           {45, "21:30"}, {48, "350"},  {49, "1200"}, {52, "12"}};
 }
 
+std::string HostFile(const std::map<int, std::string>& changes, int count, const std::string& eol) {
+  std::map<int, std::string> lines = RemoteCaller();
+  for (const auto& [n, text] : changes) lines[n] = text;
+  std::string out;
+  for (int n = 1; n <= count; ++n) out += (lines.count(n) ? lines[n] : "0") + eol;
+  return out;
+}
+
 void AddBoard(FakeFileSystem& fs, const std::string& localCallsFlag) {
   fs.AddFile("kst3x.cfg", BoardSettings(localCallsFlag));
   fs.AddDirectory("DATA");

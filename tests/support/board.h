@@ -27,6 +27,11 @@ std::string DropFile(const std::map<int, std::string>& values);
 /// A remote caller's usual lines: name, town, counts, speed, time.
 std::map<int, std::string> RemoteCaller(const std::string& name = "JOHN SMITH");
 
+/// A drop file of `count` lines, each ended by `eol`: RemoteCaller() with
+/// `changes` over it, every other line "0".
+std::string HostFile(const std::map<int, std::string>& changes, int count = 52,
+                     const std::string& eol = "\r\n");
+
 /// Sets up the board's settings and directories in `fake`.
 void AddBoard(FakeFileSystem& fs, const std::string& localCallsFlag = "YES");
 
