@@ -39,63 +39,6 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-TEST(BoardJsonFileTest, BoardsThroughTheirLives) {
-  struct Board {
-    const char* name;
-    void (*make)(FakePlatform&);
-    std::size_t entries;     // ranking entries in all five lists
-    const char* present[3];  // parts the document holds
-  } boards[] = {
-      {"fresh, no call yet",
-       [](FakePlatform&) {},
-       0,
-       {"\"callers\": [],", "\"since\": \"\",\n  \"total\": 0\n", "\"calls\": 0, "}},
-      {"full: eleven callers, the first one gone from the last ten",
-       [](FakePlatform& fake) {
-         for (int k = 1; k <= 11; ++k)
-           Call(fake, "CALLER " + std::to_string(k), 10 + k, "38400", k);
-       },
-       50,
-       {"{\"name\": \"CALLER 11\", \"city\": \"SPRINGFIELD, IL\", \"count\": 21, \"lastCall\": "
-        "\"03-15-24\"}",
-        "{\"name\": \"CALLER 11\", \"city\": \"SPRINGFIELD, IL\", \"time\": \"11:30\", "
-        "\"speed\": \"38400\"}",
-        "\"total\": 11\n"}},
-      {"after a reset",
-       [](FakePlatform& fake) {
-         Call(fake, "JOHN SMITH", 42, "38400", 21);
-         ASSERT_EQ(RunAnalyzer({"/RT"}, fake.platform), kExitOk);
-       },
-       5,
-       {"\"since\": \"03-15-2024 at 09:00:00\",\n  \"total\": 0\n",
-        "{\"from\": \"20:00\", \"to\": \"21:59\", \"calls\": 0, \"percentOfBusiest\": 0}",
-        "\"count\": 42"}},
-      {"after a chart-only call of a local caller",
-       [](FakePlatform& fake) {
-         Call(fake, "JOHN SMITH", 42, "38400", 21);
-         Call(fake, "SYSOP", 900, "0", 3);
-       },
-       5,
-       {"{\"from\": \"00:00\", \"to\": \"03:59\", \"calls\": 1, \"percentOfBusiest\": 100}",
-        "\"total\": 2\n", "\"name\": \"JOHN SMITH\""}},
-  };
-  for (const Board& board : boards) {
-    SCOPED_TRACE(board.name);
-    FakePlatform fake;
-    AddBoard(fake.fs);
-    fake.fs.AddFile("DATA\\KST3X.LST", "");
-    fake.clock.reading = {"03-15-2024", "09:00:00"};
-    board.make(fake);
-    std::string json = JsonOf(fake);
-    EXPECT_TRUE(json.starts_with("{\n  \"generated\": \"2024-03-15T09:00:00\",\n")) << json;
-    EXPECT_EQ(Count(json, "{\"name\": "), board.entries) << json;
-    EXPECT_EQ(Count(json, "{\"from\": "), 8u) << json;
-    EXPECT_EQ(json.find("New generation"), std::string::npos) << json;
-    EXPECT_EQ(json.find("SYSOP"), std::string::npos) << json;
-    for (const char* part : board.present) EXPECT_NE(json.find(part), std::string::npos) << part;
-  }
-}
-
 TEST(BoardJsonFileTest, ARankingRunGivesWhatItsFilesThenHold) {
   FakePlatform fake;
   AddBoard(fake.fs);
@@ -187,14 +130,19 @@ void AddJsonBoard(FakePlatform& fake, const std::string& formats = "Formats = js
   fake.clock.reading = {"03-15-2024", "09:00:00"};
 }
 
-TEST(BoardJsonFileTest, EachRunThatCountsWritesTheDocumentOnceAtItsEnd) {
+TEST(BoardJsonFileTest, BoardsThroughTheirLives) {
   struct Board {
     const char* name;
     void (*make)(FakePlatform&);
-    std::size_t runs;  // counting runs in the file log
-    std::size_t entries;
-    const char* present[3];
+    std::size_t runs;                  // counting runs in the file log
+    std::size_t entries;               // ranking entries in all five lists
+    std::vector<const char*> present;  // parts the document holds
   } boards[] = {
+      {"fresh, no call yet",
+       [](FakePlatform&) {},
+       0,
+       0,
+       {"\"callers\": [],", "\"since\": \"\",\n  \"total\": 0\n", "\"calls\": 0, "}},
       {"fresh, a local caller first: nothing ranked, nothing seeded",
        [](FakePlatform& fake) { Call(fake, "SYSOP", 900, "0", 3); },
        1,
@@ -205,14 +153,18 @@ TEST(BoardJsonFileTest, EachRunThatCountsWritesTheDocumentOnceAtItsEnd) {
        1,
        5,
        {"\"count\": 42", "\"speed\": \"38400\"", "\"total\": 1\n"}},
-      {"full: eleven callers",
+      {"full: eleven callers, the first one gone from the last ten",
        [](FakePlatform& fake) {
          for (int k = 1; k <= 11; ++k)
            Call(fake, "CALLER " + std::to_string(k), 10 + k, "38400", k);
        },
        11,
        50,
-       {"\"name\": \"CALLER 11\"", "\"total\": 11\n", "\"percentOfBusiest\": 100"}},
+       {"{\"name\": \"CALLER 11\", \"city\": \"SPRINGFIELD, IL\", \"count\": 21, \"lastCall\": "
+        "\"03-15-24\"}",
+        "{\"name\": \"CALLER 11\", \"city\": \"SPRINGFIELD, IL\", \"time\": \"11:30\", "
+        "\"speed\": \"38400\"}",
+        "\"name\": \"CALLER 11\"", "\"total\": 11\n", "\"percentOfBusiest\": 100"}},
       {"after a reset",
        [](FakePlatform& fake) {
          Call(fake, "JOHN SMITH", 42, "38400", 21);
@@ -221,9 +173,10 @@ TEST(BoardJsonFileTest, EachRunThatCountsWritesTheDocumentOnceAtItsEnd) {
        },
        1,
        5,
-       {"\"since\": \"03-15-2024 at 09:00:00\",\n  \"total\": 0\n", "\"count\": 42",
-        "\"calls\": 0, "}},
-      {"after a chart-only call",
+       {"\"since\": \"03-15-2024 at 09:00:00\",\n  \"total\": 0\n",
+        "{\"from\": \"20:00\", \"to\": \"21:59\", \"calls\": 0, \"percentOfBusiest\": 0}",
+        "\"count\": 42", "\"calls\": 0, "}},
+      {"after a chart-only call of a local caller",
        [](FakePlatform& fake) {
          Call(fake, "JOHN SMITH", 42, "38400", 21);
          Call(fake, "SYSOP", 900, "0", 3);
@@ -237,9 +190,17 @@ TEST(BoardJsonFileTest, EachRunThatCountsWritesTheDocumentOnceAtItsEnd) {
     SCOPED_TRACE(board.name);
     FakePlatform fake;
     AddJsonBoard(fake);
-    bool ranked = std::string(board.name).find("local caller first") == std::string::npos;
     board.make(fake);
-    // Once per counting run, after every other file the run writes.
+    std::string json = JsonOf(fake);
+    EXPECT_TRUE(json.starts_with("{\n  \"generated\": \"2024-03-15T09:00:00\",\n")) << json;
+    EXPECT_EQ(Count(json, "{\"name\": "), board.entries) << json;
+    EXPECT_EQ(Count(json, "{\"from\": "), 8u) << json;
+    EXPECT_EQ(json.find("New generation"), std::string::npos) << json;
+    EXPECT_EQ(json.find("SYSOP"), std::string::npos) << json;
+    for (const char* part : board.present) EXPECT_NE(json.find(part), std::string::npos) << part;
+    EXPECT_EQ(fake.fs.Exists("DATA\\kstcalls.txt"), board.entries > 0);
+    // Once per counting run, after every other file the run writes, and
+    // what the board's files hold once the run is over.
     std::size_t writes = 0;
     std::string lastWrite;
     for (const std::string& entry : fake.fs.log) {
@@ -248,13 +209,9 @@ TEST(BoardJsonFileTest, EachRunThatCountsWritesTheDocumentOnceAtItsEnd) {
       lastWrite = entry;
     }
     EXPECT_EQ(writes, board.runs);
+    if (board.runs == 0) continue;
     EXPECT_EQ(lastWrite, "replace /board/BULL/kst3x.json");
-    std::string json = fake.fs.Content("BULL\\kst3x.json");
-    // What the board's files hold once the run is over, and written last.
-    EXPECT_EQ(json, JsonOf(fake));
-    EXPECT_EQ(Count(json, "{\"name\": "), board.entries) << json;
-    for (const char* part : board.present) EXPECT_NE(json.find(part), std::string::npos) << part;
-    EXPECT_EQ(fake.fs.Exists("DATA\\kstcalls.txt"), ranked);
+    EXPECT_EQ(fake.fs.Content("BULL\\kst3x.json"), json);
   }
 }
 
