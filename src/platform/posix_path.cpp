@@ -11,8 +11,6 @@ namespace kst3x {
 HostEntry PosixNameLookup::Examine(const std::string& hostPath) {
   struct stat info {};
   if (::lstat(hostPath.c_str(), &info) == 0) {
-    lastFound = hostPath;
-    lastInfo = info;
     if (S_ISDIR(info.st_mode)) return {HostEntry::Directory, ""};
     if (S_ISLNK(info.st_mode)) return {HostEntry::Link, ""};
     return {HostEntry::File, ""};

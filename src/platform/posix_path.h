@@ -3,8 +3,6 @@
 // through here, so they always agree on which file a path means.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include "platform/dos_path.h"
@@ -16,11 +14,6 @@ class PosixNameLookup : public NameLookup {
  public:
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;
-
-  /// The path of the last Examine that found something, and what lstat()
-  /// said of it, so that a caller about to write there need not ask again.
-  std::string lastFound;
-  struct stat lastInfo {};
 };
 
 /// The directory part of a host path: "" for the current directory.
