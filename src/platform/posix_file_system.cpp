@@ -412,6 +412,13 @@ int OpenReadOnly(const std::string& hostPath, bool regularOnly) {
   return ::open(hostPath.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
 }
 
+// A write has nowhere to go when its path cannot be used or a folder on the
+// way is missing: throws naming `path`.
+void RefuseUnwritable(const Resolution& r, const std::string& path) {
+  if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
+  if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
+}
+
 // The name with its letters a to z raised: the first in byte order of the
 // names that differ from it only in case, so the one a folder scan chooses.
 std::string WithUpperCaseName(const std::string& hostPath) {
@@ -454,16 +461,13 @@ HostAccess PosixFileSystem::Access(const std::string& hostPath) {
   return access;
 }
 
-// The file a write to `path` lands in: resolved, with the links on the way
-// followed where they may be, and what lstat() says of it. Throws when there
-// is none.
-PosixFileSystem::Target PosixFileSystem::WriteTarget(const std::string& path) {
-  Resolution r = Resolve(path);
-  if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
-  if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
+// The file a write to `hostPath` lands in: the links on the way followed
+// where they may be, and what lstat() says of it.
+PosixFileSystem::Target PosixFileSystem::WriteTarget(const std::string& hostPath,
+                                                     const std::string& path) {
   Target target;
-  if (LinkFreeTarget(r.hostPath, target)) return target;
-  return Target{FollowLinks(r.hostPath, path)};
+  if (LinkFreeTarget(hostPath, target)) return target;
+  return Target{FollowLinks(hostPath, path)};
 }
 
 PosixFileSystem::~PosixFileSystem() {
@@ -570,7 +574,9 @@ FileFacts PosixFileSystem::Facts(const std::string& path) {
 }
 
 Written PosixFileSystem::ReplaceFile(const std::string& path, FileContent content, FileRole role) {
-  Target where = WriteTarget(path);
+  Resolution r = Resolve(path);
+  RefuseUnwritable(r, path);
+  Target where = WriteTarget(r.hostPath, path);
   const struct stat& old = where.info;
   bool existed = where.exists;
   if (existed && S_ISDIR(old.st_mode)) throw Failure(Reason(EISDIR), path);
@@ -610,11 +616,9 @@ Written PosixFileSystem::ReplaceFile(const std::string& path, FileContent conten
 
 bool PosixFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {
   Resolution r = Resolve(path);
-  if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
-  if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
+  RefuseUnwritable(r, path);
   if (r.kind == Resolution::Found) return false;
-  Target where;
-  if (!LinkFreeTarget(r.hostPath, where)) where = Target{FollowLinks(r.hostPath, path)};
+  Target where = WriteTarget(r.hostPath, path);
   std::unique_ptr<WriteFolder> opened = OpenWriteFolder(where, where.folder, path);
   const WriteFolder& folder = *opened;
   std::string temp;

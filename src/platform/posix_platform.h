@@ -33,8 +33,9 @@ class PosixFileSystem : public FileSystem {
 
  private:
   struct Target;
-  /// The file a write to `path` lands in (see posix_file_system.cpp).
-  Target WriteTarget(const std::string& path);
+  /// The file a write to the resolved `hostPath` lands in (see
+  /// posix_file_system.cpp); throws naming `path`.
+  Target WriteTarget(const std::string& hostPath, const std::string& path);
   /// The folder `dir` open for the rest of the run, reached without following
   /// a link; -1 when it cannot be so opened (then every write there walks the
   /// path by hand).
