@@ -110,14 +110,18 @@ LinkFreePath FollowLinks(const std::string& hostPath, const std::string& path) {
   return target;
 }
 
+// The last name of a host path, the part DirectoryOf leaves.
+std::string NameOf(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);  // npos + 1 is 0: the whole path
+}
+
 // The folder a file is written in, opened once: the temporary is made and the
 // file renamed into place through it, so that what was checked is what is used.
 class WriteFolder {
  public:
   /// Opens the folder of `target` (a path without links); throws naming `path`.
-  WriteFolder(const std::string& target, const std::string& path) : dir_(DirectoryOf(target)) {
-    std::size_t slash = target.rfind('/');
-    name_ = slash == std::string::npos ? target : target.substr(slash + 1);
+  WriteFolder(const std::string& target, const std::string& path)
+      : dir_(DirectoryOf(target)), name_(NameOf(target)) {
     fd_ = ::open(Listable(dir_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // A folder that may be searched but not read still takes files.
     if (fd_ < 0 && errno == EACCES) {
@@ -520,9 +524,7 @@ bool PosixFileSystem::LinkFreeTarget(const std::string& hostPath, Target& target
 static std::unique_ptr<WriteFolder> OpenWriteFolder(const LinkFreePath& target, int keptOpen,
                                                     const std::string& path) {
   if (keptOpen >= 0) {
-    std::size_t slash = target.path.rfind('/');
-    std::string name = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
-    return std::make_unique<WriteFolder>(DirectoryOf(target.path), std::move(name), keptOpen);
+    return std::make_unique<WriteFolder>(DirectoryOf(target.path), NameOf(target.path), keptOpen);
   }
   return std::make_unique<WriteFolder>(target.path, path);
 }
