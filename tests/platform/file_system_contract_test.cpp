@@ -294,8 +294,6 @@ TYPED_TEST(FileSystemContractTest, DotDotLeadsThroughAnExistingFolderOnly) {
   EXPECT_EQ(through.reason, kPathNotFound);
 }
 
-// The wrapper sees the resolver's questions of either file system: each
-// look at a path, each listing and each read is one counted operation.
 TYPED_TEST(FileSystemContractTest, FactsGiveTheModificationTimeAndOneNameForEverySpelling) {
   std::string root = this->world.Root();
   this->world.AddDirectory(root + "/node1");
@@ -317,6 +315,8 @@ TYPED_TEST(FileSystemContractTest, FactsGiveTheModificationTimeAndOneNameForEver
   EXPECT_EQ(dir.reason, kPathNotFound);
 }
 
+// The wrapper sees the resolver's questions of either file system: each
+// look at a path, each listing and each read is one counted operation.
 TYPED_TEST(FileSystemContractTest, WrapperCountsAndFailsEveryKindOfOperation) {
   if (kWindowsWorld<TypeParam>) GTEST_SKIP() << "Windows resolves names itself: nothing to count";
   std::string root = this->world.Root();
