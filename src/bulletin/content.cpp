@@ -6,14 +6,9 @@ namespace kst3x {
 
 namespace {
 
-int HexValue(char c) {
-  return c <= '9' ? c - '0' : c - 'A' + 10;
-}
-
 ContentCode CodeAt(std::string_view code) {
   if (code.size() == 4) {
-    return {ContentCode::Colour,
-            static_cast<std::uint8_t>(HexValue(code[1]) * 16 + HexValue(code[2]))};
+    return {ContentCode::Colour, ColourCodeAttribute(code)};
   }
   return {ContentCode::ClearScreen, 0};
 }

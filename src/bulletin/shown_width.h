@@ -3,12 +3,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace kst3x {
 
 /// True when `text` begins with a colour code such as "@1F@".
 bool StartsWithColourCode(std::string_view text);
+
+/// The attribute of the colour code `text` begins with (StartsWithColourCode
+/// holds): "@1F@" gives 0x1F.
+std::uint8_t ColourCodeAttribute(std::string_view text);
 
 /// The length of the host code `text` begins with: 4 for a colour code, 5
 /// for "@CLS@", 0 when it begins with none.

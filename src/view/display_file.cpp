@@ -11,10 +11,6 @@ namespace kst3x {
 
 namespace {
 
-int HexValue(char c) {
-  return c <= '9' ? c - '0' : c - 'A' + 10;
-}
-
 // A code at the start of the rest of a line: how many bytes it takes (0 when
 // none begins there) and the piece it makes, if any.
 struct FoundCode {
@@ -75,8 +71,7 @@ DisplayLines SplitDisplayLines(std::string_view bytes) {
 std::vector<DisplayPiece> SplitDisplayLine(std::string_view line) {
   return SplitAtCodes(line, [](std::string_view rest) -> FoundCode {
     if (StartsWithColourCode(rest)) {
-      return {4,
-              ColourPiece(static_cast<std::uint8_t>(HexValue(rest[1]) * 16 + HexValue(rest[2])))};
+      return {4, ColourPiece(ColourCodeAttribute(rest))};
     }
     if (rest.starts_with(kClearScreen)) return {kClearScreen.size(), kNewScreen};
     return {};
