@@ -4,35 +4,12 @@
 
 #include <functional>
 
+#include "support/bulletin_board.h"
 #include "support/fake_platform.h"
 #include "platform/failure.h"
 
 namespace kst3x {
 namespace {
-
-Settings BulletinPaths(const std::string& dir) {
-  Settings settings;
-  settings.callersBulletin = dir + "\\TOP10.BBS";
-  settings.messageWritersBulletin = dir + "\\MSGS.BBS";
-  settings.uploadersBulletin = dir + "\\ULS.BBS";
-  settings.downloadersBulletin = dir + "\\DLS.BBS";
-  settings.lastTenBulletin = dir + "\\LAST10.BBS";
-  settings.callTimesBulletin = dir + "\\TIMES.BBS";
-  return settings;
-}
-
-RankingTable SeededTable() {
-  RankingTable table;
-  for (int slot = 1; slot <= 11; ++slot) table[slot] = kCallsSeedLine;
-  return table;
-}
-
-TimeHistogram FirstCall() {
-  TimeHistogram histogram;
-  histogram.counters = {0, 0, 0, 1, 0, 0, 0, 0};
-  histogram.totalText = "1";
-  return histogram;
-}
 
 using Writer = std::function<void(const Settings&, const Platform&)>;
 
@@ -44,7 +21,7 @@ struct Bulletin {
 
 std::vector<Bulletin> AllBulletins() {
   const std::string title(75, ' ');
-  Settings settings = BulletinPaths("BULL");
+  Settings settings = BulletinsIn("BULL");
   std::vector<Bulletin> all;
   const char* files[] = {"TOP10.BBS", "MSGS.BBS", "ULS.BBS", "DLS.BBS", "LAST10.BBS"};
   for (std::size_t i = 0; i < kRankingKinds.size(); ++i) {
@@ -67,7 +44,7 @@ TEST(BulletinWriterTest, EachBulletinReplacesItsFileAndSaysSo) {
   for (const Bulletin& b : AllBulletins()) {
     FakePlatform fake;
     fake.fs.AddFile("BULL\\" + b.file, std::string(5000, 'x'));
-    b.write(BulletinPaths("BULL"), fake.platform);
+    b.write(BulletinsIn("BULL"), fake.platform);
     EXPECT_EQ(fake.fs.Content("BULL\\" + b.file), b.text) << b.file;
     EXPECT_EQ(fake.console.out, "Generating BULL\\" + b.file + "\n");
     EXPECT_EQ(fake.fs.log, std::vector<std::string>{"replace /board/BULL/" + b.file});
@@ -79,7 +56,7 @@ TEST(BulletinWriterTest, AMissingDirectoryFailsAfterTheGeneratingLine) {
     FakePlatform fake;
     const std::string path = "NOWHERE\\" + b.file;
     try {
-      b.write(BulletinPaths("NOWHERE"), fake.platform);
+      b.write(BulletinsIn("NOWHERE"), fake.platform);
       ADD_FAILURE() << b.file << " written into a missing directory";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.path(), path);

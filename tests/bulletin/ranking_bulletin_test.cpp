@@ -3,6 +3,7 @@
 #include "bulletin/bulletin_fixture.h"
 #include "bulletin/bulletin_writer.h"
 #include "bulletin/shown_width.h"
+#include "support/bulletin_board.h"
 #include "support/seeds.h"
 
 namespace kst3x {
@@ -11,13 +12,7 @@ namespace {
 constexpr const char* kUploadsSeed = kTransfersSeed;
 
 Settings BoardSettings() {
-  Settings settings;
-  settings.callersBulletin = "BULL\\TOP10.BBS";
-  settings.messageWritersBulletin = "BULL\\MSGS.BBS";
-  settings.uploadersBulletin = "BULL\\ULS.BBS";
-  settings.downloadersBulletin = "BULL\\DLS.BBS";
-  settings.lastTenBulletin = "BULL\\LAST10.BBS";
-  settings.callTimesBulletin = "BULL\\TIMES.BBS";
+  Settings settings = BulletinsIn("BULL");
   settings.footerLine1 = "The Example Board";
   settings.footerLine2 = "Call again soon!";
   return settings;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "bulletin/bulletin_writer.h"
+#include "support/bulletin_board.h"
 #include "support/fake_platform.h"
 #include "platform/failure.h"
 #include "text/fields.h"
@@ -42,14 +43,8 @@ TEST(TwinsTest, ATwinIsNamedAfterItsBulletinWithTheFormatsExtension) {
 }
 
 Settings Board() {
-  Settings s;
+  Settings s = BulletinsIn("BULL");
   s.dataDir = "DATA\\";
-  s.callersBulletin = "BULL\\TOP10.BBS";
-  s.messageWritersBulletin = "BULL\\MSGS.BBS";
-  s.uploadersBulletin = "BULL\\ULS.BBS";
-  s.downloadersBulletin = "BULL\\DLS.BBS";
-  s.lastTenBulletin = "BULL\\LAST10.BBS";
-  s.callTimesBulletin = "BULL\\TIMES.BBS";
   return s;
 }
 
@@ -138,25 +133,12 @@ TEST(TwinsTest, ATwinNameThatWouldOverwriteAnotherFileIsRefused) {
   }
 }
 
-RankingTable Table() {
-  RankingTable table;
-  for (int slot = 1; slot <= 11; ++slot) table[slot] = kCallsSeedLine;
-  return table;
-}
-
-TimeHistogram Histogram() {
-  TimeHistogram histogram;
-  histogram.counters = {0, 0, 0, 1, 0, 0, 0, 0};
-  histogram.totalText = "1";
-  return histogram;
-}
-
 // Writes all six bulletins as the run does.
 void WriteAll(const Settings& settings, FakePlatform& fake) {
   const std::string title = CentreInBox("Title");
-  WriteCallTimeBulletin(Histogram(), title, settings, fake.platform);
+  WriteCallTimeBulletin(FirstCall(), title, settings, fake.platform);
   for (RankingKind kind : kRankingKinds) {
-    WriteRankingBulletin(kind, Table(), title, settings, fake.platform);
+    WriteRankingBulletin(kind, SeededTable(), title, settings, fake.platform);
   }
 }
 
@@ -196,10 +178,12 @@ TEST(TwinsTest, ADeviceGetsNoTwinsAndAFailedTwinStopsWithItsPath) {
   fake.fs.AddFile("BULL\\TOP10.BBS", "");
   fake.fs.devices.insert(fake.fs.Key("BULL\\TOP10.BBS"));
   fake.fs.AddDirectory("BULL\\MSGS.ANS");
-  WriteRankingBulletin(RankingKind::Calls, Table(), CentreInBox("T"), settings, fake.platform);
+  WriteRankingBulletin(RankingKind::Calls, SeededTable(), CentreInBox("T"), settings,
+                       fake.platform);
   EXPECT_FALSE(fake.fs.Exists("BULL\\TOP10.ANS"));
   try {
-    WriteRankingBulletin(RankingKind::Messages, Table(), CentreInBox("T"), settings, fake.platform);
+    WriteRankingBulletin(RankingKind::Messages, SeededTable(), CentreInBox("T"), settings,
+                         fake.platform);
     ADD_FAILURE() << "a twin written over a directory";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.path(), "BULL\\MSGS.ANS");
