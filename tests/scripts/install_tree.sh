@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# `cmake --install` puts both programs, both man pages and the example board
-# where GNUInstallDirs says, and each man page renders.
+# `cmake --install` puts both programs, both man pages, the README with every
+# page of docs/ and the example board where GNUInstallDirs says, and each man
+# page renders.
 set -u
 . "$(dirname "$0")/lib.sh"
 bin=$1
+top=$2
 build=$(dirname "$bin")
 make_scratch
 prefix=$scratch
@@ -21,4 +23,13 @@ for page in kst3x kst3x-view; do
 done
 [ -f "$prefix/share/doc/kst3x/examples/kst3x.cfg" ] || fail "example board"
 ls "$prefix/share/doc/kst3x/examples/callers/"*.sys >/dev/null 2>&1 || fail "example drop files"
+doc=$prefix/share/doc/kst3x
+cmp -s "$top/README.md" "$doc/README.md" || fail "README.md not installed as it is"
+(cd "$top" && find docs -type f) | while read -r f; do
+  cmp -s "$top/$f" "$doc/$f" || fail "$f not installed as it is"
+done || exit 1
+# Every page a man page names is there to be read.
+for page in $(grep -ohE '[a-z]+\.md' "$top"/man/*.1 | sort -u); do
+  [ -f "$doc/$page" ] || [ -f "$doc/docs/$page" ] || fail "a man page names $page, not installed"
+done
 echo ok
