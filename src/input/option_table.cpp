@@ -35,7 +35,7 @@ void LandFormatExtension(Settings& s, const OptionValue& v) {
 // The rows. Each default is what a board gets without the line, so a
 // settings file without option lines keeps today's behaviour. An option is a
 // row here, a member of Settings starting at that default, and a row of the
-// README's table of options; the reader, its messages and --help follow.
+// table in docs/options.md; the reader, its messages and --help follow.
 const std::vector<OptionRow>& Rows() {
   static const std::vector<OptionRow> rows = {
       {.name = "LockWait",

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The README's logoff batch file with drive letters, run by wine's cmd on a
-# board on drive D: counts the caller, and reports a failed run in the log.
+# The logoff batch file of docs/hosts.md, with drive letters, run by wine's
+# cmd on a board on drive D: counts the caller, and reports a failed run in
+# the log.
 set -u
 build=$1
 top=$2
