@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The docs hold what the programs say: every message text the source can
-# print has its row in docs/messages.md, and every link between README.md and
-# docs/ leads to a page and a heading that exist.
+# print has its row in docs/messages.md, every option of the table in
+# docs/options.md has its line in the real binary's --help, and every link
+# between README.md and docs/ leads to a page and a heading that exist.
 #
 # A message text is a string literal, or a reason constant it names, found
 # where the source prints or throws: the arguments of Failure, Print*Line,
@@ -12,8 +13,16 @@
 # program's name, is looked for in messages.md as it stands.
 set -u
 . "$(dirname "$0")/lib.sh"
+bin=$1
 top=$2
 cd "$top" || exit 1
+
+help=$("$bin" --help) || fail "--help: status $?"
+options=$(sed -n '/^| option | values | default |/,/^$/s/^| `\([A-Za-z]*\).*/\1/p' docs/options.md)
+[ "$(echo "$options" | wc -l)" -ge 10 ] || fail "no table of option lines in docs/options.md"
+for name in $options; do
+  grep -q "^  $name " <<<"$help" || fail "kst3x --help does not list the option $name"
+done
 
 perl -CSD -Mutf8 - <<'PERL' || fail "the docs do not cover the source"
 use strict;
