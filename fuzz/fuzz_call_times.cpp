@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/failure.h"
 #include "fuzz_support.h"
-#include "platform/failure.h"
 #include "stats/time_histogram.h"
 
 using namespace kst3x;

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/failure.h"
 #include "fuzz_support.h"
 #include "input/drop_file.h"
-#include "platform/failure.h"
 
 using namespace kst3x;
 

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/failure.h"
 #include "fuzz_support.h"
 #include "input/lockout_list.h"
-#include "platform/failure.h"
 #include "text/fields.h"
 
 using namespace kst3x;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/failure.h"
 #include "fuzz_support.h"
-#include "platform/failure.h"
 #include "stats/last_ten.h"
 #include "stats/ranking_file.h"
 #include "stats/top_ten.h"

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/failure.h"
 #include "fuzz_support.h"
-#include "platform/failure.h"
 
 using namespace kst3x;
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "fuzz_support.h"
 #include "input/twin_names.h"
 #include "run/exit_status.h"
-#include "platform/failure.h"
 #include "run/run.h"
 #include "stats/ranking_file.h"
 #include "stats/time_histogram.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "text/digest.h"
 #include "text/dos_text.h"
 

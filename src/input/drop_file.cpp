@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "input/caller_fields.h"
+#include "platform/text_file.h"
 #include "text/dos_text.h"
 #include "text/fields.h"
 #include "text/number.h"

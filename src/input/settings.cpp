@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "base/failure.h"
 #include "input/option_lines.h"
 #include "input/twin_names.h"
-#include "platform/failure.h"
+#include "platform/text_file.h"
 #include "text/dos_text.h"
 #include "text/fields.h"
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "base/failure.h"
 #include "input/drop_file.h"
 #include "input/lockout_list.h"
 #include "input/settings.h"
-#include "platform/failure.h"
 #include "platform/file_system.h"
 #include "stats/ranking_kind.h"
 #include "stats/time_histogram.h"

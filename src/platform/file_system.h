@@ -17,8 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.h"
+#include "base/input_file.h"
 #include "platform/dos_path.h"
-#include "platform/failure.h"
 #include "platform/lock.h"
 
 namespace kst3x {
@@ -60,19 +61,6 @@ inline bool HasDriveLetter(std::string_view path) {
 /// The names in `path` between its separators ("\" or "/"), in order; the
 /// empty names of leading, trailing and doubled separators are dropped.
 std::vector<std::string> PathComponents(std::string_view path);
-
-/// A file opened for reading: a stream of bytes.
-class InputFile {
- public:
-  virtual ~InputFile() = default;
-  /// Reads up to `n` bytes into `buf`; returns 0 only at the end of the file.
-  /// Throws Failure (reason, path) on an I/O error.
-  virtual std::size_t Read(char* buf, std::size_t n) = 0;
-  /// Reads up to `n` bytes from byte `offset` into `buf`, apart from and
-  /// without moving the position Read goes on from; returns 0 only at the
-  /// end. Throws Failure (reason, path) on an I/O error.
-  virtual std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) = 0;
-};
 
 /// A file's new content as pieces written one after another: bytes in memory,
 /// or a stretch of a file open for reading, which is copied block by block and

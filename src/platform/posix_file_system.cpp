@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "platform/posix_path.h"
 #include "platform/posix_platform.h"
-#include "platform/failure.h"
 #include "text/fields.h"
 
 namespace kst3x {

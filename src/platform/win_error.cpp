@@ -1,6 +1,6 @@
 #include "platform/win_error.h"
 
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/win_windows.h"
 
 namespace kst3x {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/win_error.h"
 #include "platform/win_platform.h"
 #include "platform/win_text.h"

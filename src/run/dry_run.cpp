@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
+#include "base/failure.h"
 #include "input/drop_file.h"
-#include "platform/failure.h"
 #include "run/command_line.h"
 #include "run/exit_status.h"
 #include "run/run.h"

@@ -3,16 +3,16 @@
 #include <chrono>
 #include <new>
 
+#include "base/failure.h"
 #include "bulletin/board_pages.h"
 #include "bulletin/bulletin_writer.h"
-#include "input/counted_drop_files.h"
 #include "input/caller_fields.h"
+#include "input/counted_drop_files.h"
 #include "input/drop_file.h"
 #include "run/board_json_file.h"
 #include "run/command_line.h"
 #include "run/dry_run.h"
 #include "run/exit_status.h"
-#include "platform/failure.h"
 #include "run/ranking_cycles.h"
 #include "run/run_state.h"
 #include "text/fields.h"

@@ -1,6 +1,7 @@
 #include "stats/ranking_file.h"
 
-#include "platform/failure.h"
+#include "base/failure.h"
+#include "platform/text_file.h"
 #include "text/fields.h"
 
 namespace kst3x {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "stats/ranking_file.h"
 #include "text/dos_text.h"
 #include "text/fields.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "text/fields.h"
 
 namespace kst3x {
@@ -25,12 +25,6 @@ DosTextReader::DosTextReader(InputFile& file, std::string path)
 
 DosTextReader::DosTextReader(std::unique_ptr<InputFile> file, std::string path)
     : owned_(std::move(file)), file_(*owned_), path_(std::move(path)) {}
-
-std::unique_ptr<DosTextReader> OpenTextOrFail(FileReader& files, const std::string& path) {
-  OpenResult opened = files.OpenForReading(path);
-  if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, path);
-  return std::make_unique<DosTextReader>(std::move(opened.file), path);
-}
 
 bool DosTextReader::Fill() {
   if (eof_) return false;

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_system.h"
+#include "base/input_file.h"
 
 namespace kst3x {
 
@@ -94,10 +94,6 @@ class DosTextReader {
   bool eof_ = false;
   LineEndCounts lineEnds_;
 };
-
-/// Opens `path` as a text file, failing with the open's reason ("File not
-/// found", "Path not found" or the OS's) naming `path`.
-std::unique_ptr<DosTextReader> OpenTextOrFail(FileReader& files, const std::string& path);
 
 /// Builds a DOS text file's content: CR LF after every line written with Line.
 class DosTextWriter {

@@ -5,15 +5,15 @@
 #include <optional>
 #include <vector>
 
+#include "base/failure.h"
 #include "input/caller_fields.h"
 #include "input/counted_drop_files.h"
 #include "input/drop_file.h"
 #include "input/lockout_list.h"
 #include "input/settings.h"
-#include "platform/failure.h"
+#include "text/cp437.h"
 #include "text/dos_text.h"
 #include "text/fields.h"
-#include "text/cp437.h"
 #include "text/utf8.h"
 #include "text/utf8_to_cp437.h"
 #include "view/option_hints.h"

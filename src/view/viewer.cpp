@@ -1,8 +1,8 @@
 #include "view/viewer.h"
 
+#include "base/failure.h"
 #include "bulletin/twins.h"
 #include "input/settings.h"
-#include "platform/failure.h"
 #include "view/check.h"
 #include "view/drop_doctor.h"
 #include "view/html_render.h"

@@ -2,8 +2,8 @@
 // console shows, what is saved, and what is left untouched.
 #include <gtest/gtest.h>
 
+#include "base/failure.h"
 #include "run/exit_status.h"
-#include "platform/failure.h"
 #include "run/run.h"
 #include "support/board.h"
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "base/failure.h"
 #include "support/bulletin_board.h"
 #include "support/fake_platform.h"
-#include "platform/failure.h"
 
 namespace kst3x {
 namespace {

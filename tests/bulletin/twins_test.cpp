@@ -6,10 +6,10 @@
 
 #include <functional>
 
+#include "base/failure.h"
 #include "bulletin/bulletin_writer.h"
 #include "support/bulletin_board.h"
 #include "support/fake_platform.h"
-#include "platform/failure.h"
 #include "text/fields.h"
 
 namespace kst3x {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "base/failure.h"
 #include "input/caller_fields.h"
 #include "run/exit_status.h"
-#include "platform/failure.h"
 #include "run/run.h"
 #include "support/board.h"
 

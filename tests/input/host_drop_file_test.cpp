@@ -2,8 +2,8 @@
 // hosts that need them.
 #include <gtest/gtest.h>
 
+#include "base/failure.h"
 #include "input/drop_file.h"
-#include "platform/failure.h"
 #include "support/board.h"
 #include "text/fields.h"
 

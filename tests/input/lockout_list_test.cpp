@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
+#include "base/failure.h"
 #include "run/exit_status.h"
-#include "platform/failure.h"
 #include "run/run.h"
 #include "support/board.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "support/fake_platform.h"
-#include "platform/failure.h"
 
 namespace kst3x {
 namespace {

@@ -16,9 +16,10 @@
 #include <set>
 #include <string>
 
-#include "support/fake_platform.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/dry_run_file_system.h"
+#include "platform/text_file.h"
+#include "support/fake_platform.h"
 #include "support/faulty_file_system.h"
 #include "text/dos_text.h"
 #ifdef _WIN32

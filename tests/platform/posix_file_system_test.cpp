@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "platform/posix_platform.h"
-#include "platform/failure.h"
 #include "support/scratch_dir.h"
 
 namespace kst3x {

@@ -9,11 +9,11 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/win_error.h"
 #include "platform/win_text.h"
-#include "platform/win_world.h"
 #include "platform/win_windows.h"
+#include "platform/win_world.h"
 
 namespace kst3x {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/failure.h"
 #include "input/settings.h"
-#include "platform/failure.h"
 #include "run/exit_status.h"
 #include "run/run.h"
 #include "stats/ranking_kind.h"

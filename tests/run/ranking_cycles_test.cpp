@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/failure.h"
 #include "input/settings.h"
-#include "platform/failure.h"
 #include "support/board.h"
 #include "support/caller.h"
-#include "text/fields.h"
 #include "support/seeds.h"
+#include "text/fields.h"
 
 namespace kst3x {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "support/fake_platform.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "support/board.h"
 #include "support/caller.h"
+#include "support/fake_platform.h"
 #include "text/fields.h"
 
 namespace kst3x {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_platform.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "support/board.h"
+#include "support/fake_platform.h"
 #include "support/seeds.h"
 
 namespace kst3x {

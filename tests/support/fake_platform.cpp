@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "text/fields.h"
 
 namespace kst3x {
