@@ -35,8 +35,7 @@ namespace {
 #ifndef _WIN32
 class PosixWorld {
  public:
-  PosixWorld() : root_(MakeScratchDir("contract")) {}
-  ~PosixWorld() { RemoveScratchDir(root_); }
+  PosixWorld() : scratch_("contract"), root_(scratch_.path()) {}
   FileSystem& fs() { return fs_; }
   std::string Root() const { return root_; }
   void AddDirectory(const std::string& path) { std::filesystem::create_directories(path); }
@@ -62,6 +61,7 @@ class PosixWorld {
   }
 
  private:
+  ScratchDir scratch_;
   std::string root_;
   PosixFileSystem fs_;
 };

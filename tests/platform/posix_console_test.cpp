@@ -140,13 +140,11 @@ TEST(PosixConsoleTest, CapturedOutputHasNoClearNoBellsAndNoWaits) {
 
 class BoardDir {
  public:
-  BoardDir() {
-    root_ = MakeScratchDir("console");
+  BoardDir() : scratch_("console"), root_(scratch_.path()) {
     std::filesystem::create_directories(root_ + "/data");
     std::ofstream(root_ + "/kst3x.cfg", std::ios::binary)
         << "YES\r\ndata\r\nnode\r\nb1\r\nb2\r\nb3\r\nb4\r\nb5\r\nb6\r\nx\r\ny\r\n";
   }
-  ~BoardDir() { RemoveScratchDir(root_); }
   /// Starts the program here with "/RT", SIGPIPE at its default as a shell gives it.
   std::function<void()> Program() const {
     std::string root = root_;
@@ -159,6 +157,7 @@ class BoardDir {
   }
 
  private:
+  ScratchDir scratch_;
   std::string root_;
 };
 

@@ -29,34 +29,9 @@ namespace fsys = std::filesystem;
 
 constexpr uid_t kOrdinaryUser = 65534;
 
-class Scratch {
- public:
-  Scratch() {
-    root_ = MakeScratchDir("posix");
-    ::chmod(root_.c_str(), 0755);  // reachable by the ordinary user too
-  }
-  ~Scratch() { RemoveScratchDir(root_); }
-  std::string operator/(const std::string& name) const { return root_ + "/" + name; }
-  void Dir(const std::string& name) const { fsys::create_directories(*this / name); }
-  void File(const std::string& name, const std::string& content) const {
-    std::ofstream(*this / name, std::ios::binary) << content;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(*this / name, std::ios::binary);
-    std::stringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
-  std::set<std::string> Entries(const std::string& name) const {
-    std::set<std::string> names;
-    for (const auto& entry : fsys::directory_iterator(*this / name)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
-
- private:
-  std::string root_;
+// Reachable by the ordinary user too.
+struct Scratch : ScratchDir {
+  Scratch() : ScratchDir("posix") { ::chmod(path().c_str(), 0755); }
 };
 
 // Runs `action` as an ordinary user, since the superuser ignores permission

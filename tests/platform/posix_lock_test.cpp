@@ -20,38 +20,25 @@ namespace {
 
 using std::chrono::milliseconds;
 
-class ScratchDir {
- public:
-  ScratchDir() : root_(MakeScratchDir("lock")) {}
-  ~ScratchDir() { RemoveScratchDir(root_); }
-  std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
-  void MakeDir(const std::string& relative) const {
-    std::filesystem::create_directories(Path(relative));
-  }
-
- private:
-  std::string root_;
-};
-
 TEST(PosixPathTest, ResolvesSeparatorsAndCaseOfEachComponent) {
-  ScratchDir dir;
-  dir.MakeDir("Data/Sub");
-  dir.MakeDir("abc");
-  dir.MakeDir("ABC");
-  dir.MakeDir("\x84");  // CP437 a-umlaut: only a to z change case
+  ScratchDir dir("lock");
+  dir.Dir("Data/Sub");
+  dir.Dir("abc");
+  dir.Dir("ABC");
+  dir.Dir("\x84");  // CP437 a-umlaut: only a to z change case
   struct Case {
     std::string in;
     Resolution::Kind kind;
     std::string out;  // the host path, when found or a file to create
   } cases[] = {
-      {dir.Path("DATA\\SUB\\"), Resolution::Found, dir.Path("Data/Sub")},
-      {dir.Path("data/sub"), Resolution::Found, dir.Path("Data/Sub")},
-      {dir.Path("abc"), Resolution::Found, dir.Path("abc")},  // exact spelling wins
-      {dir.Path("ABC"), Resolution::Found, dir.Path("ABC")},
-      {dir.Path("Abc"), Resolution::Found, dir.Path("ABC")},  // else the first in byte order
-      {dir.Path("DATA\\NEW.TXT"), Resolution::FileMissing, dir.Path("Data/NEW.TXT")},
-      {dir.Path("DATA\\NOPE\\X"), Resolution::PathMissing, ""},
-      {dir.Path("\x8E"), Resolution::FileMissing, dir.Path("\x8E")},
+      {(dir / "DATA\\SUB\\"), Resolution::Found, (dir / "Data/Sub")},
+      {(dir / "data/sub"), Resolution::Found, (dir / "Data/Sub")},
+      {(dir / "abc"), Resolution::Found, (dir / "abc")},  // exact spelling wins
+      {(dir / "ABC"), Resolution::Found, (dir / "ABC")},
+      {(dir / "Abc"), Resolution::Found, (dir / "ABC")},  // else the first in byte order
+      {(dir / "DATA\\NEW.TXT"), Resolution::FileMissing, (dir / "Data/NEW.TXT")},
+      {(dir / "DATA\\NOPE\\X"), Resolution::PathMissing, ""},
+      {(dir / "\x8E"), Resolution::FileMissing, (dir / "\x8E")},
       {"\\", Resolution::Found, "/"},
       {"C:\\BBS", Resolution::Unusable, ""},
   };
@@ -66,42 +53,42 @@ TEST(PosixPathTest, ResolvesSeparatorsAndCaseOfEachComponent) {
 }
 
 TEST(PosixLockTest, TwoDescriptorsOnOneDirectoryConflict) {
-  ScratchDir dir;
-  dir.MakeDir("Data");
+  ScratchDir dir("lock");
+  dir.Dir("Data");
   PosixLocker locker;
-  LockResult first = locker.LockDirectory(dir.Path("DATA\\"), milliseconds(0));
+  LockResult first = locker.LockDirectory((dir / "DATA\\"), milliseconds(0));
   ASSERT_EQ(first.status, LockStatus::Locked) << first.reason;
   ASSERT_NE(first.lock, nullptr);
-  EXPECT_EQ(locker.LockDirectory(dir.Path("data"), milliseconds(0)).status, LockStatus::Busy);
+  EXPECT_EQ(locker.LockDirectory((dir / "data"), milliseconds(0)).status, LockStatus::Busy);
 
   // Any other flock() user of the directory sees it too.
-  int fd = ::open(dir.Path("Data").c_str(), O_RDONLY | O_DIRECTORY);
+  int fd = ::open((dir / "Data").c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
   EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
 
   first.lock.reset();
   EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   ::close(fd);
-  EXPECT_EQ(locker.LockDirectory(dir.Path("Data"), milliseconds(0)).status, LockStatus::Locked);
-  EXPECT_TRUE(std::filesystem::is_empty(dir.Path("Data"))) << "a lock file was left behind";
+  EXPECT_EQ(locker.LockDirectory((dir / "Data"), milliseconds(0)).status, LockStatus::Locked);
+  EXPECT_TRUE(std::filesystem::is_empty((dir / "Data"))) << "a lock file was left behind";
 }
 
 TEST(PosixLockTest, WaitsForTheHolderAndGivesUpAtTheLimit) {
-  ScratchDir dir;
-  dir.MakeDir("data");
+  ScratchDir dir("lock");
+  dir.Dir("data");
   PosixLocker locker;
-  LockResult held = locker.LockDirectory(dir.Path("data"), milliseconds(0));
+  LockResult held = locker.LockDirectory((dir / "data"), milliseconds(0));
   ASSERT_EQ(held.status, LockStatus::Locked);
 
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(locker.LockDirectory(dir.Path("data"), milliseconds(200)).status, LockStatus::Busy);
+  EXPECT_EQ(locker.LockDirectory((dir / "data"), milliseconds(200)).status, LockStatus::Busy);
   EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(200)) << "gave up early";
 
   std::thread release([&held] {
     std::this_thread::sleep_for(milliseconds(100));
     held.lock.reset();
   });
-  LockResult waited = locker.LockDirectory(dir.Path("data"), milliseconds(20000));
+  LockResult waited = locker.LockDirectory((dir / "data"), milliseconds(20000));
   release.join();
   EXPECT_EQ(waited.status, LockStatus::Locked) << waited.reason;
 }
@@ -109,10 +96,10 @@ TEST(PosixLockTest, WaitsForTheHolderAndGivesUpAtTheLimit) {
 // The wait borrows SIGALRM: whatever handler the process had for it comes back,
 // and the lock's own alarm never reaches that handler.
 TEST(PosixLockTest, WaitingLeavesTheAlarmSignalAsItFoundIt) {
-  ScratchDir dir;
-  dir.MakeDir("data");
+  ScratchDir dir("lock");
+  dir.Dir("data");
   PosixLocker locker;
-  LockResult held = locker.LockDirectory(dir.Path("data"), milliseconds(0));
+  LockResult held = locker.LockDirectory((dir / "data"), milliseconds(0));
   ASSERT_EQ(held.status, LockStatus::Locked);
 
   static volatile sig_atomic_t rang = 0;
@@ -121,12 +108,12 @@ TEST(PosixLockTest, WaitingLeavesTheAlarmSignalAsItFoundIt) {
   own.sa_handler = [](int) { rang = 1; };
   sigemptyset(&own.sa_mask);
   ASSERT_EQ(::sigaction(SIGALRM, &own, &before), 0);
-  EXPECT_EQ(locker.LockDirectory(dir.Path("data"), milliseconds(30)).status, LockStatus::Busy);
+  EXPECT_EQ(locker.LockDirectory((dir / "data"), milliseconds(30)).status, LockStatus::Busy);
   std::thread release([&held] {
     std::this_thread::sleep_for(milliseconds(50));
     held.lock.reset();
   });
-  EXPECT_EQ(locker.LockDirectory(dir.Path("data"), milliseconds(20000)).status, LockStatus::Locked);
+  EXPECT_EQ(locker.LockDirectory((dir / "data"), milliseconds(20000)).status, LockStatus::Locked);
   release.join();
 
   struct sigaction after {};
@@ -136,17 +123,17 @@ TEST(PosixLockTest, WaitingLeavesTheAlarmSignalAsItFoundIt) {
 }
 
 TEST(PosixLockTest, MissingAndUnopenableDirectories) {
-  ScratchDir dir;
-  dir.MakeDir("data");
-  std::ofstream(dir.Path("file")) << "x";
-  std::filesystem::create_symlink("loop", dir.Path("loop"));
+  ScratchDir dir("lock");
+  dir.Dir("data");
+  std::ofstream((dir / "file")) << "x";
+  std::filesystem::create_symlink("loop", (dir / "loop"));
   struct Case {
     std::string path;
     LockStatus status;
   } cases[] = {
-      {dir.Path("nowhere\\"), LockStatus::NoDirectory},
-      {dir.Path("file\\"), LockStatus::NoDirectory},
-      {dir.Path("loop\\"), LockStatus::Unavailable},
+      {(dir / "nowhere\\"), LockStatus::NoDirectory},
+      {(dir / "file\\"), LockStatus::NoDirectory},
+      {(dir / "loop\\"), LockStatus::Unavailable},
   };
   PosixLocker locker;
   for (const Case& c : cases) {
@@ -159,10 +146,10 @@ TEST(PosixLockTest, MissingAndUnopenableDirectories) {
 
 TEST(PosixLockTest, UnreadableDirectoryIsUnavailable) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-  ScratchDir dir;
-  dir.MakeDir("data");
-  ::chmod(dir.Path("data").c_str(), 0300);
-  LockResult result = PosixLocker().LockDirectory(dir.Path("data"), milliseconds(0));
+  ScratchDir dir("lock");
+  dir.Dir("data");
+  ::chmod((dir / "data").c_str(), 0300);
+  LockResult result = PosixLocker().LockDirectory((dir / "data"), milliseconds(0));
   EXPECT_EQ(result.status, LockStatus::Unavailable);
   EXPECT_FALSE(result.reason.empty());
 }

@@ -89,11 +89,8 @@ TEST(RunLockTest, TheFileSystemKnowsWhetherTheRunHoldsTheLock) {
 }
 
 TEST(RunLockTest, RealLockGivesUpAfterTheLockWaitOption) {
-  std::string data = MakeScratchDir("runlock");
-  struct Cleanup {
-    std::string path;
-    ~Cleanup() { RemoveScratchDir(path); }
-  } cleanup{data};
+  ScratchDir scratch("runlock");
+  const std::string& data = scratch.path();
   FakePlatform fake;
   AddBoard(fake.fs);
   fake.fs.AddDirectory(data);  // the files live in the fake; only the lock is real

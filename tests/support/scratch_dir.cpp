@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace kst3x {
+
+namespace {
 
 #ifdef _WIN32
 std::string MakeScratchDir(const std::string& tag) {
@@ -37,17 +41,45 @@ std::string MakeScratchDir(const std::string& tag) {
 }
 #endif
 
-void RemoveScratchDir(const std::string& path) {
+}  // namespace
+
+ScratchDir::ScratchDir(const std::string& tag) : root_(MakeScratchDir(tag)) {}
+
+ScratchDir::~ScratchDir() {
   namespace fs = std::filesystem;
   std::error_code ignored;
-  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
-  for (auto it = fs::recursive_directory_iterator(path, ignored);
+  fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
+  for (auto it = fs::recursive_directory_iterator(root_, ignored);
        it != fs::recursive_directory_iterator(); it.increment(ignored)) {
     if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
   }
-  fs::remove_all(path, ignored);
+  fs::remove_all(root_, ignored);
+}
+
+void ScratchDir::Dir(const std::string& name) const {
+  std::filesystem::create_directories(*this / name);
+}
+
+void ScratchDir::File(const std::string& name, const std::string& content) const {
+  std::ofstream(*this / name, std::ios::binary) << content;
+}
+
+std::string ScratchDir::Read(const std::string& name) const {
+  std::ifstream in(*this / name, std::ios::binary);
+  std::stringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::set<std::string> ScratchDir::Entries(const std::string& name) const {
+  std::set<std::string> names;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(name.empty() ? root_ : *this / name)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
 }
 
 }  // namespace kst3x
