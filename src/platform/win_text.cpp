@@ -81,12 +81,13 @@ std::string WideToCp437Shown(std::wstring_view text) {
 }
 
 std::optional<std::vector<std::string>> Cp437Arguments(int argc, wchar_t** argv,
-                                                       std::string& refused) {
+                                                       std::string_view program, Console& console) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     std::optional<std::string> arg = WideToCp437(argv[i]);
     if (!arg) {
-      refused = WideToCp437Shown(argv[i]);
+      console.PrintErrorLine(std::string(program) + ": " + kArgumentNotCp437 + ": " +
+                             WideToCp437Shown(argv[i]));
       return std::nullopt;
     }
     args.push_back(*arg);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/console.h"
+
 namespace kst3x {
 
 /// `bytes` as UTF-16: bytes below 0x80 unchanged, the others as code page 437
@@ -26,10 +28,11 @@ std::string WideToCp437Shown(std::wstring_view text);
 /// 437 lacks; the argument follows, each such character shown as "?".
 inline constexpr const char* kArgumentNotCp437 = "Argument has a character outside code page 437";
 
-/// `argv[1]` to `argv[argc - 1]` as CP437. Nullopt when one of them holds a
-/// character code page 437 lacks; `refused` then shows that argument.
+/// `argv[1]` to `argv[argc - 1]` of a wmain as CP437. Nullopt when one of
+/// them holds a character code page 437 lacks, after printing
+/// "PROGRAM: " kArgumentNotCp437 ": " and that argument to `console`.
 std::optional<std::vector<std::string>> Cp437Arguments(int argc, wchar_t** argv,
-                                                       std::string& refused);
+                                                       std::string_view program, Console& console);
 
 /// UTF-8 bytes as UTF-16; a malformed sequence becomes U+FFFD.
 std::wstring Utf8ToWide(std::string_view bytes);

@@ -10,12 +10,9 @@
 
 int wmain(int argc, wchar_t** argv) {
   kst3x::WinConsole console(kst3x::ConsoleText::Cp437);
-  std::string refused;
-  std::optional<std::vector<std::string>> args = kst3x::Cp437Arguments(argc, argv, refused);
-  if (!args) {
-    console.PrintErrorLine(std::string("kst3x: ") + kst3x::kArgumentNotCp437 + ": " + refused);
-    return kst3x::kExitFailure;
-  }
+  std::optional<std::vector<std::string>> args =
+      kst3x::Cp437Arguments(argc, argv, "kst3x", console);
+  if (!args) return kst3x::kExitFailure;
   kst3x::WinFileSystem fs;
   kst3x::WinClock clock;
   kst3x::WinLocker locker;

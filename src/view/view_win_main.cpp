@@ -10,12 +10,9 @@
 
 int wmain(int argc, wchar_t** argv) {
   kst3x::WinConsole console(kst3x::ConsoleText::Utf8);
-  std::string refused;
-  std::optional<std::vector<std::string>> args = kst3x::Cp437Arguments(argc, argv, refused);
-  if (!args) {
-    console.PrintErrorLine(std::string("kst3x-view: ") + kst3x::kArgumentNotCp437 + ": " + refused);
-    return kst3x::kViewTrouble;
-  }
+  std::optional<std::vector<std::string>> args =
+      kst3x::Cp437Arguments(argc, argv, "kst3x-view", console);
+  if (!args) return kst3x::kViewTrouble;
   kst3x::WinFileSystem files;
   kst3x::WinClock clock;
   int status = kst3x::RunViewer(*args, files, console, console.IsTerminal(), clock.Seconds(),
