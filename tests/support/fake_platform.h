@@ -27,10 +27,10 @@ enum class FaultError { NotFound, AccessDenied, DiskFull, IoError };
 
 /// Fails the `nth` operation of kind `op` (counted from 1 over the fake's
 /// life, see FakeFileSystem::OperationCount) with `error`; a persistent fault
-/// also fails every later operation of that kind. A fail-at-N sweep runs once
-/// without faults, reads OperationCount for each kind, then runs again with
-/// each n of each kind failing in turn. An injected error other than ENOENT
-/// fails an Open even of a file that does not exist.
+/// also fails every later operation of that kind. A fault may be added while
+/// a run goes on, from beforeOperation, to fail the very step announced. An
+/// injected error other than ENOENT fails an Open even of a file that does
+/// not exist.
 struct Fault {
   FsOp op = FsOp::Open;
   int nth = 1;
@@ -39,8 +39,9 @@ struct Fault {
 };
 
 /// Files and directories in maps, keyed by absolute "/"-separated paths. Names
-/// resolve through the same resolver as on the real system; the fake only
-/// answers what a path is and what a folder holds.
+/// resolve through the same resolver as on the real system, the fake
+/// answering what a path is and what a folder holds; its replacement and
+/// seeding are its own, in the steps of FsOp.
 class FakeFileSystem : public FileSystem {
  public:
   FakeFileSystem();
@@ -91,8 +92,10 @@ class FakeFileSystem : public FileSystem {
   std::vector<Fault> faults;
   int faultsFired = 0;
   /// Called before each counted operation with its kind and the key it works
-  /// on (the temporary, except in an in-place rewrite); lets a test change the
-  /// files mid-operation, such as a file appearing while it is seeded.
+  /// on: the temporary for Create, Write and Flush, the file itself for
+  /// Rename, Link, Open and an in-place rewrite's Write. Lets a test change
+  /// the files mid-operation, such as a file appearing while it is seeded, or
+  /// fail the step it is told about.
   std::function<void(FsOp, const std::string&)> beforeOperation;
 
  private:
