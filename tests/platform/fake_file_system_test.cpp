@@ -17,21 +17,10 @@ const char* kPath = "DATA\\kstcalls.txt";
 const char* kOld = "ten real lines\r\n";
 const char* kNew = "the new content, long enough to be cut in half\r\n";
 
-const FaultError kErrors[] = {FaultError::NotFound, FaultError::AccessDenied, FaultError::DiskFull,
-                              FaultError::IoError};
+const int kErrors[] = {ENOENT, EACCES, ENOSPC, EIO};
 
-std::string ExpectedReason(FsOp op, FaultError error) {
-  switch (error) {
-    case FaultError::NotFound:
-      return op == FsOp::Create ? kPathNotFound : std::strerror(ENOENT);
-    case FaultError::AccessDenied:
-      return std::strerror(EACCES);
-    case FaultError::DiskFull:
-      return std::strerror(ENOSPC);
-    case FaultError::IoError:
-      return std::strerror(EIO);
-  }
-  return "";
+std::string ExpectedReason(FsOp op, int error) {
+  return op == FsOp::Create && error == ENOENT ? kPathNotFound : std::strerror(error);
 }
 
 bool AnyTemporary(const FakeFileSystem& fs) {
@@ -69,12 +58,12 @@ TEST(FakeFileSystemTest, ReplacementUnderEachInjectedFailureKeepsTheOldFile) {
     for (bool existed : {true, false}) {
       for (FsOp op : {FsOp::Create, FsOp::Write, FsOp::Flush, FsOp::Rename}) {
         if (role == FileRole::Bulletin && op == FsOp::Flush) continue;
-        for (FaultError error : kErrors) {
+        for (int error : kErrors) {
           // A directory refusing the temporary has its own rules, tested below.
-          if (op == FsOp::Create && error == FaultError::AccessDenied) continue;
+          if (op == FsOp::Create && error == EACCES) continue;
           SCOPED_TRACE(testing::Message()
                        << "role " << static_cast<int>(role) << " existed " << existed << " op "
-                       << static_cast<int>(op) << " error " << static_cast<int>(error));
+                       << static_cast<int>(op) << " error " << error);
           Board board(existed);
           board.fs.faults.push_back({op, 1, false, error});
           try {
@@ -128,7 +117,7 @@ TEST(FakeFileSystemTest, DirectoryThatTakesNoNewFile) {
 TEST(FakeFileSystemTest, AFullDiskWritesPartOfTheBytesFirst) {
   Board board(true);
   board.fs.readOnly.insert(board.fs.Key("DATA"));  // forces the in-place rewrite
-  board.fs.faults.push_back({FsOp::Write, 1, false, FaultError::DiskFull});
+  board.fs.faults.push_back({FsOp::Write, 1, false, ENOSPC});
   EXPECT_THROW(board.fs.ReplaceFile(kPath, kNew, FileRole::Bulletin), Failure);
   std::string left = board.fs.Content(kPath);
   EXPECT_FALSE(left.empty());
@@ -139,7 +128,7 @@ TEST(FakeFileSystemTest, AFullDiskWritesPartOfTheBytesFirst) {
 TEST(FakeFileSystemTest, FaultsFireOnceOrFromThenOn) {
   for (bool persistent : {false, true}) {
     Board board(true);
-    board.fs.faults.push_back({FsOp::Open, 2, persistent, FaultError::IoError});
+    board.fs.faults.push_back({FsOp::Open, 2, persistent, EIO});
     std::vector<OpenStatus> seen;
     for (int n = 0; n < 4; ++n) seen.push_back(board.fs.OpenForReading(kPath).status);
     OpenStatus later = persistent ? OpenStatus::Error : OpenStatus::Ok;
@@ -151,7 +140,7 @@ TEST(FakeFileSystemTest, FaultsFireOnceOrFromThenOn) {
 
 TEST(FakeFileSystemTest, SpuriousNotFoundNeverTurnsRealLinesIntoSeed) {
   Board board(true);
-  board.fs.faults.push_back({FsOp::Open, 1, false, FaultError::NotFound});
+  board.fs.faults.push_back({FsOp::Open, 1, false, ENOENT});
   OpenResult first = board.fs.OpenForReading(kPath);
   EXPECT_EQ(first.status, OpenStatus::NotFound);
   EXPECT_EQ(first.reason, kFileNotFound);
@@ -165,9 +154,8 @@ TEST(FakeFileSystemTest, SeedingUnderEachInjectedFailureLeavesNoFile) {
   ASSERT_TRUE(clean.fs.CreateIfAbsent(kPath, kNew));
   for (FsOp op : {FsOp::Create, FsOp::Write, FsOp::Flush, FsOp::Link}) {
     ASSERT_EQ(clean.fs.OperationCount(op), 1);
-    for (FaultError error : kErrors) {
-      SCOPED_TRACE(testing::Message()
-                   << "op " << static_cast<int>(op) << " error " << static_cast<int>(error));
+    for (int error : kErrors) {
+      SCOPED_TRACE(testing::Message() << "op " << static_cast<int>(op) << " error " << error);
       Board board(false);
       board.fs.faults.push_back({op, 1, false, error});
       try {

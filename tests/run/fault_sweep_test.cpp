@@ -148,7 +148,7 @@ class Sweep : public Locker {
   Sweep(FakePlatform& fake, Mode mode, int n) : fake_(fake), mode_(mode), n_(n) {
     fake.fs.beforeOperation = [this](FsOp op, const std::string& key) {
       if (!Fails(IsWriting(op))) return;
-      fake_.fs.faults.push_back({op, fake_.fs.OperationCount(op) + 1, false, Error()});
+      fake_.fs.faults.push_back({op, fake_.fs.OperationCount(op) + 1, false, Errno()});
       faulted.push_back({op, key});
     };
   }
@@ -159,27 +159,17 @@ class Sweep : public Locker {
     return fake_.locker.LockDirectory(path, limit);
   }
 
-  FaultError Error() const {
+  // The errno a fault gives.
+  int Errno() const {
     switch (mode_) {
       case Mode::Once:
-        return FaultError::AccessDenied;
+        return EACCES;
       case Mode::FromThenOn:
-        return FaultError::IoError;
+        return EIO;
       case Mode::DiskFull:
         break;
     }
-    return FaultError::DiskFull;
-  }
-
-  int Errno() const {
-    switch (Error()) {
-      case FaultError::AccessDenied:
-        return EACCES;
-      case FaultError::IoError:
-        return EIO;
-      default:
-        return ENOSPC;
-    }
+    return ENOSPC;
   }
 
   int count = 0;  // operations seen

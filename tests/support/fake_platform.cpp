@@ -24,20 +24,6 @@ std::string Child(const std::string& dir, const std::string& name) {
   return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
-int ErrnoOf(FaultError error) {
-  switch (error) {
-    case FaultError::NotFound:
-      return ENOENT;
-    case FaultError::AccessDenied:
-      return EACCES;
-    case FaultError::DiskFull:
-      return ENOSPC;
-    case FaultError::IoError:
-      return EIO;
-  }
-  return EIO;
-}
-
 std::string Reason(int err) {
   return std::strerror(err);
 }
@@ -192,7 +178,7 @@ int FakeFileSystem::Step(FsOp op, const std::string& key) {
   for (const Fault& fault : faults) {
     if (fault.op == op && (count == fault.nth || (fault.persistent && count > fault.nth))) {
       ++faultsFired;
-      return ErrnoOf(fault.error);
+      return fault.error;
     }
   }
   return 0;

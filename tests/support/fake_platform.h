@@ -3,6 +3,7 @@
 // and paused. Its state is public so tests can set it up and inspect it.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,12 +22,10 @@ namespace kst3x {
 /// opening of a bulletin rewritten in place (followed by Write).
 enum class FsOp { Open, Create, Write, Flush, Rename, Link };
 
-/// The errors a fault can give: ENOENT, EACCES, ENOSPC (a write first stores
-/// half of its bytes) and EIO, with the host's texts as reasons.
-enum class FaultError { NotFound, AccessDenied, DiskFull, IoError };
-
 /// Fails the `nth` operation of kind `op` (counted from 1 over the fake's
-/// life, see FakeFileSystem::OperationCount) with `error`; a persistent fault
+/// life, see FakeFileSystem::OperationCount) with errno `error`, whose text
+/// is the reason (ENOSPC: a write first stores half of its bytes), the same
+/// errors the wrapper's faults give; a persistent fault
 /// also fails every later operation of that kind. A fault may be added while
 /// a run goes on, from beforeOperation, to fail the very step announced. An
 /// injected error other than ENOENT fails an Open even of a file that does
@@ -35,7 +34,7 @@ struct Fault {
   FsOp op = FsOp::Open;
   int nth = 1;
   bool persistent = false;
-  FaultError error = FaultError::IoError;
+  int error = EIO;
 };
 
 /// Files and directories in maps, keyed by absolute "/"-separated paths. Names
