@@ -1,7 +1,8 @@
 // The fail-at-N sweeps: a whole run with its n-th file-system or lock
 // operation failing, for every n until the run no longer reaches the fault;
 // once with the fake's own step faults, once through the wrapper that counts
-// every operation of every kind.
+// every operation of every kind, over the fake's map and over this machine's
+// own file system in a scratch folder, where the shipped replacement runs.
 // Whatever fails, every statistics file and bulletin must hold its old bytes
 // or the bytes a clean run writes, and the next clean run must succeed.
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <map>
 #include <ostream>
 #include <set>
@@ -20,7 +23,9 @@
 #include "run/run.h"
 #include "support/board.h"
 #include "support/faulty_file_system.h"
+#include "support/scratch_dir.h"
 #include "support/seeds.h"
+#include "support/system_platform.h"
 #include "text/fields.h"
 
 namespace kst3x {
@@ -335,32 +340,132 @@ bool ReadsMidFile(const std::vector<FaultyFileSystem::Call>& calls, std::size_t 
   return false;
 }
 
-class WrappedSweepTest : public testing::TestWithParam<std::tuple<Persistence, Call>> {};
+// Where the wrapped sweep runs: on the fake's map, or on the real file system
+// of this machine in a scratch folder that stands for "/board".
+enum class World { Map, System };
+const char* kWorldNames[] = {"Map", "System"};
+
+void PrintTo(World world, std::ostream* os) {
+  *os << kWorldNames[static_cast<int>(world)];
+}
+
+#ifndef _WIN32
+// The board's files on the real file system: a scratch folder holding what
+// the fake keeps under "/board", and the current folder for as long as it lives.
+class SystemBoard {
+ public:
+  SystemBoard() : scratch_("sweep"), before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(scratch_.path());
+  }
+  ~SystemBoard() { std::filesystem::current_path(before_); }
+
+  /// Empties the folder and lays `board` out in it.
+  void Load(const Board& board) const {
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.path())) {
+      std::filesystem::remove_all(entry.path());
+    }
+    for (const std::string& key : board.directories) {
+      if (key.starts_with(kPrefix)) scratch_.Dir(key.substr(kPrefix.size()));
+    }
+    for (const auto& [key, content] : board.files) {
+      if (key.starts_with(kPrefix)) scratch_.File(key.substr(kPrefix.size()), content);
+    }
+  }
+
+  /// Every regular file in the folder, keyed as the fake keys it.
+  Files Saved() const {
+    Files files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch_.path())) {
+      if (!entry.is_regular_file()) continue;
+      std::string relative =
+          std::filesystem::relative(entry.path(), scratch_.path()).generic_string();
+      files["/board/" + relative] = scratch_.Read(relative);
+    }
+    return files;
+  }
+
+ private:
+  static inline const std::string kPrefix = "/board/";
+  ScratchDir scratch_;
+  std::filesystem::path before_;
+};
+#endif
+
+// One swept run: the files it leaves and the status it ends with.
+struct SweptRun {
+  int status = 0;
+  Files files;
+  std::vector<FaultyFileSystem::Call> calls;
+};
+
+class WrappedSweepTest : public testing::TestWithParam<std::tuple<World, Persistence, Call>> {};
 
 TEST_P(WrappedSweepTest, EveryFileIsOldOrNewWhicheverCallFails) {
-  auto [persistence, call] = GetParam();
+  auto [world, persistence, call] = GetParam();
+#ifdef _WIN32
+  if (world == World::System) GTEST_SKIP() << "the real sweep runs on POSIX";
+#else
+  std::unique_ptr<SystemBoard> system;
+  if (world == World::System) system = std::make_unique<SystemBoard>();
+#endif
   Board start = StartingBoard(call);
   Files clean = CleanRun(start, call);
+  // A run with operation `n` failing (0: none) through the wrapper, over
+  // the map or the real files; `console` keeps what it printed.
+  auto run = [&](std::size_t n, FakePlatform& fake) {
+    SweptRun swept;
+    Load(fake, start);
+    auto sweep = [&](FileSystem& inner) {
+      FaultyFileSystem faulty(inner);
+      faulty.readLimit = 100;
+      if (n > 0) faulty.FailAt(static_cast<int>(n), EIO, persistence == Persistence::FromThenOn);
+      Platform platform{faulty, fake.console, fake.console, fake.console, fake.clock, fake.locker};
+      swept.status = RunAnalyzer(ArgsOf(call), platform);
+      swept.calls = faulty.calls;
+    };
+#ifndef _WIN32
+    if (system) {
+      system->Load(start);
+      PosixFileSystem real;
+      sweep(real);
+      swept.files = system->Saved();
+      return swept;
+    }
+#endif
+    sweep(fake.fs);
+    swept.files = fake.fs.files;
+    return swept;
+  };
+  // The clean run again, after a faulted one; it must succeed and leave no temporary.
+  auto rerun = [&](FakePlatform& fake) {
+    fake.console.err.clear();
+#ifndef _WIN32
+    if (system) {
+      PosixFileSystem real;
+      Platform platform{real, fake.console, fake.console, fake.console, fake.clock, fake.locker};
+      EXPECT_EQ(RunAnalyzer(ArgsOf(call), platform), kExitOk) << fake.console.err;
+      return system->Saved();
+    }
+#endif
+    EXPECT_EQ(RunAnalyzer(ArgsOf(call), fake.platform), kExitOk) << fake.console.err;
+    return fake.fs.files;
+  };
+  {
+    FakePlatform fake;
+    EXPECT_EQ(run(0, fake).files, clean) << "the real files differ from the map's";
+  }
   std::set<FsCall> failedKinds;
   bool failedMidFile = false;
   std::size_t n = 1;
   for (;; ++n) {
     SCOPED_TRACE(testing::Message() << "operation " << n);
     FakePlatform fake;
-    Load(fake, start);
-    int status = 0;
-    std::vector<FaultyFileSystem::Call> calls;
-    {
-      FaultyFileSystem faulty(fake.fs);
-      faulty.readLimit = 100;
-      faulty.FailAt(static_cast<int>(n), EIO, persistence == Persistence::FromThenOn);
-      Platform platform{faulty, fake.console, fake.console, fake.console, fake.clock, fake.locker};
-      status = RunAnalyzer(ArgsOf(call), platform);
-      calls = faulty.calls;
-    }
+    SweptRun swept = run(n, fake);
+    const int status = swept.status;
+    const std::vector<FaultyFileSystem::Call>& calls = swept.calls;
     if (calls.size() < n) {
       EXPECT_EQ(status, kExitOk) << fake.console.err;
-      EXPECT_EQ(fake.fs.files, clean);
+      EXPECT_EQ(swept.files, clean);
       break;
     }
     failedKinds.insert(calls[n - 1].kind);
@@ -385,27 +490,32 @@ TEST_P(WrappedSweepTest, EveryFileIsOldOrNewWhicheverCallFails) {
     } else if (lockout) {
       EXPECT_NE(fake.console.out.find("Lock out list KST3X.LST not found."), std::string::npos);
     }
-    ExpectOldOrNew(fake.fs.files, start, clean, call);
+    ExpectOldOrNew(swept.files, start, clean, call);
 
-    fake.console.err.clear();
-    EXPECT_EQ(RunAnalyzer(ArgsOf(call), fake.platform), kExitOk) << fake.console.err;
-    EXPECT_FALSE(AnyTemporary(fake.fs.files));
+    EXPECT_FALSE(AnyTemporary(rerun(fake)));
     if (HasFailure()) break;
   }
   std::printf("swept %zu operations\n", n - 1);
-  if (call != Call::Reset) {  // a reset reads no drop file, whose name is found by listing
+  EXPECT_TRUE(failedKinds.count(FsCall::Replace));
+  // The real system opens a name that exists as spelled, or in capitals,
+  // without listing its folder.
+  if (call != Call::Reset && world == World::Map) {  // a reset reads no drop file
     EXPECT_TRUE(failedKinds.count(FsCall::List));
+  }
+  if (call != Call::Reset) {
     EXPECT_TRUE(failedMidFile);
   }
 }
 
-std::string WrappedName(const testing::TestParamInfo<std::tuple<Persistence, Call>>& info) {
-  return std::string(kPersistenceNames[static_cast<int>(std::get<0>(info.param))]) +
-         kCallNames[static_cast<int>(std::get<1>(info.param))];
+std::string WrappedName(const testing::TestParamInfo<std::tuple<World, Persistence, Call>>& info) {
+  return std::string(kWorldNames[static_cast<int>(std::get<0>(info.param))]) +
+         kPersistenceNames[static_cast<int>(std::get<1>(info.param))] +
+         kCallNames[static_cast<int>(std::get<2>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRuns, WrappedSweepTest,
-                         testing::Combine(testing::Values(Persistence::Once,
+                         testing::Combine(testing::Values(World::Map, World::System),
+                                          testing::Values(Persistence::Once,
                                                           Persistence::FromThenOn),
                                           testing::Values(Call::Normal, Call::Reset,
                                                           Call::FirstCall, Call::MovedFromDos)),
