@@ -2,12 +2,10 @@
 # Both programs read their wide command line as CP437 and refuse, under their
 # own names, an argument with a character code page 437 lacks.
 set -u
+. "$(dirname "$0")/../scripts/lib.sh"
 build=$1
-prefix=$build/wineprefix
-[ -d "$prefix/dosdevices" ] || { echo "SKIP: no wine prefix in $build yet"; exit 77; }
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+[ -d "$build/wineprefix/dosdevices" ] || skip "no wine prefix in $build yet"
+make_scratch
 export LC_ALL=C.UTF-8
 
 refused() {  # PROGRAM STATUS: runs it with an argument holding a euro sign
