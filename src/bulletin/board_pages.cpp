@@ -1,7 +1,7 @@
 #include "bulletin/board_pages.h"
 
 #include "input/twin_names.h"
-#include "view/html_render.h"
+#include "display/html_render.h"
 
 namespace kst3x {
 

@@ -1,7 +1,8 @@
 #include "bulletin/bulletin_writer.h"
 
 #include "bulletin/board_pages.h"
-#include "bulletin/twins.h"
+#include "display/twins.h"
+#include "input/twin_names.h"
 
 namespace kst3x {
 

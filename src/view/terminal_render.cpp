@@ -1,7 +1,7 @@
 #include "view/terminal_render.h"
 
 #include "text/cp437.h"
-#include "view/display_file.h"
+#include "display/display_file.h"
 
 namespace kst3x {
 

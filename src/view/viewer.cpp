@@ -1,11 +1,11 @@
 #include "view/viewer.h"
 
-#include "bulletin/twins.h"
+#include "display/twins.h"
 #include "input/settings.h"
 #include "platform/failure.h"
 #include "view/check.h"
 #include "view/drop_doctor.h"
-#include "view/html_render.h"
+#include "display/html_render.h"
 #include "view/terminal_render.h"
 
 namespace kst3x {

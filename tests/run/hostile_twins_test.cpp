@@ -3,12 +3,13 @@
 // check passes each of them.
 #include <gtest/gtest.h>
 
-#include "bulletin/twins.h"
+#include "display/twins.h"
+#include "input/twin_names.h"
 #include "input/settings.h"
 #include "run/run.h"
 #include "support/board.h"
 #include "view/check.h"
-#include "view/display_file.h"
+#include "display/display_file.h"
 
 namespace kst3x {
 namespace {

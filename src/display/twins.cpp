@@ -1,4 +1,4 @@
-#include "bulletin/twins.h"
+#include "display/twins.h"
 
 namespace kst3x {
 

@@ -1,4 +1,4 @@
-#include "input/bulletin_formats.h"
+#include "display/forms.h"
 
 #include "text/fields.h"
 

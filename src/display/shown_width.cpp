@@ -1,6 +1,4 @@
-#include "bulletin/shown_width.h"
-
-#include "bulletin/frame.h"
+#include "display/shown_width.h"
 
 namespace kst3x {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "bulletin/content.h"
+#include "display/content.h"
 
 namespace kst3x {
 

@@ -8,6 +8,9 @@
 
 namespace kst3x {
 
+/// The code that clears the screen.
+inline constexpr std::string_view kClearScreen = "@CLS@";
+
 /// True when `text` begins with a colour code such as "@1F@".
 bool StartsWithColourCode(std::string_view text);
 

@@ -1,11 +1,11 @@
 // The encoders, each from small contents: every attribute, every attribute
 // change, the clear screen, the frame's characters, a sysop's own codes.
-#include "bulletin/encoders.h"
+#include "display/encoders.h"
 
 #include <gtest/gtest.h>
 
 #include "bulletin/bulletin_writer.h"
-#include "bulletin/content.h"
+#include "display/content.h"
 
 namespace kst3x {
 namespace {

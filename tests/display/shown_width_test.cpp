@@ -1,4 +1,4 @@
-#include "bulletin/shown_width.h"
+#include "display/shown_width.h"
 
 #include <gtest/gtest.h>
 

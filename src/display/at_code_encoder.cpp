@@ -1,6 +1,6 @@
 // The "@XX@" form: the bulletins as hosts of the Wildcat! kind read them.
-#include "bulletin/encoders.h"
-#include "bulletin/frame.h"
+#include "display/encoders.h"
+#include "display/shown_width.h"
 
 namespace kst3x {
 

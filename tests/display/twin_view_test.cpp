@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "bulletin/bulletin_writer.h"
-#include "bulletin/twins.h"
+#include "display/twins.h"
 #include "text/fields.h"
 #include "view/check.h"
-#include "view/display_file.h"
+#include "display/display_file.h"
 
 namespace kst3x {
 namespace {

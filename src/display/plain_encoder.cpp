@@ -1,6 +1,6 @@
 // The plain form: the bulletin's characters without colour, for hosts and
 // callers that show text only.
-#include "bulletin/encoders.h"
+#include "display/encoders.h"
 
 namespace kst3x {
 

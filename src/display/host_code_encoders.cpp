@@ -3,7 +3,7 @@
 // colour only where it changes what shows.
 #include <cstdio>
 
-#include "bulletin/encoders.h"
+#include "display/encoders.h"
 
 namespace kst3x {
 

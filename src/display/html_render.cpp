@@ -1,10 +1,10 @@
-#include "view/html_render.h"
+#include "display/html_render.h"
 
 #include <cstdint>
 
 #include "text/fields.h"
 #include "text/cp437.h"
-#include "view/display_file.h"
+#include "display/display_file.h"
 
 namespace kst3x {
 

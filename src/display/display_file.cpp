@@ -1,9 +1,8 @@
-#include "view/display_file.h"
+#include "display/display_file.h"
 
 #include <optional>
 
-#include "bulletin/frame.h"
-#include "bulletin/shown_width.h"
+#include "display/shown_width.h"
 #include "text/cp437.h"
 #include "text/fields.h"
 

@@ -1,6 +1,6 @@
-#include "bulletin/content.h"
+#include "display/content.h"
 
-#include "bulletin/shown_width.h"
+#include "display/shown_width.h"
 
 namespace kst3x {
 

@@ -1,6 +1,6 @@
 // The ANSI forms: the SGR subset every BBS terminal knows (ANSI.SYS), so a
 // bulletin shows alike on a DOS terminal program and a modern client.
-#include "bulletin/encoders.h"
+#include "display/encoders.h"
 #include "text/cp437.h"
 
 namespace kst3x {

@@ -5,10 +5,9 @@
 
 #include <string>
 
-#include "bulletin/content.h"
-#include "bulletin/encoders.h"
-#include "input/settings.h"
-#include "input/twin_names.h"
+#include "display/content.h"
+#include "display/encoders.h"
+#include "display/forms.h"
 
 namespace kst3x {
 
