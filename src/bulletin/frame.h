@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "display/content.h"
-#include "display/shown_width.h"
+#include "display/at_codes.h"
 
 namespace kst3x {
 

@@ -1,6 +1,6 @@
 #include "display/content.h"
 
-#include "display/shown_width.h"
+#include "display/at_codes.h"
 
 namespace kst3x {
 

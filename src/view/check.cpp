@@ -1,7 +1,7 @@
 #include "view/check.h"
 
 #include "bulletin/frame.h"
-#include "display/shown_width.h"
+#include "display/at_codes.h"
 #include "text/fields.h"
 #include "text/cp437.h"
 #include "display/display_file.h"

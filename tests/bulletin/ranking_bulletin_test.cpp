@@ -2,7 +2,7 @@
 
 #include "bulletin/bulletin_fixture.h"
 #include "bulletin/bulletin_writer.h"
-#include "display/shown_width.h"
+#include "display/at_codes.h"
 #include "support/bulletin_board.h"
 #include "support/seeds.h"
 

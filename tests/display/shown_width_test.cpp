@@ -1,4 +1,4 @@
-#include "display/shown_width.h"
+#include "display/at_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // check passes each of them.
 #include <gtest/gtest.h>
 
-#include "display/twins.h"
+#include "display/encoders.h"
 #include "input/twin_names.h"
 #include "input/settings.h"
 #include "run/run.h"
@@ -68,7 +68,7 @@ void ExpectNoLiveCallerForm(const std::vector<std::string>& options) {
   }
   Settings settings = LoadSettings(fake.fs);
   const BulletinFormats& formats = settings.formats;
-  ASSERT_EQ(formats.twins.size(), std::size(kTwinFormats));
+  ASSERT_EQ(formats.twins.size(), TwinFormats().size());
   std::vector<BulletinFile> files = BulletinFiles(settings);
   ASSERT_EQ(files.size(), 6 * (1 + formats.twins.size()));
   for (const auto& [path, ranking] : files) {

@@ -1,5 +1,5 @@
-// How wide a bulletin line shows on a caller's screen: the host's colour
-// codes ("@" two upper-case hex digits "@") and "@CLS@" take no room.
+// Reading the "@XX@" form, the bulletins' own: its colour codes ("@" two
+// upper-case hex digits "@") and "@CLS@", which take no room on the screen.
 #pragma once
 
 #include <cstddef>
