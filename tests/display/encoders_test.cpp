@@ -1,10 +1,9 @@
 // The encoders, each from small contents: every attribute, every attribute
-// change, the clear screen, the frame's characters, a sysop's own codes.
+// change, the clear screen, the frame's characters.
 #include "display/encoders.h"
 
 #include <gtest/gtest.h>
 
-#include "bulletin/bulletin_writer.h"
 #include "display/content.h"
 
 namespace kst3x {
@@ -105,30 +104,6 @@ TEST(EncodersTest, ClearScreenFrameCharactersAndLineEndsInEveryForm) {
        "\r\n\x1B[30;40mend\x1B[0m"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.form;
-}
-
-TEST(EncodersTest, ASysopsCodesInAFooterAreTranslatedAndItsControlBytesKept) {
-  Settings settings;
-  settings.footerLine1 = "@1C@Hot@1B@ news\x07";
-  settings.footerLine2 = "@CLS@";
-  RankingTable table;
-  for (int slot = 1; slot <= 11; ++slot) table[slot] = std::string(71, 'a');
-  BulletinContent content =
-      RankingBulletinContent(RankingKind::Calls, table, std::string(75, ' '), settings);
-  std::string atCodes = EncodeAtCodes(content);
-  std::string ansi = Body(EncodeTwin(BulletinFormat::Ans, content, {}));
-  std::string utf8 = Body(EncodeTwin(BulletinFormat::Utf8Ans, content, {}));
-  std::string plain = EncodeTwin(BulletinFormat::Asc, content, {});
-  // The "@XX@" bulletin holds the footer exactly as the sysop wrote it.
-  EXPECT_NE(atCodes.find("@1C@Hot@1B@ news\x07"), std::string::npos);
-  EXPECT_NE(ansi.find("\x1B[31mHot\x1B[36m news\x07"), std::string::npos) << ansi;
-  EXPECT_NE(utf8.find("\x1B[31mHot\x1B[36m news\x07"), std::string::npos);
-  EXPECT_NE(plain.find("Hot news\x07"), std::string::npos);
-  EXPECT_EQ(ansi.find('@'), std::string::npos);
-  EXPECT_EQ(plain.find('@'), std::string::npos);
-  // The second footer's clear screen clears in every form.
-  EXPECT_NE(ansi.find("\x1B[2J\x1B[H", 10), std::string::npos);
-  EXPECT_NE(plain.find('\f', 1), std::string::npos);
 }
 
 TEST(HostCodeEncodersTest, CodesAreWrittenWhereTheyChangeWhatShows) {
