@@ -151,9 +151,9 @@ FoundCode AnsiCodeAt(std::string_view rest, std::uint8_t& attribute) {
   char final = rest[end];
   if (final == 'm') {
     attribute = ApplySgr(params, attribute);
-    return {end + 1, DisplayPiece{DisplayPiece::Colour, {}, attribute}};
+    return ColourCodeFound(end + 1, attribute);
   }
-  if (final == 'J' && params == "2") return {end + 1, DisplayPiece{DisplayPiece::NewScreen, {}, 0}};
+  if (final == 'J' && params == "2") return ClearCodeFound(end + 1);
   if (final == 'H' && params.empty()) return {end + 1, std::nullopt};
   return {};
 }

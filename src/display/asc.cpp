@@ -16,7 +16,7 @@ std::string Write(const FormSource& source) {
 
 FoundCode CodeAt(std::string_view rest, std::uint8_t&) {
   if (!rest.starts_with('\f')) return {};
-  return {1, DisplayPiece{DisplayPiece::NewScreen, {}, 0}};
+  return ClearCodeFound(1);
 }
 
 }  // namespace

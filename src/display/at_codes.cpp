@@ -40,10 +40,10 @@ std::string Write(const FormSource& source) {
 
 FoundCode CodeAt(std::string_view rest, std::uint8_t&) {
   if (StartsWithColourCode(rest)) {
-    return {4, DisplayPiece{DisplayPiece::Colour, {}, ColourCodeAttribute(rest)}};
+    return ColourCodeFound(4, ColourCodeAttribute(rest));
   }
   if (rest.starts_with(kClearScreen)) {
-    return {kClearScreen.size(), DisplayPiece{DisplayPiece::NewScreen, {}, 0}};
+    return ClearCodeFound(kClearScreen.size());
   }
   return {};
 }

@@ -52,11 +52,11 @@ FoundCode CodeAt(std::string_view rest, std::uint8_t& attribute) {
     attribute = c == 'N' ? kDefaultAttribute
                          : static_cast<std::uint8_t>(attribute | (c == 'H' ? 0x08 : 0x80));
   } else if (c == 'L') {
-    return {2, DisplayPiece{DisplayPiece::NewScreen, {}, 0}};
+    return ClearCodeFound(2);
   } else {
     return {};
   }
-  return {2, DisplayPiece{DisplayPiece::Colour, {}, attribute}};
+  return ColourCodeFound(2, attribute);
 }
 
 }  // namespace

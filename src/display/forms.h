@@ -52,6 +52,16 @@ struct FoundCode {
   std::optional<DisplayPiece> piece;
 };
 
+/// A colour code of `length` bytes that sets `attribute`.
+inline FoundCode ColourCodeFound(std::size_t length, std::uint8_t attribute) {
+  return {length, DisplayPiece{DisplayPiece::Colour, {}, attribute}};
+}
+
+/// A clear-screen code of `length` bytes.
+inline FoundCode ClearCodeFound(std::size_t length) {
+  return {length, DisplayPiece{DisplayPiece::NewScreen, {}, 0}};
+}
+
 /// Where a form's files go.
 enum class FormPlace {
   Bulletin,  // the bulletin itself

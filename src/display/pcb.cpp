@@ -30,10 +30,10 @@ FoundCode CodeAt(std::string_view rest, std::uint8_t& attribute) {
   if (rest.size() >= 4 && rest.starts_with("@X")) {
     if (HexDigit(rest[2]) < 0 || HexDigit(rest[3]) < 0) return {};
     attribute = static_cast<std::uint8_t>(HexDigit(rest[2]) * 16 + HexDigit(rest[3]));
-    return {4, DisplayPiece{DisplayPiece::Colour, {}, attribute}};
+    return ColourCodeFound(4, attribute);
   }
   if (rest.starts_with(kClearScreen)) {
-    return {kClearScreen.size(), DisplayPiece{DisplayPiece::NewScreen, {}, 0}};
+    return ClearCodeFound(kClearScreen.size());
   }
   return {};
 }

@@ -39,13 +39,13 @@ std::string Write(const FormSource& source) {
 
 FoundCode CodeAt(std::string_view rest, std::uint8_t& attribute) {
   if (rest.size() < 3 || rest[0] != '|') return {};
-  if (rest.substr(1, 2) == "CL") return {3, DisplayPiece{DisplayPiece::NewScreen, {}, 0}};
+  if (rest.substr(1, 2) == "CL") return ClearCodeFound(3);
   if (!IsDigit(rest[1]) || !IsDigit(rest[2])) return {};
   int n = (rest[1] - '0') * 10 + (rest[2] - '0');
   if (n > 23) return {};
   attribute = static_cast<std::uint8_t>(n < 16 ? (attribute & 0xF0) | n
                                                : (attribute & 0x0F) | (n - 16) << 4);
-  return {3, DisplayPiece{DisplayPiece::Colour, {}, attribute}};
+  return ColourCodeFound(3, attribute);
 }
 
 }  // namespace
