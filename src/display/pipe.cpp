@@ -3,18 +3,15 @@
 // background 8-F shows as 0-7 (pipe codes have no blink). The clear screen is
 // "|CL". A colour is written only where it changes what shows; lines joined
 // by CR LF, no end mark.
-#include <cstdio>
-
 #include "display/encoders.h"
 
 namespace kst3x {
 
 namespace {
 
-std::string TwoDigits(int n) {
-  char digits[3];
-  std::snprintf(digits, sizeof digits, "%02d", n);
-  return digits;
+// "|" and `n` (0-23) in two digits.
+std::string PipeCode(int n) {
+  return {'|', static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 }
 
 bool IsDigit(char c) {
@@ -28,9 +25,9 @@ std::string Write(const FormSource& source) {
         std::string codes;
         int foreground = attribute & 0x0F;
         int background = (attribute >> 4) & 0x07;  // no blink: 8-F shows as 0-7
-        if (previous < 0 || foreground != (previous & 0x0F)) codes += "|" + TwoDigits(foreground);
+        if (previous < 0 || foreground != (previous & 0x0F)) codes += PipeCode(foreground);
         if (previous < 0 || background != ((previous >> 4) & 0x07)) {
-          codes += "|" + TwoDigits(16 + background);
+          codes += PipeCode(16 + background);
         }
         return codes;
       },
