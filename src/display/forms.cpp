@@ -55,6 +55,14 @@ std::vector<std::string_view> BesideFormNames() {
   return names;
 }
 
+std::vector<std::string_view> ReadFormNames() {
+  std::vector<std::string_view> names;
+  for (const DisplayForm* form : DisplayForms()) {
+    if (form->code != nullptr) names.push_back(form->name);
+  }
+  return names;
+}
+
 std::string_view TwinExtensionList() {
   static const std::string list = [] {
     std::string out;

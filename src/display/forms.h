@@ -100,6 +100,10 @@ std::vector<std::string_view> FormNames(FormPlace place);
 /// twins, then the page.
 std::vector<std::string_view> BesideFormNames();
 
+/// The names of the forms a host reads back (all but the page), in the
+/// table's order.
+std::vector<std::string_view> ReadFormNames();
+
 /// The twins' default extensions, in the table's order: "ANS, UTF8ANS, ...".
 std::string_view TwinExtensionList();
 

@@ -48,10 +48,9 @@ bool SetColour(std::string_view value, ViewOptions& options) {
 // The forms a file may be read in: the bulletins' own and the twins'.
 std::string FormatNames() {
   std::string names;
-  for (const DisplayForm* form : DisplayForms()) {
-    if (form->code == nullptr) continue;
+  for (std::string_view name : ReadFormNames()) {
     if (!names.empty()) names += ", ";
-    names += form->name;
+    names += name;
   }
   return names;
 }
