@@ -1,7 +1,7 @@
 #include "bulletin/board_pages.h"
 
 #include "input/twin_names.h"
-#include "view/html_render.h"
+#include "display/html.h"
 
 namespace kst3x {
 
@@ -58,10 +58,14 @@ std::string HostPathOf(FileSystem& fs, const std::string& path) {
 
 }  // namespace
 
-std::string BulletinPage(const std::string& bulletinPath, const std::string& bytes, bool ice) {
+std::string PageName(const std::string& bulletinPath) {
   std::vector<std::string> names = Names(bulletinPath);
-  std::string name = names.empty() ? bulletinPath : names.back();
-  return RenderHtmlPage({HtmlFile{name, bytes, BulletinFormat::AtCodes}}, ice);
+  return names.empty() ? bulletinPath : names.back();
+}
+
+std::string BulletinPage(const std::string& bulletinPath, const std::string& bytes, bool ice) {
+  BulletinContent unused;
+  return WriteForm(BulletinFormat::Html, {unused, bytes, PageName(bulletinPath), {"", ice}});
 }
 
 std::string IndexPage(const std::vector<IndexEntry>& entries) {

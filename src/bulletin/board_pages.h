@@ -11,6 +11,10 @@
 
 namespace kst3x {
 
+/// The name a bulletin's page shows when the bulletin has no title: the
+/// last name of `bulletinPath`.
+std::string PageName(const std::string& bulletinPath);
+
 /// The page of the "@XX@" bulletin `bytes` found at `bulletinPath`: what
 /// kst3x-view --html makes of that one file, titled with the bulletin's title.
 std::string BulletinPage(const std::string& bulletinPath, const std::string& bytes, bool ice);

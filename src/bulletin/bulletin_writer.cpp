@@ -1,7 +1,8 @@
 #include "bulletin/bulletin_writer.h"
 
 #include "bulletin/board_pages.h"
-#include "bulletin/twins.h"
+#include "display/encoders.h"
+#include "input/twin_names.h"
 
 namespace kst3x {
 
@@ -17,15 +18,17 @@ Written WriteBulletin(const std::string& path, const BulletinContent& content,
   Written written = platform.fs.ReplaceFile(path, bulletin, FileRole::Bulletin);
   const BulletinFormats& formats = settings.formats;
   if (written == Written::Device) return written;
+  std::string name = PageName(path);
+  FormSource source{content, bulletin, name, {"", formats.ice}};
   if (!formats.twins.empty()) {
-    SauceInfo sauce{SauceDate(platform.clock.Now().date), formats.ice};
+    source.sauce.date = SauceDate(platform.clock.Now().date);
     for (BulletinFormat format : formats.twins) {
-      platform.fs.ReplaceFile(TwinPath(path, format, formats), EncodeTwin(format, content, sauce),
+      platform.fs.ReplaceFile(TwinPath(path, format, formats), WriteForm(format, source),
                               FileRole::Bulletin);
     }
   }
   if (formats.html) {
-    platform.fs.ReplaceFile(PagePath(path), BulletinPage(path, bulletin, formats.ice),
+    platform.fs.ReplaceFile(PagePath(path), WriteForm(BulletinFormat::Html, source),
                             FileRole::Bulletin);
   }
   return written;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bulletin/content.h"
+#include "display/content.h"
 #include "input/settings.h"
 #include "platform/platform.h"
 #include "stats/ranking_file.h"

@@ -2,7 +2,7 @@
 // of the eight hour bands, scaled to the busiest band.
 #include "bulletin/bulletin_writer.h"
 #include "bulletin/call_time_chart.h"
-#include "bulletin/encoders.h"
+#include "display/encoders.h"
 #include "bulletin/frame.h"
 #include "text/fields.h"
 

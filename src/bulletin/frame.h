@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bulletin/content.h"
+#include "display/content.h"
+#include "display/at_codes.h"
 
 namespace kst3x {
 
@@ -35,7 +36,6 @@ inline constexpr std::uint8_t kPanelAttribute = 0x74;    // red on light grey
 /// How the "@XX@" form spells the codes that mark a bulletin's first and last line.
 inline constexpr std::string_view kBoxColour = "@1F@";
 inline constexpr std::string_view kShadowColour = "@08@";
-inline constexpr std::string_view kClearScreen = "@CLS@";
 
 /// The right shadow after a box line: two shades in the shadow colour.
 ContentRun RightShadow();

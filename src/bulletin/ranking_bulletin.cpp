@@ -1,7 +1,7 @@
 // The five ranking bulletins: the frame around a heading, an underline, the
 // ten rows of the table and the two footer lines.
 #include "bulletin/bulletin_writer.h"
-#include "bulletin/encoders.h"
+#include "display/encoders.h"
 #include "bulletin/frame.h"
 #include "bulletin/inert_text.h"
 

@@ -9,22 +9,27 @@ namespace kst3x {
 
 namespace {
 
-// The line replaces any earlier one: the last line wins. The row's first
-// values are the names of kTwinFormats, in its order; "html" and "json"
-// follow them.
+// The Formats words: the forms written beside a bulletin, as the form table
+// names and orders them, then "json".
+std::vector<std::string_view> FormatsWords() {
+  std::vector<std::string_view> words = BesideFormNames();
+  words.push_back("json");
+  return words;
+}
+
+std::string_view DefaultExtensions() {
+  static const std::string text = "the format's own: " + std::string(TwinExtensionList());
+  return text;
+}
+
+// The line replaces any earlier one: the last line wins.
 void LandFormats(Settings& s, const OptionValue& v) {
-  constexpr std::size_t kTwins = std::size(kTwinFormats);
+  static const std::vector<std::string_view> words = FormatsWords();
   s.formats.twins.clear();
   s.formats.html = false;
   s.formats.json = false;
   for (std::size_t choice : v.choices) {
-    if (choice < kTwins) {
-      s.formats.twins.push_back(kTwinFormats[choice]);
-    } else if (choice == kTwins) {
-      s.formats.html = true;
-    } else {
-      s.formats.json = true;
-    }
+    if (!ChooseForm(s.formats, words[choice])) s.formats.json = true;
   }
 }
 
@@ -127,7 +132,7 @@ const std::vector<OptionRow>& Rows() {
            }},
       {.name = "Formats",
        .kind = OptionValueKind::ListOf,
-       .values = {"ans", "utf8ans", "asc", "pipe", "pcb", "ctrla", "html", "json"},
+       .values = FormatsWords(),
        .defaultValue = "none",
        .help = "the twins written beside each bulletin, comma- or blank-separated; html: a "
                "web page beside each and index.html beside the call-time bulletin; json: "
@@ -140,11 +145,11 @@ const std::vector<OptionRow>& Rows() {
        .land = [](Settings& s, const OptionValue& v) { s.formats.ice = v.choice == 1; }},
       {.name = "FormatExtension",
        .argument = OptionArgument::FormatName,
-       .argumentValues = {"ans", "utf8ans", "asc", "pipe", "pcb", "ctrla"},
+       .argumentValues = FormNames(FormPlace::Twin),
        .kind = OptionValueKind::Name,
        .maxLength = 8,
        .valueName = "EXT",
-       .defaultValue = "the format's own: ANS, UTF8ANS, ASC, PIP, PCB, MSG",
+       .defaultValue = DefaultExtensions(),
        .help = "another extension for a format's twins, without the dot",
        .land = LandFormatExtension},
   };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "input/bulletin_formats.h"
+#include "display/forms.h"
 #include "input/drive_letters.h"
 #include "input/host_options.h"
 #include "input/option_table.h"

@@ -77,7 +77,7 @@ std::string TwinPath(const std::string& bulletin, BulletinFormat format,
 }
 
 std::string PagePath(const std::string& bulletin) {
-  return WithExtension(bulletin, "HTML");
+  return WithExtension(bulletin, FormOf(BulletinFormat::Html).extension);
 }
 
 std::string BesideCallTimeBulletin(const Settings& settings, const std::string& name) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "input/bulletin_formats.h"
+#include "display/forms.h"
 
 namespace kst3x {
 

@@ -1,10 +1,10 @@
 #include "view/check.h"
 
 #include "bulletin/frame.h"
-#include "bulletin/shown_width.h"
+#include "display/at_codes.h"
 #include "text/fields.h"
 #include "text/cp437.h"
-#include "view/display_file.h"
+#include "display/display_file.h"
 
 namespace kst3x {
 

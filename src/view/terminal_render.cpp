@@ -1,14 +1,12 @@
 #include "view/terminal_render.h"
 
 #include "text/cp437.h"
-#include "view/display_file.h"
+#include "display/display_file.h"
+#include "display/palette.h"
 
 namespace kst3x {
 
 namespace {
-
-// ANSI numbers its eight colours red-first, the PC blue-first.
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr const char* kReset = "\x1b[0m";
 
@@ -71,9 +69,9 @@ std::string AttributeSgr(std::uint8_t attribute, bool ice) {
   int fg = attribute & 0x0F;
   int bg = attribute >> 4;
   std::string sgr = "\x1b[0;";
-  sgr += std::to_string((fg < 8 ? 30 : 90) + kAnsiColour[fg & 7]);
+  sgr += std::to_string((fg < 8 ? 30 : 90) + AnsiColour(fg));
   sgr += ';';
-  sgr += std::to_string((bg >= 8 && ice ? 100 : 40) + kAnsiColour[bg & 7]);
+  sgr += std::to_string((bg >= 8 && ice ? 100 : 40) + AnsiColour(bg));
   if (bg >= 8 && !ice) sgr += ";5";
   sgr += 'm';
   return sgr;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "input/bulletin_formats.h"
+#include "display/forms.h"
 
 namespace kst3x {
 

@@ -1,11 +1,11 @@
 #include "view/viewer.h"
 
 #include "base/failure.h"
-#include "bulletin/twins.h"
+#include "display/encoders.h"
 #include "input/settings.h"
 #include "view/check.h"
 #include "view/drop_doctor.h"
-#include "view/html_render.h"
+#include "display/html.h"
 #include "view/terminal_render.h"
 
 namespace kst3x {
@@ -45,10 +45,13 @@ bool SetColour(std::string_view value, ViewOptions& options) {
   return true;
 }
 
+// The forms a file may be read in: the bulletins' own and the twins'.
 std::string FormatNames() {
-  std::string names(FormatName(BulletinFormat::AtCodes));
-  for (BulletinFormat format : kTwinFormats)
-    names += std::string(", ") + std::string(FormatName(format));
+  std::string names;
+  for (std::string_view name : ReadFormNames()) {
+    if (!names.empty()) names += ", ";
+    names += name;
+  }
   return names;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "input/bulletin_formats.h"
+#include "display/forms.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 

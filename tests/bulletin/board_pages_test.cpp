@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_platform.h"
-#include "view/html_render.h"
+#include "display/html.h"
 
 namespace kst3x {
 namespace {

@@ -5,7 +5,7 @@
 #include "bulletin/bulletin_fixture.h"
 #include "bulletin/bulletin_writer.h"
 #include "bulletin/call_time_chart.h"
-#include "bulletin/shown_width.h"
+#include "display/at_codes.h"
 #include "text/number.h"
 
 namespace kst3x {

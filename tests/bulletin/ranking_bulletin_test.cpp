@@ -2,7 +2,8 @@
 
 #include "bulletin/bulletin_fixture.h"
 #include "bulletin/bulletin_writer.h"
-#include "bulletin/shown_width.h"
+#include "display/at_codes.h"
+#include "display/encoders.h"
 #include "support/bulletin_board.h"
 #include "support/seeds.h"
 
@@ -118,6 +119,35 @@ TEST(RankingBulletinTest, CallerTextInTheRowsIsMadeInert) {
   EXPECT_EQ(text.size(), 1978u);
   ExpectBoxed(text);
   for (int slot = 1; slot <= 11; ++slot) EXPECT_EQ(table[slot], before[slot]) << slot;
+}
+
+// An ANSI twin without its Ctrl-Z and SAUCE record.
+std::string AnsiBody(const std::string& ansi) {
+  return ansi.substr(0, ansi.find('\x1A'));
+}
+
+TEST(RankingBulletinTest, ASysopsCodesInAFooterAreTranslatedAndItsControlBytesKept) {
+  Settings settings;
+  settings.footerLine1 = "@1C@Hot@1B@ news\x07";
+  settings.footerLine2 = "@CLS@";
+  RankingTable table;
+  for (int slot = 1; slot <= 11; ++slot) table[slot] = std::string(71, 'a');
+  BulletinContent content =
+      RankingBulletinContent(RankingKind::Calls, table, std::string(75, ' '), settings);
+  std::string atCodes = EncodeAtCodes(content);
+  std::string ansi = AnsiBody(EncodeTwin(BulletinFormat::Ans, content, {}));
+  std::string utf8 = AnsiBody(EncodeTwin(BulletinFormat::Utf8Ans, content, {}));
+  std::string plain = EncodeTwin(BulletinFormat::Asc, content, {});
+  // The "@XX@" bulletin holds the footer exactly as the sysop wrote it.
+  EXPECT_NE(atCodes.find("@1C@Hot@1B@ news\x07"), std::string::npos);
+  EXPECT_NE(ansi.find("\x1B[31mHot\x1B[36m news\x07"), std::string::npos) << ansi;
+  EXPECT_NE(utf8.find("\x1B[31mHot\x1B[36m news\x07"), std::string::npos);
+  EXPECT_NE(plain.find("Hot news\x07"), std::string::npos);
+  EXPECT_EQ(ansi.find('@'), std::string::npos);
+  EXPECT_EQ(plain.find('@'), std::string::npos);
+  // The second footer's clear screen clears in every form.
+  EXPECT_NE(ansi.find("\x1B[2J\x1B[H", 10), std::string::npos);
+  EXPECT_NE(plain.find('\f', 1), std::string::npos);
 }
 
 }  // namespace

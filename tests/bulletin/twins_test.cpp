@@ -1,6 +1,7 @@
 // Twins: their names, the names they may not take, and how they are written
 // beside each bulletin.
-#include "bulletin/twins.h"
+#include "display/encoders.h"
+#include "input/twin_names.h"
 
 #include <gtest/gtest.h>
 

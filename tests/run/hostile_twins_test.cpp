@@ -3,12 +3,13 @@
 // check passes each of them.
 #include <gtest/gtest.h>
 
-#include "bulletin/twins.h"
+#include "display/encoders.h"
+#include "input/twin_names.h"
 #include "input/settings.h"
 #include "run/run.h"
 #include "support/board.h"
 #include "view/check.h"
-#include "view/display_file.h"
+#include "display/display_file.h"
 
 namespace kst3x {
 namespace {
@@ -67,7 +68,7 @@ void ExpectNoLiveCallerForm(const std::vector<std::string>& options) {
   }
   Settings settings = LoadSettings(fake.fs);
   const BulletinFormats& formats = settings.formats;
-  ASSERT_EQ(formats.twins.size(), std::size(kTwinFormats));
+  ASSERT_EQ(formats.twins.size(), TwinFormats().size());
   std::vector<BulletinFile> files = BulletinFiles(settings);
   ASSERT_EQ(files.size(), 6 * (1 + formats.twins.size()));
   for (const auto& [path, ranking] : files) {

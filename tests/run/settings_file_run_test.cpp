@@ -8,7 +8,7 @@
 #include "run/exit_status.h"
 #include "run/run.h"
 #include "support/board.h"
-#include "view/html_render.h"
+#include "display/html.h"
 
 namespace kst3x {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "bulletin/bulletin_writer.h"
-#include "bulletin/twins.h"
+#include "display/encoders.h"
 #include "text/fields.h"
 #include "view/check.h"
-#include "view/display_file.h"
+#include "display/display_file.h"
 
 namespace kst3x {
 namespace {
@@ -50,7 +50,7 @@ TEST(TwinViewTest, EveryTwinReadBackShowsTheBulletinsCellsAndPassesTheCheck) {
   BulletinContent content = Content();
   std::string bulletin = EncodeAtCodes(content);
   Cells expected = CellsOf(bulletin, BulletinFormat::AtCodes);
-  for (BulletinFormat format : kTwinFormats) {
+  for (BulletinFormat format : TwinFormats()) {
     SCOPED_TRACE(FormatName(format));
     std::string twin = EncodeTwin(format, content, {"20250102", false});
     Cells shown = CellsOf(twin, format);

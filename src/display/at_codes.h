@@ -1,5 +1,5 @@
-// How wide a bulletin line shows on a caller's screen: the host's colour
-// codes ("@" two upper-case hex digits "@") and "@CLS@" take no room.
+// Reading the "@XX@" form, the bulletins' own: its colour codes ("@" two
+// upper-case hex digits "@") and "@CLS@", which take no room on the screen.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,9 @@
 #include <string_view>
 
 namespace kst3x {
+
+/// The code that clears the screen.
+inline constexpr std::string_view kClearScreen = "@CLS@";
 
 /// True when `text` begins with a colour code such as "@1F@".
 bool StartsWithColourCode(std::string_view text);

@@ -1,11 +1,10 @@
 // The encoders, each from small contents: every attribute, every attribute
-// change, the clear screen, the frame's characters, a sysop's own codes.
-#include "bulletin/encoders.h"
+// change, the clear screen, the frame's characters.
+#include "display/encoders.h"
 
 #include <gtest/gtest.h>
 
-#include "bulletin/bulletin_writer.h"
-#include "bulletin/content.h"
+#include "display/content.h"
 
 namespace kst3x {
 namespace {
@@ -44,12 +43,13 @@ std::string Body(const std::string& ansi) {
 
 TEST(AnsiEncoderTest, EveryAttributeAndEveryChangeBetweenTwoShowsTheColoursAsked) {
   for (int first = 0; first < 256; ++first) {
-    std::string once =
-        Body(EncodeAnsi(OneLine({ColourRun(static_cast<std::uint8_t>(first), "x")}), {}));
+    std::string once = Body(EncodeTwin(
+        BulletinFormat::Ans, OneLine({ColourRun(static_cast<std::uint8_t>(first), "x")}), {}));
     ASSERT_EQ(AttributeAfter(once.substr(0, once.find('x')), 0x07), first) << first;
     for (int second = 0; second < 256; ++second) {
       std::string both =
-          Body(EncodeAnsi(OneLine({ColourRun(static_cast<std::uint8_t>(first), "x"),
+          Body(EncodeTwin(BulletinFormat::Ans,
+                          OneLine({ColourRun(static_cast<std::uint8_t>(first), "x"),
                                    ColourRun(static_cast<std::uint8_t>(second), "y")}),
                           {}));
       std::string_view between(both);
@@ -76,13 +76,14 @@ TEST(AnsiEncoderTest, SequencesAreTheShortestOfTheAnsiSysSubset) {
       {0x1A, 0x1A, ""},                 // a code that changes nothing is dropped
   };
   for (const Case& c : cases) {
-    std::string ansi =
-        Body(EncodeAnsi(OneLine({ColourRun(c.from, "x"), ColourRun(c.to, "y")}), {}));
+    std::string ansi = Body(EncodeTwin(
+        BulletinFormat::Ans, OneLine({ColourRun(c.from, "x"), ColourRun(c.to, "y")}), {}));
     std::size_t x = ansi.find('x');
     EXPECT_EQ(ansi.substr(x + 1, ansi.find('y') - x - 1), c.between)
         << int{c.from} << " to " << int{c.to};
   }
-  EXPECT_TRUE(EncodeAnsi(OneLine({ColourRun(0x1F, "x")}), {}).starts_with("\x1B[0;1;37;44mx"));
+  EXPECT_TRUE(EncodeTwin(BulletinFormat::Ans, OneLine({ColourRun(0x1F, "x")}), {})
+                  .starts_with("\x1B[0;1;37;44mx"));
 }
 
 TEST(EncodersTest, ClearScreenFrameCharactersAndLineEndsInEveryForm) {
@@ -95,38 +96,14 @@ TEST(EncodersTest, ClearScreenFrameCharactersAndLineEndsInEveryForm) {
     std::string expected;
   } cases[] = {
       {"@XX@", EncodeAtCodes(content), "@CLS@@1F@" + frame + "\r\n@08@end"},
-      {"asc", EncodePlain(content), "\f" + frame + "\r\nend"},
-      {"ans", Body(EncodeAnsi(content, {})),
+      {"asc", EncodeTwin(BulletinFormat::Asc, content, {}), "\f" + frame + "\r\nend"},
+      {"ans", Body(EncodeTwin(BulletinFormat::Ans, content, {})),
        "\x1B[2J\x1B[H\x1B[0;1;37;44m" + frame + "\r\n\x1B[30;40mend\x1B[0m"},
-      {"utf8ans", Body(EncodeUtf8Ansi(content, {})),
+      {"utf8ans", Body(EncodeTwin(BulletinFormat::Utf8Ans, content, {})),
        "\x1B[2J\x1B[H\x1B[0;1;37;44m\u250C\u2500\u2510\u2502\u251C\u2524\u2514\u2518\u2592\u00B7"
        "\r\n\x1B[30;40mend\x1B[0m"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.form;
-}
-
-TEST(EncodersTest, ASysopsCodesInAFooterAreTranslatedAndItsControlBytesKept) {
-  Settings settings;
-  settings.footerLine1 = "@1C@Hot@1B@ news\x07";
-  settings.footerLine2 = "@CLS@";
-  RankingTable table;
-  for (int slot = 1; slot <= 11; ++slot) table[slot] = std::string(71, 'a');
-  BulletinContent content =
-      RankingBulletinContent(RankingKind::Calls, table, std::string(75, ' '), settings);
-  std::string atCodes = EncodeAtCodes(content);
-  std::string ansi = Body(EncodeAnsi(content, {}));
-  std::string utf8 = Body(EncodeUtf8Ansi(content, {}));
-  std::string plain = EncodePlain(content);
-  // The "@XX@" bulletin holds the footer exactly as the sysop wrote it.
-  EXPECT_NE(atCodes.find("@1C@Hot@1B@ news\x07"), std::string::npos);
-  EXPECT_NE(ansi.find("\x1B[31mHot\x1B[36m news\x07"), std::string::npos) << ansi;
-  EXPECT_NE(utf8.find("\x1B[31mHot\x1B[36m news\x07"), std::string::npos);
-  EXPECT_NE(plain.find("Hot news\x07"), std::string::npos);
-  EXPECT_EQ(ansi.find('@'), std::string::npos);
-  EXPECT_EQ(plain.find('@'), std::string::npos);
-  // The second footer's clear screen clears in every form.
-  EXPECT_NE(ansi.find("\x1B[2J\x1B[H", 10), std::string::npos);
-  EXPECT_NE(plain.find('\f', 1), std::string::npos);
 }
 
 TEST(HostCodeEncodersTest, CodesAreWrittenWhereTheyChangeWhatShows) {
@@ -134,11 +111,12 @@ TEST(HostCodeEncodersTest, CodesAreWrittenWhereTheyChangeWhatShows) {
       "T",
       {{ClearScreenRun(), ColourRun(0x1F, "a"), ColourRun(0x1F, "b"), ColourRun(0x1E, "c")},
        {ColourRun(0x47, "d"), ColourRun(0xC7, "e"), ColourRun(0x07, "f")}}};
-  EXPECT_EQ(EncodePipe(content), "|CL|15|17ab|14c\r\n|07|20de|16f");  // blink cannot show
-  EXPECT_EQ(EncodePcb(content), "@CLS@@X1Fab@X1Ec\r\n@X47d@XC7e@X07f");
+  EXPECT_EQ(EncodeTwin(BulletinFormat::Pipe, content, {}),
+            "|CL|15|17ab|14c\r\n|07|20de|16f");  // blink cannot show
+  EXPECT_EQ(EncodeTwin(BulletinFormat::Pcb, content, {}), "@CLS@@X1Fab@X1Ec\r\n@X47d@XC7e@X07f");
   // Ctrl-A: N to leave bright or blink, both colours after it; red is
   // background 1, blue 4.
-  EXPECT_EQ(EncodeCtrlA(content),
+  EXPECT_EQ(EncodeTwin(BulletinFormat::CtrlA, content, {}),
             "\x01L\x01N\x01H\x01W\x01"
             "4ab\x01Yc\r\n"
             "\x01N\x01W\x01"
@@ -150,7 +128,7 @@ TEST(SauceTest, TheRecordFollowsCtrlZWithTheFieldsInPlace) {
   BulletinContent content{"Top 10 Callers as of 01-02-25  13:45:07 and more",
                           {{ColourRun(0x1F, "a")}, {TextRun("b")}}};
   for (bool ice : {false, true}) {
-    std::string ansi = EncodeAnsi(content, {"20250102", ice});
+    std::string ansi = EncodeTwin(BulletinFormat::Ans, content, {"20250102", ice});
     std::size_t eof = ansi.find('\x1A');
     ASSERT_EQ(ansi.size(), eof + 1 + 128);
     std::string_view sauce = std::string_view(ansi).substr(eof + 1);

@@ -1,21 +1,18 @@
-#include "view/html_render.h"
+// The html form: a display file as one standalone web page. Beside each
+// bulletin it is the page of that bulletin; the viewer draws any display file
+// so.
+#include "display/html.h"
 
 #include <cstdint>
 
-#include "text/fields.h"
+#include "display/display_file.h"
+#include "display/palette.h"
 #include "text/cp437.h"
-#include "view/display_file.h"
+#include "text/fields.h"
 
 namespace kst3x {
 
 namespace {
-
-constexpr const char* kVgaPalette[16] = {
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
-};
-
-constexpr const char* kHexDigits = "0123456789ABCDEF";
 
 constexpr char kVerticalBorder = static_cast<char>(0xB3);  // │
 
@@ -159,7 +156,7 @@ std::string DisplayTitle(const HtmlFile& file) {
   DisplayLines lines = SplitDisplayLines(file.bytes);
   if (lines.lines.size() >= 2) {
     std::string shown;
-    for (const DisplayPiece& piece : SplitDisplayLine(lines.lines[1])) {
+    for (const DisplayPiece& piece : PieceReader(BulletinFormat::AtCodes).Split(lines.lines[1])) {
       if (piece.kind == DisplayPiece::Text) shown += piece.text;
     }
     // A bulletin's second line is its title between the box's two borders.
@@ -185,5 +182,18 @@ std::string RenderHtmlPage(const std::vector<HtmlFile>& files, bool ice) {
   out += "</body>\n</html>\n";
   return out;
 }
+
+namespace {
+
+// The page of a bulletin, titled with its title, else its file's name.
+std::string Write(const FormSource& source) {
+  return RenderHtmlPage(
+      {HtmlFile{std::string(source.name), std::string(source.atCodes), BulletinFormat::AtCodes}},
+      source.sauce.ice);
+}
+
+}  // namespace
+
+extern const DisplayForm kHtmlForm{BulletinFormat::Html, "html", "HTML", FormPlace::Page, Write};
 
 }  // namespace kst3x

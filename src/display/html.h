@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input/bulletin_formats.h"
+#include "display/forms.h"
 
 namespace kst3x {
 

@@ -1,6 +1,7 @@
-// A display file as the host reads it: lines, and in each line the colour
-// codes, "@CLS@" and the text between them. Shared by the terminal and HTML
-// renders and the check, so that they all agree on what a code is.
+// A display file as a host reads it: lines, and in each line the codes of
+// its form and the text between them. Shared by the terminal and HTML
+// renders and the check, so that they all agree on what a code is; each
+// form's own codes come from its row of the form table.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input/bulletin_formats.h"
+#include "display/forms.h"
 
 namespace kst3x {
 
@@ -23,42 +24,22 @@ struct DisplayLines {
 /// Splits `bytes` into its lines; the views point into `bytes`.
 DisplayLines SplitDisplayLines(std::string_view bytes);
 
-/// The PC text attribute before any colour code: light grey on black.
-inline constexpr std::uint8_t kDefaultAttribute = 0x07;
-
-/// One piece of a line: text to show, a colour code, or "@CLS@".
-struct DisplayPiece {
-  enum Kind { Text, Colour, NewScreen };
-  Kind kind = Text;
-  std::string_view text;       // Text: the bytes as they stand
-  std::uint8_t attribute = 0;  // Colour: background in the high four bits
-};
-
-/// Splits `line` into pieces. Every "@" that does not begin a colour code
-/// or "@CLS@" is text.
-std::vector<DisplayPiece> SplitDisplayLine(std::string_view line);
-
 /// The part of `bytes` a host shows in `format`, as CP437: for the ANSI
 /// forms up to the first Ctrl-Z (the SAUCE record is not shown), and for
 /// utf8ans decoded from UTF-8.
 std::string DisplayBody(std::string_view bytes, BulletinFormat format);
 
-/// Splits lines into pieces as a host reading `format` does. A colour set in
-/// one line stays in force in the next.
+/// Splits lines into pieces as a host reading `format` does: every byte at
+/// which no code of the form begins is text. A colour set in one line stays
+/// in force in the next.
 class PieceReader {
  public:
-  explicit PieceReader(BulletinFormat format) : format_(format) {}
+  explicit PieceReader(BulletinFormat format);
   /// The pieces of the next line.
   std::vector<DisplayPiece> Split(std::string_view line);
 
  private:
-  std::vector<DisplayPiece> SplitAnsi(std::string_view line);
-  std::vector<DisplayPiece> SplitPlain(std::string_view line);
-  std::vector<DisplayPiece> SplitHostCodes(std::string_view line);
-  // The length of the code of this format at the start of `rest` (0 for
-  // none), applied to attribute_; `clears` is set for a clear screen.
-  std::size_t HostCode(std::string_view rest, bool& clears);
-  BulletinFormat format_;
+  const DisplayForm& form_;
   std::uint8_t attribute_ = kDefaultAttribute;
 };
 

@@ -1,6 +1,6 @@
-#include "bulletin/content.h"
+#include "display/content.h"
 
-#include "bulletin/shown_width.h"
+#include "display/at_codes.h"
 
 namespace kst3x {
 

@@ -1,4 +1,4 @@
-#include "bulletin/shown_width.h"
+#include "display/at_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "view/html_render.h"
+#include "display/html.h"
 
 #include <gtest/gtest.h>
 
