@@ -3,6 +3,7 @@
 // format expects.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,16 @@ struct HostOptions {
 /// is read as that form when the host writes it.
 inline constexpr int kOriginalFormLines = 31;
 inline constexpr int kOriginalFormLast = 43;
+
+/// Whether a drop file of `lineCount` lines has the original form's length.
+constexpr bool HasOriginalFormLength(std::size_t lineCount) {
+  return lineCount >= static_cast<std::size_t>(kOriginalFormLines) &&
+         lineCount <= static_cast<std::size_t>(kOriginalFormLast);
+}
+
+/// Whether a drop file of `lineCount` lines is read as the original form.
+constexpr bool ReadsAsOriginalForm(std::size_t lineCount, const HostOptions& options) {
+  return options.dropFileLines == DropFileForm::Lines31 && HasOriginalFormLength(lineCount);
+}
 
 }  // namespace kst3x

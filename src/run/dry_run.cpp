@@ -4,6 +4,7 @@
 #include <set>
 
 #include "input/drop_file.h"
+#include "input/fate_words.h"
 #include "platform/failure.h"
 #include "run/command_line.h"
 #include "run/exit_status.h"
@@ -61,30 +62,6 @@ void ReportSettings(const Settings& s, std::string& out) {
   }
 }
 
-std::string CallerName(const CallerRecord& caller) {
-  std::string name = caller.name;
-  while (!name.empty() && (name.back() == kMiddleDot || name.back() == ' ')) name.pop_back();
-  return name;
-}
-
-std::string Fate(const DropFileReading& reading) {
-  switch (reading.fate) {
-    case CallFate::NotCounted:
-      return "not counted: a local caller, and settings line 1 is \"NO\"";
-    case CallFate::Refused:
-      return "not counted: the caller line is " + std::to_string(reading.callerLineLength) +
-             " characters, not 93 (a value longer than its field)";
-    case CallFate::ChartOnly:
-      return CallerName(reading.caller) + ": counted in the call-time chart only, " +
-             (reading.lockedOut     ? "being on the lock-out list"
-              : reading.localByPort ? "being a local caller (line 1 names port COM0)"
-                                    : "being a local caller (line 2 reads as speed 0)");
-    case CallFate::Ranked:
-      return CallerName(reading.caller) + ": ranked, counted in the chart and the five rankings";
-  }
-  return "";
-}
-
 void ReportCaller(const RunState& state, std::string& out) {
   const RunOutcome& outcome = state.outcome;
   if (outcome.reset) {
@@ -104,7 +81,7 @@ void ReportCaller(const RunState& state, std::string& out) {
     out += "Caller: not counted; the drop file cannot be read.\n";
     return;
   }
-  out += "Caller: " + Fate(*outcome.reading) + "\n";
+  out += "Caller: " + FateText(*outcome.reading, FateReport::DryRunLine) + "\n";
   for (const std::string& effect : HostOptionEffects(*outcome.reading, state.settings.host,
                                                      outcome.dropFilePath, state.caller.callTime)) {
     out += "  " + effect + "\n";

@@ -91,7 +91,7 @@ TEST(HostDropFileTest, APortTakenAsLocalStopsAfterLineTwoWithNo) {
   either.localWhen = LocalWhen::Either;
   DropFileReading r = Read("COM0:\n38400\n", either, "NO");
   EXPECT_EQ(r.fate, CallFate::NotCounted);
-  EXPECT_TRUE(r.localByPort);
+  EXPECT_EQ(r.local, LocalBy::Port);
   // Without the option the same two lines are a remote caller's, and too few.
   EXPECT_THROW(Read("COM0:\n38400\n", HostOptions{}, "NO"), Failure);
 }
