@@ -18,7 +18,7 @@
 #include "input/twin_names.h"
 #include "run/exit_status.h"
 #include "platform/failure.h"
-#include "run/run.h"
+#include "run/analyzer.h"
 #include "stats/ranking_file.h"
 #include "stats/time_histogram.h"
 #include "text/fields.h"

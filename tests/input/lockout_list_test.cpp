@@ -8,7 +8,7 @@
 
 #include "run/exit_status.h"
 #include "platform/failure.h"
-#include "run/run.h"
+#include "run/analyzer.h"
 #include "support/board.h"
 
 namespace kst3x {

@@ -5,7 +5,7 @@
 
 #include "bulletin/twins.h"
 #include "input/settings.h"
-#include "run/run.h"
+#include "run/analyzer.h"
 #include "support/board.h"
 #include "view/check.h"
 #include "view/display_file.h"

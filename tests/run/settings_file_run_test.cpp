@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "run/exit_status.h"
-#include "run/run.h"
+#include "run/analyzer.h"
 #include "support/board.h"
 #include "view/html_render.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "run/exit_status.h"
-#include "run/run.h"
+#include "run/analyzer.h"
 #include "support/board.h"
 #include "view/drop_doctor.h"
 
