@@ -3,12 +3,10 @@
 #include <vector>
 
 #include "input/drop_file.h"
-#include "input/lockout_list.h"
+#include "base/data_folder.h"
 #include "input/settings.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
-#include "stats/ranking_kind.h"
-#include "stats/time_histogram.h"
 #include "text/fields.h"
 
 namespace kst3x {
@@ -92,12 +90,10 @@ void CheckTwinNames(const Settings& settings, const std::string& settingsPath) {
   std::vector<Named> taken;
   for (const std::string& bulletin : BulletinPaths(settings)) taken.push_back({bulletin, bulletin});
   taken.push_back({settingsPath, settingsPath});
-  for (RankingKind kind : kRankingKinds) {
-    std::string path = settings.dataDir + KindInfo(kind).fileName;
+  for (const char* file : kDataFolderFiles) {
+    std::string path = settings.dataDir + file;
     taken.push_back({path, path});
   }
-  taken.push_back({settings.dataDir + kTimesFile, settings.dataDir + kTimesFile});
-  taken.push_back({settings.dataDir + kLockoutFile, settings.dataDir + kLockoutFile});
   taken.push_back({DropFilePath(settings), DropFilePath(settings)});
   auto claim = [&taken](const std::string& path, std::string what) {
     for (const Named& other : taken) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 
+#include "base/data_folder.h"
 #include "input/caller_record.h"
 #include "input/settings.h"
 
@@ -59,27 +60,26 @@ struct RankingKindInfo {
 
 /// The table, indexed by RankingKind.
 inline constexpr std::array<RankingKindInfo, 5> kRankingKindTable = {{
-    {RankingKind::Calls, "kstcalls.txt", kCallsSeedLine, "Sorting calls.....",
-     "Top 10 Callers as of ",
+    {RankingKind::Calls, kCallsFile, kCallsSeedLine, "Sorting calls.....", "Top 10 Callers as of ",
      "Users Name                           City Calling From  Calls  LastCall",
      kUnderlineNarrowCount, &Settings::callersBulletin, RankingLayout::Dated,
      &CallerRecord::totalCalls, nullptr},
-    {RankingKind::Messages, "kstmsgs.txt", kCallsSeedLine, "Sorting messages....",
+    {RankingKind::Messages, kMessagesFile, kCallsSeedLine, "Sorting messages....",
      "Top 10 Message Writers as of ",
      "Users Name                           City Calling From  # Msg  LastCall",
      kUnderlineNarrowCount, &Settings::messageWritersBulletin, RankingLayout::Dated,
      &CallerRecord::totalMessages, nullptr},
-    {RankingKind::Uploads, "kstuls.txt", kUploadsSeedLine, "Sorting uploads.....",
+    {RankingKind::Uploads, kUploadsFile, kUploadsSeedLine, "Sorting uploads.....",
      "Top 10 Uploaders as of ",
      "Users Name                           City Calling From   U/L's    U/L k", kUnderlineWideCount,
      &Settings::uploadersBulletin, RankingLayout::Sized, &CallerRecord::totalUploads,
      &CallerRecord::uploadKilobytes},
-    {RankingKind::Downloads, "kstdls.txt", kUploadsSeedLine, "Sorting downloads.....",
+    {RankingKind::Downloads, kDownloadsFile, kUploadsSeedLine, "Sorting downloads.....",
      "Top 10 Downloaders as of ",
      "Users Name                           City Calling From   D/L's    D/L k", kUnderlineWideCount,
      &Settings::downloadersBulletin, RankingLayout::Sized, &CallerRecord::totalDownloads,
      &CallerRecord::downloadKilobytes},
-    {RankingKind::LastTen, "kstlst10.txt", kLastTenSeedLine, "Adding Caller to Last Ten.....",
+    {RankingKind::LastTen, kLastTenFile, kLastTenSeedLine, "Adding Caller to Last Ten.....",
      "Last Ten Callers as of ",
      "Users Name                           City Calling From   Date  BaudRate",
      kUnderlineNarrowCount, &Settings::lastTenBulletin, RankingLayout::LastCall, nullptr, nullptr},
