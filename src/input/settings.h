@@ -1,5 +1,6 @@
-// The settings file "kst3x.cfg": eleven values identified only by their line,
-// then option lines (option_table.h) for what the eleven have no room for.
+// The settings file "kst3x.cfg": eleven values identified only by their line
+// (kSettingsLines), then option lines (option_table.h) for what the eleven
+// have no room for.
 #pragma once
 
 #include <cstddef>
@@ -73,8 +74,41 @@ struct Settings {
   std::size_t moreIgnoredLines = 0;               // ignored beyond those
 };
 
-/// Reads every path of settings lines 2 to 9 under the folder of its drive
-/// letter, for the drives `settings.drives` gives.
+/// What one of the eleven lines holds, which decides how it is read and used.
+enum class SettingsLineKind {
+  Flag,      // "NO" or not; held no shorter than a path
+  Folder,    // a folder: "\" is appended; under its drive letter's folder
+  Bulletin,  // a bulletin's path; under its drive letter's folder; gets the twins
+  Footer,    // at most 75 characters, the box's width
+};
+
+/// One of the eleven lines: where it lands, what it holds, and its name in a report.
+struct SettingsLine {
+  std::string Settings::*member;
+  SettingsLineKind kind;
+  const char* name;
+};
+
+/// The eleven lines, in their order in the file.
+inline constexpr SettingsLine kSettingsLines[] = {
+    {&Settings::localCallsFlag, SettingsLineKind::Flag, "local calls"},
+    {&Settings::dataDir, SettingsLineKind::Folder, "data directory"},
+    {&Settings::dropFileDir, SettingsLineKind::Folder, "drop-file directory"},
+    {&Settings::callersBulletin, SettingsLineKind::Bulletin, "Top 10 Callers"},
+    {&Settings::messageWritersBulletin, SettingsLineKind::Bulletin, "Message Writers"},
+    {&Settings::uploadersBulletin, SettingsLineKind::Bulletin, "Uploaders"},
+    {&Settings::downloadersBulletin, SettingsLineKind::Bulletin, "Downloaders"},
+    {&Settings::lastTenBulletin, SettingsLineKind::Bulletin, "Last Ten Callers"},
+    {&Settings::callTimesBulletin, SettingsLineKind::Bulletin, "Times of Calls"},
+    {&Settings::footerLine1, SettingsLineKind::Footer, "first footer"},
+    {&Settings::footerLine2, SettingsLineKind::Footer, "second footer"},
+};
+
+/// The paths of the six bulletins, in the order of their lines.
+std::vector<std::string> BulletinPaths(const Settings& settings);
+
+/// Reads every folder and bulletin path of the settings under the folder of
+/// its drive letter, for the drives `settings.drives` gives.
 void ApplyDriveLetters(Settings& settings);
 
 /// Reads the eleven lines of the settings file at `path`, then every option

@@ -48,11 +48,6 @@ struct Named {
   std::string what;  // how the message names it
 };
 
-std::vector<std::string> BulletinPaths(const Settings& s) {
-  return {s.callersBulletin,     s.messageWritersBulletin, s.uploadersBulletin,
-          s.downloadersBulletin, s.lastTenBulletin,        s.callTimesBulletin};
-}
-
 // `path` with its extension (if any) replaced by `extension`, in upper case
 // unless the old extension holds a lower-case letter.
 std::string WithExtension(const std::string& path, std::string_view extension) {

@@ -21,31 +21,18 @@ std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
+// The widest name of a settings line and a blank.
+constexpr std::size_t kNameWidth = 20;
+
 std::string LinePrefix(int line) {
   return line < 10 ? "  line  " + std::to_string(line) : "  line " + std::to_string(line);
 }
 
 void ReportSettings(const Settings& s, std::string& out) {
-  struct Row {
-    const char* what;
-    const std::string Settings::*member;
-  } rows[] = {
-      {"local calls         ", &Settings::localCallsFlag},
-      {"data directory      ", &Settings::dataDir},
-      {"drop-file directory ", &Settings::dropFileDir},
-      {"Top 10 Callers      ", &Settings::callersBulletin},
-      {"Message Writers     ", &Settings::messageWritersBulletin},
-      {"Uploaders           ", &Settings::uploadersBulletin},
-      {"Downloaders         ", &Settings::downloadersBulletin},
-      {"Last Ten Callers    ", &Settings::lastTenBulletin},
-      {"Times of Calls      ", &Settings::callTimesBulletin},
-      {"first footer        ", &Settings::footerLine1},
-      {"second footer       ", &Settings::footerLine2},
-  };
   out += "Settings: " + s.path + "\n";
   int line = 1;
-  for (const Row& row : rows) {
-    out += LinePrefix(line++) + "  " + row.what + Quoted(s.*row.member) + "\n";
+  for (const SettingsLine& row : kSettingsLines) {
+    out += LinePrefix(line++) + "  " + FitLeft(row.name, kNameWidth) + Quoted(s.*row.member) + "\n";
   }
   // Option lines and ignored lines together, in file order.
   std::map<int, std::string> later;
