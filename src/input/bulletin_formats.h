@@ -26,6 +26,8 @@ struct BulletinFormats {
   std::map<BulletinFormat, std::string> extensions;  // replaces a format's default extension
   bool html = false;                                 // a web page beside each bulletin
   bool json = false;                                 // the board's JSON file at every count
+
+  bool operator==(const BulletinFormats&) const = default;
 };
 
 /// The format's name in settings and on the command line ("ans", "utf8ans",

@@ -26,13 +26,17 @@ enum class DropFileText { Cp437, Utf8 };
 /// What shows a local session.
 enum class LocalWhen { Speed, Port, Either };
 
+/// Each member starts at its option's default: the row's first value, which
+/// is the enum's first.
 struct HostOptions {
-  CallTimeSource callTime = CallTimeSource::Line45;
-  DropFileForm dropFileLines = DropFileForm::Lines52;
-  LongValueRule longValues = LongValueRule::Drop;
-  DropFileText dropFileText = DropFileText::Cp437;
-  LocalWhen localWhen = LocalWhen::Speed;
+  CallTimeSource callTime{};
+  DropFileForm dropFileLines{};
+  LongValueRule longValues{};
+  DropFileText dropFileText{};
+  LocalWhen localWhen{};
   std::vector<SpeedLabel> speedLabels;
+
+  bool operator==(const HostOptions&) const = default;
 };
 
 /// Lines of the original DOOR.SYS; a file of this many up to kOriginalFormLast

@@ -19,6 +19,9 @@ namespace kst3x {
 /// The name of the settings file, in the current directory.
 inline constexpr const char* kSettingsFile = "kst3x.cfg";
 
+/// How long a run waits for another node's run by default.
+inline constexpr long kDefaultLockWaitSeconds = 30;
+
 /// What a run does with a drop file it has counted before.
 enum class SameDropFile {
   Count,  // counts it again, as every run always has
@@ -31,6 +34,8 @@ struct ReadOptionLine {
   std::string name;
   std::string argument;
   std::string value;
+
+  bool operator==(const ReadOptionLine&) const = default;
 };
 
 /// A line after the eleventh that holds text but names no option; `text` is
@@ -38,6 +43,8 @@ struct ReadOptionLine {
 struct IgnoredSettingsLine {
   int line = 0;
   std::string text;
+
+  bool operator==(const IgnoredSettingsLine&) const = default;
 };
 
 inline constexpr std::size_t kIgnoredLineShown = 60;
@@ -59,10 +66,11 @@ struct Settings {
   std::string footerLine1;  // at most 75 characters
   std::string footerLine2;  // at most 75 characters
 
-  // Option lines; each member starts as a board without the line has it.
-  long lockWaitSeconds = 30;  // how long to wait for another node's run
-  BulletinFormats formats;    // the twins to write beside each bulletin; none by default
-  SameDropFile sameDropFile = SameDropFile::Count;
+  // Option lines; each member starts as a board without the line has it,
+  // at its row's default (option_table.h).
+  long lockWaitSeconds = kDefaultLockWaitSeconds;  // how long to wait for another node's run
+  BulletinFormats formats;  // the twins to write beside each bulletin; none by default
+  SameDropFile sameDropFile{};
   long dropFileAgeMinutes = 0;  // an older drop file is not counted; 0: no limit
   DriveMap drives;              // the folders behind DOS drive letters
   HostOptions host;             // how to read what the host writes into its drop file
@@ -72,6 +80,8 @@ struct Settings {
   std::vector<ReadOptionLine> optionLines;        // in file order, repeats included
   std::vector<IgnoredSettingsLine> ignoredLines;  // the first kIgnoredLinesKept
   std::size_t moreIgnoredLines = 0;               // ignored beyond those
+
+  bool operator==(const Settings&) const = default;
 };
 
 /// What one of the eleven lines holds, which decides how it is read and used.
