@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "base/data_folder.h"
 #include "input/caller_record.h"
@@ -108,6 +109,12 @@ static_assert(
 /// The row of `kind`.
 constexpr const RankingKindInfo& KindInfo(RankingKind kind) {
   return kRankingKindTable[static_cast<std::size_t>(kind)];
+}
+
+/// The ranking's name, as its title has it before " as of ": "Top 10 Callers".
+constexpr std::string_view KindName(RankingKind kind) {
+  std::string_view title = KindInfo(kind).titlePrefix;
+  return title.substr(0, title.rfind(" as of "));
 }
 
 }  // namespace kst3x
