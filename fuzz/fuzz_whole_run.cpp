@@ -19,6 +19,8 @@
 #include "input/twin_names.h"
 #include "run/exit_status.h"
 #include "run/run.h"
+#include "base/failure.h"
+#include "run/analyzer.h"
 #include "stats/ranking_file.h"
 #include "stats/time_histogram.h"
 #include "text/fields.h"
@@ -56,14 +58,12 @@ Targets TargetsOf(FakeFileSystem& fs) {
   std::string dataDir = fuzz::kDataDir;
   try {
     Settings s = LoadSettings(fs);
-    for (const std::string* path :
-         {&s.callersBulletin, &s.messageWritersBulletin, &s.uploadersBulletin,
-          &s.downloadersBulletin, &s.lastTenBulletin, &s.callTimesBulletin}) {
-      targets.bulletins.insert(Folded(fs.Key(*path)));
+    for (const std::string& path : BulletinPaths(s)) {
+      targets.bulletins.insert(Folded(fs.Key(path)));
       for (BulletinFormat format : s.formats.twins) {
-        targets.bulletins.insert(Folded(fs.Key(TwinPath(*path, format, s.formats))));
+        targets.bulletins.insert(Folded(fs.Key(TwinPath(path, format, s.formats))));
       }
-      if (s.formats.html) targets.bulletins.insert(Folded(fs.Key(PagePath(*path))));
+      if (s.formats.html) targets.bulletins.insert(Folded(fs.Key(PagePath(path))));
     }
     if (s.formats.html) {
       targets.bulletins.insert(Folded(fs.Key(BesideCallTimeBulletin(s, kIndexPageName))));

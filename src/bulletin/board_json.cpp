@@ -18,10 +18,6 @@ constexpr const char* kBandClocks[8][2] = {
     {"16:00", "17:59"}, {"18:00", "19:59"}, {"20:00", "21:59"}, {"22:00", "23:59"},
 };
 
-// The JSON key of each ranking, by RankingKind.
-constexpr const char* kRankingKeys[5] = {"callers", "messageWriters", "uploaders", "downloaders",
-                                         "lastTen"};
-
 std::string_view Field(const RankingLine& line, std::size_t from, std::size_t width) {
   std::string_view text(line);
   return from < text.size() ? text.substr(from, width) : std::string_view();
@@ -146,7 +142,7 @@ std::string BoardJson(const BoardFigures& figures) {
   std::string out = "{\n  " + Pair("generated", JsonString(IsoTime(figures.generated)));
   for (RankingKind kind : kRankingKinds) {
     std::size_t k = static_cast<std::size_t>(kind);
-    out += ",\n  " + Pair(kRankingKeys[k], Ranking(kind, figures.rankings[k]));
+    out += ",\n  " + Pair(KindInfo(kind).jsonKey, Ranking(kind, figures.rankings[k]));
   }
   out += ",\n  " + Pair("callTimes", CallTimes(figures.histogram));
   out += ",\n  " + Pair("since", JsonString(figures.histogram.sinceLine));

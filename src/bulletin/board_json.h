@@ -10,13 +10,14 @@
 
 #include "platform/console.h"
 #include "stats/ranking_file.h"
+#include "stats/ranking_kind.h"
 #include "stats/time_histogram.h"
 
 namespace kst3x {
 
 /// What the document is made of.
 struct BoardFigures {
-  std::array<std::vector<RankingLine>, 5> rankings;  // by RankingKind, in table order
+  PerRankingKind<std::vector<RankingLine>> rankings;  // by RankingKind, in table order
   TimeHistogram histogram;
   ClockReading generated;  // "mm-dd-yyyy", "hh:mm:ss"
 };

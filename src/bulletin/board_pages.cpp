@@ -2,6 +2,7 @@
 
 #include "input/twin_names.h"
 #include "display/html.h"
+#include "stats/ranking_kind.h"
 
 namespace kst3x {
 
@@ -114,26 +115,16 @@ bool IsDevicePath(FileSystem& fs, const std::string& path) {
 }
 
 void WriteIndexPage(const Settings& settings, FileSystem& fs) {
-  const struct {
-    const char* label;
-    const std::string Settings::*bulletin;
-  } kBulletins[] = {
-      {"Top 10 Callers", &Settings::callersBulletin},
-      {"Top 10 Message Writers", &Settings::messageWritersBulletin},
-      {"Top 10 Uploaders", &Settings::uploadersBulletin},
-      {"Top 10 Downloaders", &Settings::downloadersBulletin},
-      {"Last Ten Callers", &Settings::lastTenBulletin},
-      {"Times of Incoming Calls", &Settings::callTimesBulletin},
-  };
   std::string index = BesideCallTimeBulletin(settings, kIndexPageName);
   std::string folder = FolderOf(HostPathOf(fs, index));
   std::vector<IndexEntry> entries;
-  for (const auto& b : kBulletins) {
-    const std::string& bulletin = settings.*b.bulletin;
+  auto link = [&](std::string_view label, const std::string& bulletin) {
     std::string href =
         IsDevicePath(fs, bulletin) ? "" : RelativeLink(folder, HostPathOf(fs, PagePath(bulletin)));
-    entries.push_back({b.label, href});
-  }
+    entries.push_back({std::string(label), href});
+  };
+  for (RankingKind kind : kRankingKinds) link(KindName(kind), settings.*KindInfo(kind).bulletin);
+  link("Times of Incoming Calls", settings.callTimesBulletin);
   if (settings.formats.json) {
     std::string json = BesideCallTimeBulletin(settings, kBoardJsonFile);
     entries.push_back({"The figures as JSON", RelativeLink(folder, HostPathOf(fs, json))});

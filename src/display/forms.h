@@ -118,6 +118,8 @@ struct BulletinFormats {
   std::map<BulletinFormat, std::string> extensions;  // replaces a twin's default extension
   bool html = false;                                 // a web page beside each bulletin
   bool json = false;                                 // the board's JSON file at every count
+
+  bool operator==(const BulletinFormats&) const = default;
 };
 
 /// Adds the twin or page form named `name` (any case) to `formats`; false

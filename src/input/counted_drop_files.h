@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "base/data_folder.h"
 #include "input/settings.h"
 #include "platform/file_system.h"
 
 namespace kst3x {
-
-/// The record of counted drop files, in the data directory.
-inline constexpr const char* kCountedDropFilesFile = "kstdrop.txt";
 
 /// Line 14 of a drop file holds the caller's password; it is left out of the
 /// fingerprint and never held.

@@ -19,6 +19,8 @@ struct DriveMap {
   /// Sets the folder behind `letter` (either case); false when it is no letter.
   bool Set(char letter, std::string folder);
   bool empty() const;
+
+  bool operator==(const DriveMap&) const = default;
 };
 
 /// `path` with a leading drive letter of `drives` replaced by its folder:

@@ -4,6 +4,7 @@
 
 #include "input/caller_fields.h"
 #include "platform/text_file.h"
+#include "base/failure.h"
 #include "text/dos_text.h"
 #include "text/fields.h"
 #include "text/number.h"
@@ -63,16 +64,32 @@ bool IsPortLocal(const TextLine& port) {
   return port.trimmedLength <= port.kept.size() && IsLocalPort(port.kept);
 }
 
-bool IsLocal(bool speedLocal, bool portLocal, LocalWhen when) {
+// Lines 1 and 2: whether the caller is local and how, with line 2 as read
+// into `speed` and fitted into `baud` (kLocalBaud for a local caller).
+LocalBy ReadLocality(DropLines& lines, LocalWhen when, TextLine& speed, std::string& baud) {
+  bool portLocal = false;
+  if (when == LocalWhen::Speed) {
+    lines.Skip();
+  } else {
+    portLocal = IsPortLocal(lines.Read(kPortKeep));
+  }
+  speed = lines.Read(kSpeedNumberWindow);
+  baud = FitBaud(speed.kept, speed.trimmedLength);
+  bool speedLocal = baud == kLocalBaud;
   switch (when) {
     case LocalWhen::Speed:
       break;
     case LocalWhen::Port:
-      return portLocal;
+      if (!portLocal) return LocalBy::NotLocal;
+      break;
     case LocalWhen::Either:
-      return speedLocal || portLocal;
+      if (!speedLocal && !portLocal) return LocalBy::NotLocal;
+      break;
   }
-  return speedLocal;
+  if (speedLocal) return LocalBy::Speed;
+  if (when == LocalWhen::Speed) return LocalBy::NotLocal;
+  baud = kLocalBaud;
+  return LocalBy::Port;
 }
 
 // Which line the call's time is read from, or 0 when it comes from the clock.
@@ -91,8 +108,7 @@ int CallTimeLine(CallTimeSource source) {
 // Whether the file ends where the original 31-line form may: before line
 // `next` of 32 to 44, when the host options expect that form.
 bool EndsAsOriginalForm(DropLines& lines, int next, const HostOptions& options) {
-  return options.dropFileLines == DropFileForm::Lines31 && next > kOriginalFormLines &&
-         next <= kOriginalFormLast + 1 && lines.AtEnd();
+  return ReadsAsOriginalForm(static_cast<std::size_t>(next - 1), options) && lines.AtEnd();
 }
 
 }  // namespace
@@ -116,7 +132,8 @@ std::vector<std::string> HostOptionEffects(const DropFileReading& reading,
                                            const HostOptions& options, std::string_view path,
                                            std::string_view callTime) {
   std::vector<std::string> effects;
-  if (reading.localByPort) effects.push_back("local: line 1 names port COM0 (LocalWhen)");
+  if (reading.local == LocalBy::Port)
+    effects.push_back("local: line 1 names port COM0 (LocalWhen)");
   if (reading.fate == CallFate::NotCounted || reading.fate == CallFate::Refused) return effects;
   if (reading.originalForm) {
     effects.push_back(
@@ -147,6 +164,20 @@ std::string ClockCallTime(std::string_view time) {
   return FitCallTime(Cut(time, kCallTimeWidth));
 }
 
+std::optional<LocalBy> ReadCallerLocality(FileReader& files, const std::string& path,
+                                          const HostOptions& options) {
+  std::unique_ptr<DosTextReader> reader = OpenTextOrFail(files, path);
+  DropLines lines(*reader, options);
+  TextLine speed;
+  std::string baud;
+  try {
+    return ReadLocality(lines, options.localWhen, speed, baud);
+  } catch (const Failure& failure) {
+    if (failure.reason() == kInputPastEnd) return std::nullopt;
+    throw;
+  }
+}
+
 DropFileReading ReadDropFile(FileReader& files, const std::string& path, const Settings& settings,
                              const LockoutList& lockout) {
   const HostOptions& options = settings.host;
@@ -155,17 +186,9 @@ DropFileReading ReadDropFile(FileReader& files, const std::string& path, const S
   DropFileReading reading;
   CallerRecord& caller = reading.caller;
 
-  bool portLocal = false;
-  if (options.localWhen == LocalWhen::Speed) {
-    lines.Skip();
-  } else {
-    portLocal = IsPortLocal(lines.Read(kPortKeep));
-  }
-  TextLine speed = lines.Read(kSpeedNumberWindow);
-  caller.baud = FitBaud(speed.kept, speed.trimmedLength);
-  bool local = IsLocal(caller.baud == kLocalBaud, portLocal, options.localWhen);
-  reading.localByPort = local && portLocal && caller.baud != kLocalBaud;
-  if (local) caller.baud = kLocalBaud;
+  TextLine speed;
+  reading.local = ReadLocality(lines, options.localWhen, speed, caller.baud);
+  bool local = reading.local != LocalBy::NotLocal;
   if (local && settings.localCallsFlag == kLocalCallsOff) return reading;
   // Every decision takes the speed itself; a label only changes what is shown.
   bool speedReadsZero = ReadNumber(caller.baud) == 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,13 @@ enum class CallFate {
   Ranked,      // counted in the chart and in the five rankings
 };
 
+/// How the reader found the caller local, as LocalWhen says it may be.
+enum class LocalBy {
+  NotLocal,  // a remote caller
+  Speed,     // line 2 reads as zero
+  Port,      // line 1 names port COM0 while line 2 holds a speed
+};
+
 struct DropFileReading {
   CallFate fate = CallFate::NotCounted;
   /// As far as it was read: only `baud` when NotCounted, every field otherwise.
@@ -32,8 +40,9 @@ struct DropFileReading {
   std::size_t callerLineLength = 0;
   /// ChartOnly because the name is on the lock-out list (else `baud` reads as zero).
   bool lockedOut = false;
-  /// Local because line 1 names port COM0 (LocalWhen), not because of the speed.
-  bool localByPort = false;
+  /// Whether the caller is local, and how; read before anything else, so
+  /// known when NotCounted too.
+  LocalBy local = LocalBy::NotLocal;
   /// `callTime` is left for the run to take from the clock (CallTime = clock,
   /// or a file of the original 31-line form).
   bool callTimeFromClock = false;
@@ -56,6 +65,12 @@ std::string DropFilePath(const Settings& settings);
 /// Failure when the file cannot be opened or read, or ends before line 52.
 DropFileReading ReadDropFile(FileReader& files, const std::string& path, const Settings& settings,
                              const LockoutList& lockout);
+
+/// How the caller of the drop file at `path` is found local, read as
+/// ReadDropFile reads lines 1 and 2; none when the file ends before line 2.
+/// Throws Failure when the file cannot be opened or read.
+std::optional<LocalBy> ReadCallerLocality(FileReader& files, const std::string& path,
+                                          const HostOptions& options);
 
 /// The warning for a value cut to fit, naming the drop file by the last
 /// component of `path`: "door.sys line 11 is 34 characters, cut to 30".

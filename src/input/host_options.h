@@ -3,6 +3,7 @@
 // format expects.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,18 +26,33 @@ enum class DropFileText { Cp437, Utf8 };
 /// What shows a local session.
 enum class LocalWhen { Speed, Port, Either };
 
+/// Each member starts at its option's default: the row's first value, which
+/// is the enum's first.
 struct HostOptions {
-  CallTimeSource callTime = CallTimeSource::Line45;
-  DropFileForm dropFileLines = DropFileForm::Lines52;
-  LongValueRule longValues = LongValueRule::Drop;
-  DropFileText dropFileText = DropFileText::Cp437;
-  LocalWhen localWhen = LocalWhen::Speed;
+  CallTimeSource callTime{};
+  DropFileForm dropFileLines{};
+  LongValueRule longValues{};
+  DropFileText dropFileText{};
+  LocalWhen localWhen{};
   std::vector<SpeedLabel> speedLabels;
+
+  bool operator==(const HostOptions&) const = default;
 };
 
 /// Lines of the original DOOR.SYS; a file of this many up to kOriginalFormLast
 /// is read as that form when the host writes it.
 inline constexpr int kOriginalFormLines = 31;
 inline constexpr int kOriginalFormLast = 43;
+
+/// Whether a drop file of `lineCount` lines has the original form's length.
+constexpr bool HasOriginalFormLength(std::size_t lineCount) {
+  return lineCount >= static_cast<std::size_t>(kOriginalFormLines) &&
+         lineCount <= static_cast<std::size_t>(kOriginalFormLast);
+}
+
+/// Whether a drop file of `lineCount` lines is read as the original form.
+constexpr bool ReadsAsOriginalForm(std::size_t lineCount, const HostOptions& options) {
+  return options.dropFileLines == DropFileForm::Lines31 && HasOriginalFormLength(lineCount);
+}
 
 }  // namespace kst3x

@@ -42,6 +42,8 @@ inline constexpr std::size_t kSpeedLabelWidth = kBaudWidth;
 struct SpeedLabel {
   std::string speed;  // digits
   std::string label;  // at most kSpeedLabelWidth characters
+
+  bool operator==(const SpeedLabel&) const = default;
 };
 
 /// The label for a call whose line 2, blanks trimmed, is one of the labelled

@@ -6,13 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/data_folder.h"
 #include "input/host_options.h"
 #include "platform/platform.h"
 
 namespace kst3x {
-
-/// The list's name in the data directory.
-inline constexpr const char* kLockoutFile = "KST3X.LST";
 
 inline constexpr std::size_t kLockoutMax = 50;
 

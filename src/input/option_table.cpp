@@ -38,22 +38,22 @@ void LandFormatExtension(Settings& s, const OptionValue& v) {
 }
 
 // The rows. Each default is what a board gets without the line, so a
-// settings file without option lines keeps today's behaviour. An option is a
-// row here, a member of Settings starting at that default, and a row of the
-// table in docs/options.md; the reader, its messages and --help follow.
+// settings file without option lines reads as one without options. An
+// option is a row here, a member of Settings starting at that default (a
+// OneOf row's first value lands as the member's enum's first), and a row of
+// the table in docs/options.md; the reader, its messages and --help follow.
 const std::vector<OptionRow>& Rows() {
   static const std::vector<OptionRow> rows = {
       {.name = "LockWait",
        .kind = OptionValueKind::Number,
        .minimum = 0,
        .maximum = 3600,
+       .defaultNumber = kDefaultLockWaitSeconds,
        .valueName = "SECONDS",
-       .defaultValue = "30",
        .help = "how long a run waits while another node's run has the data folder",
        .land = [](Settings& s, const OptionValue& v) { s.lockWaitSeconds = v.number; }},
       {.name = "SameDropFile",
        .values = {"count", "skip"},
-       .defaultValue = "count",
        .help = "skip: a drop file counted before (line 14 aside) counts nothing; "
                "remembered in kstdrop.txt in the data folder",
        .land =
@@ -65,7 +65,6 @@ const std::vector<OptionRow>& Rows() {
        .minimum = 0,
        .maximum = 525600,
        .valueName = "MINUTES",
-       .defaultValue = "0",
        .help = "a drop file last changed longer ago counts nothing; 0: no limit",
        .land = [](Settings& s, const OptionValue& v) { s.dropFileAgeMinutes = v.number; }},
       {.name = "Drive",
@@ -79,7 +78,6 @@ const std::vector<OptionRow>& Rows() {
        .land = [](Settings& s, const OptionValue& v) { s.drives.Set(v.argument[0], v.text); }},
       {.name = "CallTime",
        .values = {"line45", "line44", "clock"},
-       .defaultValue = "line45",
        .help = "where the call's time comes from, for the chart's band and the Last Ten time"
                " column: drop-file line 45 or 44, or the time of the run",
        .land =
@@ -88,7 +86,6 @@ const std::vector<OptionRow>& Rows() {
            }},
       {.name = "DropFileLines",
        .values = {"52", "31"},
-       .defaultValue = "52",
        .help = "31: a drop file of 31 to 43 lines is the original form; lines 48, 49 and 52"
                " read as 0 and the call's time is the clock's",
        .land =
@@ -97,7 +94,6 @@ const std::vector<OptionRow>& Rows() {
            }},
       {.name = "LongValues",
        .values = {"drop", "cut"},
-       .defaultValue = "drop",
        .help = "cut: a name, town or count longer than its field is fitted to it, with a"
                " warning, instead of dropping the call",
        .land =
@@ -106,7 +102,6 @@ const std::vector<OptionRow>& Rows() {
            }},
       {.name = "DropFileText",
        .values = {"cp437", "utf-8"},
-       .defaultValue = "cp437",
        .help = "utf-8: a drop-file or lock-out list line of UTF-8 is turned into CP437 first",
        .land =
            [](Settings& s, const OptionValue& v) {
@@ -114,7 +109,6 @@ const std::vector<OptionRow>& Rows() {
            }},
       {.name = "LocalWhen",
        .values = {"speed", "port", "either"},
-       .defaultValue = "speed",
        .help = "what shows a local session: a speed of 0 on line 2, port COM0 on line 1, or"
                " either",
        .land = [](Settings& s,
@@ -140,7 +134,6 @@ const std::vector<OptionRow>& Rows() {
        .land = LandFormats},
       {.name = "Ice",
        .values = {"no", "yes"},
-       .defaultValue = "no",
        .help = "mark the ANSI twins for terminals that show backgrounds 8-F bright, not blinking",
        .land = [](Settings& s, const OptionValue& v) { s.formats.ice = v.choice == 1; }},
       {.name = "FormatExtension",
@@ -217,7 +210,7 @@ std::string Description(const OptionRow& row) {
     limits = "any of them; ";
   }
   if (!out.empty()) out += ' ';
-  out += "(" + limits + "default " + std::string(row.defaultValue) + ")";
+  out += "(" + limits + "default " + DefaultText(row) + ")";
   return out;
 }
 
@@ -259,6 +252,20 @@ std::string Wrapped(const std::string& left, const std::string& text) {
 }
 
 }  // namespace
+
+std::string DefaultText(const OptionRow& row) {
+  switch (row.kind) {
+    case OptionValueKind::OneOf:
+      return row.values.empty() ? "" : std::string(row.values.front());
+    case OptionValueKind::Number:
+      return std::to_string(row.defaultNumber);
+    case OptionValueKind::ListOf:
+    case OptionValueKind::Text:
+    case OptionValueKind::Name:
+      break;
+  }
+  return std::string(row.defaultValue);
+}
 
 std::span<const OptionRow> OptionTable() {
   return Rows();

@@ -43,7 +43,9 @@ struct OptionValue {
   long number = 0;                   // Number
 };
 
-/// One option. Rows with no default text say what the setting does without a line.
+/// One option. Its default, what a board without the line gets, is written
+/// once: a OneOf row's first value, a Number row's defaultNumber, else the
+/// defaultValue text; the member of Settings it lands in starts there.
 struct OptionRow {
   std::string_view name = {};
   OptionArgument argument = OptionArgument::None;
@@ -52,9 +54,10 @@ struct OptionRow {
   std::vector<std::string_view> values = {};  // OneOf, ListOf: the words allowed
   long minimum = 0;                           // Number
   long maximum = 0;                           // Number
+  long defaultNumber = 0;                     // Number
   std::size_t maxLength = 0;                  // Text, Name: under half of kOptionLineKeep
   std::string_view valueName = {};            // Number, Text, Name: the value's name in the help
-  std::string_view defaultValue = {};         // always what a board without the line gets
+  std::string_view defaultValue = {};         // others: no entries or none, in words
   std::string_view help = {};                 // one line
   void (*land)(Settings&, const OptionValue&) = nullptr;
 };
@@ -64,6 +67,9 @@ std::span<const OptionRow> OptionTable();
 
 /// The row named `name` ignoring ASCII case, or null.
 const OptionRow* FindOption(std::span<const OptionRow> table, std::string_view name);
+
+/// The row's default as its help shows it.
+std::string DefaultText(const OptionRow& row);
 
 /// The help for option lines: one paragraph and a line per row of `table`.
 std::string OptionLinesHelp(std::span<const OptionRow> table);

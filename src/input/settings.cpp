@@ -74,32 +74,42 @@ Settings LoadSettings(FileReader& files, const std::string& path,
   reader->SkipByteOrderMark();
   Settings s;
   s.path = path;
-  // Held no shorter than a path: the flag is "NO" or not, whatever follows.
-  s.localCallsFlag = ReadPath(*reader);
-  // The separator is appended even to an empty value or one that ends in "\".
-  s.dataDir = ReadPath(*reader) + "\\";
-  s.dropFileDir = ReadPath(*reader) + "\\";
-  s.callersBulletin = ReadPath(*reader);
-  s.messageWritersBulletin = ReadPath(*reader);
-  s.uploadersBulletin = ReadPath(*reader);
-  s.downloadersBulletin = ReadPath(*reader);
-  s.lastTenBulletin = ReadPath(*reader);
-  s.callTimesBulletin = ReadPath(*reader);
-  s.footerLine1 = ReadFooter(*reader);
-  s.footerLine2 = ReadFooter(*reader);
+  for (const SettingsLine& line : kSettingsLines) {
+    switch (line.kind) {
+      case SettingsLineKind::Flag:
+      case SettingsLineKind::Bulletin:
+        // The flag is held no shorter than a path: it is "NO" or not, whatever follows.
+        s.*line.member = ReadPath(*reader);
+        break;
+      case SettingsLineKind::Folder:
+        // The separator is appended even to an empty value or one that ends in "\".
+        s.*line.member = ReadPath(*reader) + "\\";
+        break;
+      case SettingsLineKind::Footer:
+        s.*line.member = ReadFooter(*reader);
+        break;
+    }
+  }
   ReadOptionLines(*reader, table, s);
   ApplyDriveLetters(s);
   CheckTwinNames(s, path);
   return s;
 }
 
+std::vector<std::string> BulletinPaths(const Settings& settings) {
+  std::vector<std::string> paths;
+  for (const SettingsLine& line : kSettingsLines) {
+    if (line.kind == SettingsLineKind::Bulletin) paths.push_back(settings.*line.member);
+  }
+  return paths;
+}
+
 void ApplyDriveLetters(Settings& settings) {
   if (settings.drives.empty()) return;
-  for (std::string* path :
-       {&settings.dataDir, &settings.dropFileDir, &settings.callersBulletin,
-        &settings.messageWritersBulletin, &settings.uploadersBulletin,
-        &settings.downloadersBulletin, &settings.lastTenBulletin, &settings.callTimesBulletin}) {
-    *path = MapDriveLetter(*path, settings.drives);
+  for (const SettingsLine& line : kSettingsLines) {
+    if (line.kind == SettingsLineKind::Folder || line.kind == SettingsLineKind::Bulletin) {
+      settings.*line.member = MapDriveLetter(settings.*line.member, settings.drives);
+    }
   }
 }
 

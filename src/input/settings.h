@@ -1,5 +1,6 @@
-// The settings file "kst3x.cfg": eleven values identified only by their line,
-// then option lines (option_table.h) for what the eleven have no room for.
+// The settings file "kst3x.cfg": eleven values identified only by their line
+// (kSettingsLines), then option lines (option_table.h) for what the eleven
+// have no room for.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,9 @@ namespace kst3x {
 /// The name of the settings file, in the current directory.
 inline constexpr const char* kSettingsFile = "kst3x.cfg";
 
+/// How long a run waits for another node's run by default.
+inline constexpr long kDefaultLockWaitSeconds = 30;
+
 /// What a run does with a drop file it has counted before.
 enum class SameDropFile {
   Count,  // counts it again, as every run always has
@@ -30,6 +34,8 @@ struct ReadOptionLine {
   std::string name;
   std::string argument;
   std::string value;
+
+  bool operator==(const ReadOptionLine&) const = default;
 };
 
 /// A line after the eleventh that holds text but names no option; `text` is
@@ -37,6 +43,8 @@ struct ReadOptionLine {
 struct IgnoredSettingsLine {
   int line = 0;
   std::string text;
+
+  bool operator==(const IgnoredSettingsLine&) const = default;
 };
 
 inline constexpr std::size_t kIgnoredLineShown = 60;
@@ -58,10 +66,11 @@ struct Settings {
   std::string footerLine1;  // at most 75 characters
   std::string footerLine2;  // at most 75 characters
 
-  // Option lines; each member starts as a board without the line has it.
-  long lockWaitSeconds = 30;  // how long to wait for another node's run
-  BulletinFormats formats;    // the twins to write beside each bulletin; none by default
-  SameDropFile sameDropFile = SameDropFile::Count;
+  // Option lines; each member starts as a board without the line has it,
+  // at its row's default (option_table.h).
+  long lockWaitSeconds = kDefaultLockWaitSeconds;  // how long to wait for another node's run
+  BulletinFormats formats;  // the twins to write beside each bulletin; none by default
+  SameDropFile sameDropFile{};
   long dropFileAgeMinutes = 0;  // an older drop file is not counted; 0: no limit
   DriveMap drives;              // the folders behind DOS drive letters
   HostOptions host;             // how to read what the host writes into its drop file
@@ -71,10 +80,45 @@ struct Settings {
   std::vector<ReadOptionLine> optionLines;        // in file order, repeats included
   std::vector<IgnoredSettingsLine> ignoredLines;  // the first kIgnoredLinesKept
   std::size_t moreIgnoredLines = 0;               // ignored beyond those
+
+  bool operator==(const Settings&) const = default;
 };
 
-/// Reads every path of settings lines 2 to 9 under the folder of its drive
-/// letter, for the drives `settings.drives` gives.
+/// What one of the eleven lines holds, which decides how it is read and used.
+enum class SettingsLineKind {
+  Flag,      // "NO" or not; held no shorter than a path
+  Folder,    // a folder: "\" is appended; under its drive letter's folder
+  Bulletin,  // a bulletin's path; under its drive letter's folder; gets the twins
+  Footer,    // at most 75 characters, the box's width
+};
+
+/// One of the eleven lines: where it lands, what it holds, and its name in a report.
+struct SettingsLine {
+  std::string Settings::*member;
+  SettingsLineKind kind;
+  const char* name;
+};
+
+/// The eleven lines, in their order in the file.
+inline constexpr SettingsLine kSettingsLines[] = {
+    {&Settings::localCallsFlag, SettingsLineKind::Flag, "local calls"},
+    {&Settings::dataDir, SettingsLineKind::Folder, "data directory"},
+    {&Settings::dropFileDir, SettingsLineKind::Folder, "drop-file directory"},
+    {&Settings::callersBulletin, SettingsLineKind::Bulletin, "Top 10 Callers"},
+    {&Settings::messageWritersBulletin, SettingsLineKind::Bulletin, "Message Writers"},
+    {&Settings::uploadersBulletin, SettingsLineKind::Bulletin, "Uploaders"},
+    {&Settings::downloadersBulletin, SettingsLineKind::Bulletin, "Downloaders"},
+    {&Settings::lastTenBulletin, SettingsLineKind::Bulletin, "Last Ten Callers"},
+    {&Settings::callTimesBulletin, SettingsLineKind::Bulletin, "Times of Calls"},
+    {&Settings::footerLine1, SettingsLineKind::Footer, "first footer"},
+    {&Settings::footerLine2, SettingsLineKind::Footer, "second footer"},
+};
+
+/// The paths of the six bulletins, in the order of their lines.
+std::vector<std::string> BulletinPaths(const Settings& settings);
+
+/// Reads every folder and bulletin path of the settings under the folder of
+/// its drive letter, for the drives `settings.drives` gives.
 void ApplyDriveLetters(Settings& settings);
 
 /// Reads the eleven lines of the settings file at `path`, then every option

@@ -4,11 +4,9 @@
 
 #include "base/failure.h"
 #include "input/drop_file.h"
-#include "input/lockout_list.h"
+#include "base/data_folder.h"
 #include "input/settings.h"
 #include "platform/file_system.h"
-#include "stats/ranking_kind.h"
-#include "stats/time_histogram.h"
 #include "text/fields.h"
 
 namespace kst3x {
@@ -50,11 +48,6 @@ struct Named {
   std::string what;  // how the message names it
 };
 
-std::vector<std::string> BulletinPaths(const Settings& s) {
-  return {s.callersBulletin,     s.messageWritersBulletin, s.uploadersBulletin,
-          s.downloadersBulletin, s.lastTenBulletin,        s.callTimesBulletin};
-}
-
 // `path` with its extension (if any) replaced by `extension`, in upper case
 // unless the old extension holds a lower-case letter.
 std::string WithExtension(const std::string& path, std::string_view extension) {
@@ -92,12 +85,10 @@ void CheckTwinNames(const Settings& settings, const std::string& settingsPath) {
   std::vector<Named> taken;
   for (const std::string& bulletin : BulletinPaths(settings)) taken.push_back({bulletin, bulletin});
   taken.push_back({settingsPath, settingsPath});
-  for (RankingKind kind : kRankingKinds) {
-    std::string path = settings.dataDir + KindInfo(kind).fileName;
+  for (const char* file : kDataFolderFiles) {
+    std::string path = settings.dataDir + file;
     taken.push_back({path, path});
   }
-  taken.push_back({settings.dataDir + kTimesFile, settings.dataDir + kTimesFile});
-  taken.push_back({settings.dataDir + kLockoutFile, settings.dataDir + kLockoutFile});
   taken.push_back({DropFilePath(settings), DropFilePath(settings)});
   auto claim = [&taken](const std::string& path, std::string what) {
     for (const Named& other : taken) {

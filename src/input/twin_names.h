@@ -33,9 +33,9 @@ std::string BesideCallTimeBulletin(const Settings& settings, const std::string& 
 
 /// Throws Failure naming the first twin, web page, index page or JSON file
 /// the settings ask for whose name equals, ignoring ASCII case and in the same folder, a
-/// bulletin, a statistics file, the settings
-/// file `settingsPath`, the lock-out list, the drop file of settings line 3
-/// or another such file: writing it would
+/// bulletin, the settings file `settingsPath`, a file of the data folder
+/// (kDataFolderFiles), the drop file of settings line 3 or another such
+/// file: writing it would
 /// overwrite that file ("Twin would overwrite FILE", the twin's path).
 void CheckTwinNames(const Settings& settings, const std::string& settingsPath);
 

@@ -9,7 +9,7 @@ std::string BoardJsonPath(const Settings& settings) {
 }
 
 BoardFigures GatherBoardFigures(const Settings& settings, const TimeHistogram& histogram,
-                                const std::array<RankingTable, 5>* ranked, FileReader& files,
+                                const PerRankingKind<RankingTable>* ranked, FileReader& files,
                                 const ClockReading& now) {
   BoardFigures figures;
   figures.histogram = histogram;

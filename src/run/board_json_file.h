@@ -22,7 +22,7 @@ std::string BoardJsonPath(const Settings& settings);
 /// ranking file of the data directory read without seeding. A ranking file
 /// that cannot be opened or is too short throws Failure.
 BoardFigures GatherBoardFigures(const Settings& settings, const TimeHistogram& histogram,
-                                const std::array<RankingTable, 5>* ranked, FileReader& files,
+                                const PerRankingKind<RankingTable>* ranked, FileReader& files,
                                 const ClockReading& now);
 
 /// Replaces the board's JSON file with the document of `figures`, as a

@@ -5,6 +5,8 @@
 
 #include "base/failure.h"
 #include "input/drop_file.h"
+#include "input/fate_words.h"
+#include "base/failure.h"
 #include "run/command_line.h"
 #include "run/exit_status.h"
 #include "run/run.h"
@@ -20,31 +22,18 @@ std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
+// The widest name of a settings line and a blank.
+constexpr std::size_t kNameWidth = 20;
+
 std::string LinePrefix(int line) {
   return line < 10 ? "  line  " + std::to_string(line) : "  line " + std::to_string(line);
 }
 
 void ReportSettings(const Settings& s, std::string& out) {
-  struct Row {
-    const char* what;
-    const std::string Settings::*member;
-  } rows[] = {
-      {"local calls         ", &Settings::localCallsFlag},
-      {"data directory      ", &Settings::dataDir},
-      {"drop-file directory ", &Settings::dropFileDir},
-      {"Top 10 Callers      ", &Settings::callersBulletin},
-      {"Message Writers     ", &Settings::messageWritersBulletin},
-      {"Uploaders           ", &Settings::uploadersBulletin},
-      {"Downloaders         ", &Settings::downloadersBulletin},
-      {"Last Ten Callers    ", &Settings::lastTenBulletin},
-      {"Times of Calls      ", &Settings::callTimesBulletin},
-      {"first footer        ", &Settings::footerLine1},
-      {"second footer       ", &Settings::footerLine2},
-  };
   out += "Settings: " + s.path + "\n";
   int line = 1;
-  for (const Row& row : rows) {
-    out += LinePrefix(line++) + "  " + row.what + Quoted(s.*row.member) + "\n";
+  for (const SettingsLine& row : kSettingsLines) {
+    out += LinePrefix(line++) + "  " + FitLeft(row.name, kNameWidth) + Quoted(s.*row.member) + "\n";
   }
   // Option lines and ignored lines together, in file order.
   std::map<int, std::string> later;
@@ -59,30 +48,6 @@ void ReportSettings(const Settings& s, std::string& out) {
   if (s.moreIgnoredLines > 0) {
     out += "  and " + std::to_string(s.moreIgnoredLines) + " more ignored lines\n";
   }
-}
-
-std::string CallerName(const CallerRecord& caller) {
-  std::string name = caller.name;
-  while (!name.empty() && (name.back() == kMiddleDot || name.back() == ' ')) name.pop_back();
-  return name;
-}
-
-std::string Fate(const DropFileReading& reading) {
-  switch (reading.fate) {
-    case CallFate::NotCounted:
-      return "not counted: a local caller, and settings line 1 is \"NO\"";
-    case CallFate::Refused:
-      return "not counted: the caller line is " + std::to_string(reading.callerLineLength) +
-             " characters, not 93 (a value longer than its field)";
-    case CallFate::ChartOnly:
-      return CallerName(reading.caller) + ": counted in the call-time chart only, " +
-             (reading.lockedOut     ? "being on the lock-out list"
-              : reading.localByPort ? "being a local caller (line 1 names port COM0)"
-                                    : "being a local caller (line 2 reads as speed 0)");
-    case CallFate::Ranked:
-      return CallerName(reading.caller) + ": ranked, counted in the chart and the five rankings";
-  }
-  return "";
 }
 
 void ReportCaller(const RunState& state, std::string& out) {
@@ -104,7 +69,7 @@ void ReportCaller(const RunState& state, std::string& out) {
     out += "Caller: not counted; the drop file cannot be read.\n";
     return;
   }
-  out += "Caller: " + Fate(*outcome.reading) + "\n";
+  out += "Caller: " + FateText(*outcome.reading, FateReport::DryRunLine) + "\n";
   for (const std::string& effect : HostOptionEffects(*outcome.reading, state.settings.host,
                                                      outcome.dropFilePath, state.caller.callTime)) {
     out += "  " + effect + "\n";

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/posix_platform.h"
-#include "run/run.h"
+#include "run/analyzer.h"
 
 int main(int argc, char** argv) {
   // A reader that goes away (a pipe closed early) must not kill the run

@@ -6,7 +6,7 @@
 #include "platform/win_platform.h"
 #include "platform/win_text.h"
 #include "run/exit_status.h"
-#include "run/run.h"
+#include "run/analyzer.h"
 
 int wmain(int argc, wchar_t** argv) {
   kst3x::WinConsole console(kst3x::ConsoleText::Cp437);

@@ -11,7 +11,6 @@
 #include "input/drop_file.h"
 #include "run/board_json_file.h"
 #include "run/command_line.h"
-#include "run/dry_run.h"
 #include "run/exit_status.h"
 #include "run/ranking_cycles.h"
 #include "run/run_state.h"
@@ -133,26 +132,6 @@ void NormalRun(RunState& state, const CommandLine& line, const Platform& platfor
   WriteBoardJsonAtEnd(state, platform, ranked);
 }
 
-// Help and version read nothing and touch nothing: no banner, no lock.
-int AnswerWithoutRunning(const CommandLine& line, Console& console) {
-  switch (line.action) {
-    case CommandLine::Wrong:
-      console.PrintErrorLine("kst3x: unknown option " + line.wrong);
-      console.PrintErrorLine("Try 'kst3x --help'.");
-      return kExitFailure;
-    case CommandLine::Help:
-      console.Print(UsageText());
-      break;
-    case CommandLine::Version:
-      console.PrintLine(VersionLine());
-      break;
-    case CommandLine::Run:
-      break;
-  }
-  console.Flush();
-  return kExitOk;
-}
-
 }  // namespace
 
 bool IsResetTail(std::string_view tail) {
@@ -178,14 +157,6 @@ class NodeLockNotice {
 };
 
 }  // namespace
-
-int RunAnalyzer(const std::vector<std::string>& args, const Platform& platform) {
-  CommandLine line = ParseCommandLine(args);
-  if (line.action != CommandLine::Run) return AnswerWithoutRunning(line, platform.console);
-  if (line.dryRun) return DryRun(line, platform);
-  RunState state;
-  return RunWith(line, platform, state);
-}
 
 int RunWith(const CommandLine& line, const Platform& platform, RunState& state) {
   NodeLockNotice notice(platform.fs);

@@ -1,4 +1,5 @@
-// The analyzer run: one pass from the banner to the exit status.
+// The analyzer run: one pass from the banner to the exit status, for the
+// real run and the dry run alike.
 #pragma once
 
 #include <string>
@@ -9,10 +10,6 @@
 #include "platform/platform.h"
 
 namespace kst3x {
-
-/// Runs the analyzer with the program's arguments (without its name) and
-/// returns the exit status. Failures are reported here and give kExitFailure.
-int RunAnalyzer(const std::vector<std::string>& args, const Platform& platform);
 
 struct CommandLine;
 struct RunState;

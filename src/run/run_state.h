@@ -12,6 +12,7 @@
 #include "input/settings.h"
 #include "platform/lock.h"
 #include "stats/ranking_file.h"
+#include "stats/ranking_kind.h"
 #include "stats/time_histogram.h"
 
 namespace kst3x {
@@ -30,7 +31,7 @@ struct RunState {
   Settings settings;
   LockoutList lockoutList;
   CallerRecord caller;
-  std::array<RankingTable, 5> tables;  // indexed by RankingKind
+  PerRankingKind<RankingTable> tables;  // indexed by RankingKind
   TimeHistogram histogram;
   std::unique_ptr<DirectoryLock> dataDirLock;  // held to the end of the run; may be empty
   RunOutcome outcome;

@@ -8,18 +8,15 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
+#include "base/data_folder.h"
 #include "input/caller_record.h"
 #include "input/settings.h"
 
 namespace kst3x {
 
 enum class RankingKind { Calls, Messages, Uploads, Downloads, LastTen };
-
-/// The kinds in the order a counted call folds them.
-inline constexpr std::array<RankingKind, 5> kRankingKinds = {
-    RankingKind::Calls, RankingKind::Messages, RankingKind::Uploads, RankingKind::Downloads,
-    RankingKind::LastTen};
 
 /// How a ranking line goes on after the name (25) and the town (30).
 enum class RankingLayout {
@@ -55,41 +52,55 @@ struct RankingKindInfo {
   RankingLayout layout;
   std::string CallerRecord::*count;      // the caller's count, ranked by; null for LastTen
   std::string CallerRecord::*kilobytes;  // shown after the count when Sized; else null
+  const char* jsonKey;                   // the ranking's key in the board's JSON file
 };
 
-/// The table, indexed by RankingKind.
-inline constexpr std::array<RankingKindInfo, 5> kRankingKindTable = {{
-    {RankingKind::Calls, "kstcalls.txt", kCallsSeedLine, "Sorting calls.....",
-     "Top 10 Callers as of ",
+/// The table, indexed by RankingKind; the number of kinds is its number of rows.
+inline constexpr auto kRankingKindTable = std::to_array<RankingKindInfo>({
+    {RankingKind::Calls, kCallsFile, kCallsSeedLine, "Sorting calls.....", "Top 10 Callers as of ",
      "Users Name                           City Calling From  Calls  LastCall",
      kUnderlineNarrowCount, &Settings::callersBulletin, RankingLayout::Dated,
-     &CallerRecord::totalCalls, nullptr},
-    {RankingKind::Messages, "kstmsgs.txt", kCallsSeedLine, "Sorting messages....",
+     &CallerRecord::totalCalls, nullptr, "callers"},
+    {RankingKind::Messages, kMessagesFile, kCallsSeedLine, "Sorting messages....",
      "Top 10 Message Writers as of ",
      "Users Name                           City Calling From  # Msg  LastCall",
      kUnderlineNarrowCount, &Settings::messageWritersBulletin, RankingLayout::Dated,
-     &CallerRecord::totalMessages, nullptr},
-    {RankingKind::Uploads, "kstuls.txt", kUploadsSeedLine, "Sorting uploads.....",
+     &CallerRecord::totalMessages, nullptr, "messageWriters"},
+    {RankingKind::Uploads, kUploadsFile, kUploadsSeedLine, "Sorting uploads.....",
      "Top 10 Uploaders as of ",
      "Users Name                           City Calling From   U/L's    U/L k", kUnderlineWideCount,
      &Settings::uploadersBulletin, RankingLayout::Sized, &CallerRecord::totalUploads,
-     &CallerRecord::uploadKilobytes},
-    {RankingKind::Downloads, "kstdls.txt", kUploadsSeedLine, "Sorting downloads.....",
+     &CallerRecord::uploadKilobytes, "uploaders"},
+    {RankingKind::Downloads, kDownloadsFile, kUploadsSeedLine, "Sorting downloads.....",
      "Top 10 Downloaders as of ",
      "Users Name                           City Calling From   D/L's    D/L k", kUnderlineWideCount,
      &Settings::downloadersBulletin, RankingLayout::Sized, &CallerRecord::totalDownloads,
-     &CallerRecord::downloadKilobytes},
-    {RankingKind::LastTen, "kstlst10.txt", kLastTenSeedLine, "Adding Caller to Last Ten.....",
+     &CallerRecord::downloadKilobytes, "downloaders"},
+    {RankingKind::LastTen, kLastTenFile, kLastTenSeedLine, "Adding Caller to Last Ten.....",
      "Last Ten Callers as of ",
      "Users Name                           City Calling From   Date  BaudRate",
-     kUnderlineNarrowCount, &Settings::lastTenBulletin, RankingLayout::LastCall, nullptr, nullptr},
-}};
+     kUnderlineNarrowCount, &Settings::lastTenBulletin, RankingLayout::LastCall, nullptr, nullptr,
+     "lastTen"},
+});
+
+/// How many kinds there are.
+inline constexpr std::size_t kRankingKindCount = kRankingKindTable.size();
+
+/// One of something for each kind, indexed by RankingKind.
+template <typename T>
+using PerRankingKind = std::array<T, kRankingKindCount>;
+
+/// The kinds in the order a counted call folds them: the table's.
+inline constexpr PerRankingKind<RankingKind> kRankingKinds = [] {
+  PerRankingKind<RankingKind> kinds{};
+  for (std::size_t i = 0; i < kRankingKindCount; ++i) kinds[i] = kRankingKindTable[i].kind;
+  return kinds;
+}();
 
 static_assert(
     [] {
       for (std::size_t i = 0; i < kRankingKindTable.size(); ++i) {
-        if (kRankingKindTable[i].kind != kRankingKinds[i]) return false;
-        if (static_cast<std::size_t>(kRankingKinds[i]) != i) return false;
+        if (static_cast<std::size_t>(kRankingKindTable[i].kind) != i) return false;
       }
       return true;
     }(),
@@ -98,6 +109,12 @@ static_assert(
 /// The row of `kind`.
 constexpr const RankingKindInfo& KindInfo(RankingKind kind) {
   return kRankingKindTable[static_cast<std::size_t>(kind)];
+}
+
+/// The ranking's name, as its title has it before " as of ": "Top 10 Callers".
+constexpr std::string_view KindName(RankingKind kind) {
+  std::string_view title = KindInfo(kind).titlePrefix;
+  return title.substr(0, title.rfind(" as of "));
 }
 
 }  // namespace kst3x

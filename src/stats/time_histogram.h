@@ -5,12 +5,11 @@
 #include <array>
 #include <string>
 
+#include "base/data_folder.h"
 #include "input/caller_record.h"
 #include "platform/platform.h"
 
 namespace kst3x {
-
-inline constexpr const char* kTimesFile = "ksttimes.txt";
 
 /// What a missing call-time file is seeded with, ten times: empty lines, which
 /// read as zero counters and an empty since-line.

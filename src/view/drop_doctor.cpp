@@ -9,6 +9,7 @@
 #include "input/caller_fields.h"
 #include "input/counted_drop_files.h"
 #include "input/drop_file.h"
+#include "input/fate_words.h"
 #include "input/lockout_list.h"
 #include "input/settings.h"
 #include "text/cp437.h"
@@ -225,20 +226,19 @@ void AddTable(const DropScan& scan, std::string& out) {
   }
 }
 
-bool IsLocal(const DropScan& scan) {
-  if (!scan.Has(kSpeedLine)) return false;
-  const TextLine& speed = scan.lines.at(kSpeedLine);
-  return FitBaud(speed.kept, speed.trimmedLength) == kLocalBaud;
-}
-
-void AddCaller(const DropScan& scan, std::string& out) {
-  out += "\nCaller: ";
-  if (!scan.Has(kSpeedLine))
-    out += "unknown: the file has no line 2\n";
-  else if (IsLocal(scan))
-    out += "local: line 2 reads as zero\n";
-  else
-    out += "remote: line 2 reads as a speed\n";
+// What the reader makes of lines 1 and 2, put into words.
+std::string CallerText(std::optional<LocalBy> local, LocalWhen when) {
+  if (!local) return "unknown: the file has no line 2";
+  switch (*local) {
+    case LocalBy::NotLocal:
+      break;
+    case LocalBy::Speed:
+      return "local: line 2 reads as zero";
+    case LocalBy::Port:
+      return "local: line 1 names port COM0 (LocalWhen)";
+  }
+  return when == LocalWhen::Port ? "remote: line 1 names no port COM0 (LocalWhen)"
+                                 : "remote: line 2 reads as a speed";
 }
 
 bool IsComZero(const DropScan& scan) {
@@ -247,17 +247,11 @@ bool IsComZero(const DropScan& scan) {
   return port.trimmedLength <= kPortKeep && IsLocalPort(port.kept);
 }
 
-// Whether the file has the original form's length and the options read that form.
-bool ReadAsOriginalForm(const DropScan& scan, const HostOptions& options) {
-  return options.dropFileLines == DropFileForm::Lines31 &&
-         scan.lineCount >= static_cast<std::size_t>(kOriginalFormLines) &&
-         scan.lineCount <= static_cast<std::size_t>(kOriginalFormLast);
-}
-
-std::vector<std::string> Warnings(const DropScan& scan, const HostOptions& options) {
+std::vector<std::string> Warnings(const DropScan& scan, const HostOptions& options,
+                                  std::optional<LocalBy> local) {
   std::vector<std::string> warnings;
   if (scan.lineCount < static_cast<std::size_t>(kDropFileLines) &&
-      !ReadAsOriginalForm(scan, options)) {
+      !ReadsAsOriginalForm(scan.lineCount, options)) {
     warnings.push_back("only " + Count(scan.lineCount) +
                        " lines, where the analyzer reads 52: some hosts write 31 or 51,"
                        " or leave a line out so later values shift");
@@ -278,7 +272,7 @@ std::vector<std::string> Warnings(const DropScan& scan, const HostOptions& optio
           ", and the call-time chart counts line 45");
     }
   }
-  if (IsComZero(scan) && scan.Has(kSpeedLine) && !IsLocal(scan)) {
+  if (IsComZero(scan) && local == LocalBy::NotLocal) {
     warnings.push_back(
         "line 1 names port COM0, a local session, but line 2 holds a speed:"
         " the analyzer counts this caller as remote");
@@ -325,6 +319,30 @@ DropFileSigns SignsOf(const DropScan& scan, std::string_view clockTime) {
   return signs;
 }
 
+// Whether the reader takes the caller as local; a file that cannot be read
+// again as it was scanned is reported by the verdict.
+std::optional<LocalBy> Locality(FileReader& files, const std::string& path,
+                                const HostOptions& options) {
+  try {
+    return ReadCallerLocality(files, path, options);
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
+int StatusOf(CallFate fate) {
+  switch (fate) {
+    case CallFate::NotCounted:
+    case CallFate::Refused:
+      return kDropNotCounted;
+    case CallFate::ChartOnly:
+      return kDropChartOnly;
+    case CallFate::Ranked:
+      break;
+  }
+  return kDropRanked;
+}
+
 Verdict PastEnd(std::size_t lineCount) {
   return {kDropNotCounted, "not counted: the file ends before line " + Count(lineCount + 1) +
                                ", and the analyzer stops with \"" + kInputPastEnd +
@@ -353,31 +371,7 @@ Verdict Judge(FileReader& files, const std::string& path, const DropScan& scan, 
     return {kDropUnreadable, "the file cannot be read (" + failure.reason() +
                                  "), and the analyzer stops there (status 255)"};
   }
-  switch (reading.fate) {
-    case CallFate::NotCounted:
-      return {kDropNotCounted, "not counted: a local caller, and kst3x.cfg line 1 is NO"};
-    case CallFate::Refused:
-      return {kDropNotCounted, "not counted: the analyzer prints \"" +
-                                   InvalidDropFileMessage(reading.callerLineLength) + "\""};
-    case CallFate::ChartOnly:
-      if (reading.lockedOut) {
-        return {kDropChartOnly, "call-time chart only: the caller is on the lock-out list"};
-      }
-      if (reading.localByPort) {
-        return {kDropChartOnly,
-                "call-time chart only: line 1 names port COM0, a local session (LocalWhen),"
-                " counted there, never ranked"};
-      }
-      if (reading.caller.baud == kLocalBaud) {
-        return {kDropChartOnly,
-                "call-time chart only: a local caller is counted there, never ranked"};
-      }
-      return {kDropChartOnly, "call-time chart only: baud " + Shown(reading.caller.baud, 0) +
-                                  " reads as zero, so the caller is never ranked"};
-    case CallFate::Ranked:
-      break;
-  }
-  return {kDropRanked, "ranked: counted in the call-time chart and in the five rankings"};
+  return {StatusOf(reading.fate), FateText(reading, FateReport::Verdict)};
 }
 
 }  // namespace
@@ -401,8 +395,9 @@ int ExplainDropFile(const std::string& path, FileReader& files, Console& console
   Board board = LoadBoard(files, configPath, out);
   ReadAsOptionsSay(scan, board.settings.host);
   AddTable(scan, out);
-  AddCaller(scan, out);
-  for (const std::string& warning : Warnings(scan, board.settings.host))
+  std::optional<LocalBy> local = Locality(files, path, board.settings.host);
+  out += "\nCaller: " + CallerText(local, board.settings.host.localWhen) + "\n";
+  for (const std::string& warning : Warnings(scan, board.settings.host, local))
     out += "warning: " + warning + "\n";
   for (const std::string& hint : OptionHints(SignsOf(scan, clockTime), board.settings.host)) {
     out += "hint: " + hint + "\n";

@@ -92,9 +92,7 @@ void CallTimeHints(const DropFileSigns& signs, const HostOptions& options,
 
 void FormHints(const DropFileSigns& signs, const HostOptions& options,
                std::vector<std::string>& hints) {
-  if (signs.lineCount >= static_cast<std::size_t>(kOriginalFormLines) &&
-      signs.lineCount <= static_cast<std::size_t>(kOriginalFormLast) &&
-      options.dropFileLines == DropFileForm::Lines52) {
+  if (HasOriginalFormLength(signs.lineCount) && options.dropFileLines == DropFileForm::Lines52) {
     hints.push_back(Hint("DropFileLines = 31",
                          "the file has " + std::to_string(signs.lineCount) +
                              " lines, the original form; lines 48, 49 and 52 then read as 0"

@@ -83,6 +83,12 @@ TEST(TwinsTest, ATwinNameThatWouldOverwriteAnotherFileIsRefused) {
          s.formats = Twins({BulletinFormat::Ans}, {{BulletinFormat::Ans, "LST"}});
        },
        "Twin would overwrite DATA\\KST3X.LST: DATA\\KST3X.LST"},
+      {"the record of counted drop files",
+       [](Settings& s) {
+         s.uploadersBulletin = "DATA\\KSTDROP.BBS";
+         s.formats = Twins({BulletinFormat::Asc}, {{BulletinFormat::Asc, "txt"}});
+       },
+       "Twin would overwrite DATA\\kstdrop.txt: DATA\\KSTDROP.TXT"},
       {"the drop file",
        [](Settings& s) {
          s.dropFileDir = "NODE1\\";

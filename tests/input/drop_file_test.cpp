@@ -8,6 +8,8 @@
 #include "input/caller_fields.h"
 #include "run/exit_status.h"
 #include "run/run.h"
+#include "base/failure.h"
+#include "run/analyzer.h"
 #include "support/board.h"
 
 namespace kst3x {

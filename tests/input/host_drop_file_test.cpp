@@ -31,49 +31,92 @@ DropFileReading Read(const std::string& file, const HostOptions& options,
 }
 
 TEST(HostDropFileTest, EachOptionReadsWhatItsHostsWrite) {
-  HostOptions line44;
-  line44.callTime = CallTimeSource::Line44;
-  HostOptions clock;
-  clock.callTime = CallTimeSource::Clock;
-  HostOptions original;
-  original.dropFileLines = DropFileForm::Lines31;
-  HostOptions utf8;
-  utf8.dropFileText = DropFileText::Utf8;
-  HostOptions cut;
-  cut.longValues = LongValueRule::Cut;
-  HostOptions port;
-  port.localWhen = LocalWhen::Port;
-  HostOptions label;
-  label.speedLabels = {{"38400", "Telnet"}};
   const std::string john = "JOHN SMITH" + std::string(15, kMiddleDot);
   struct Case {
     const char* what;
     std::string file;
-    HostOptions options;
+    std::vector<std::string> options;  // option lines
     CallFate fate;
     std::string name;
     std::string callTime;  // "" when it is left for the clock
     std::string baud;
     std::string messages;
   } cases[] = {
-      {"no options", LfFile({{44, "21:30"}, {45, "00:01"}}), HostOptions{}, CallFate::Ranked, john,
-       "00:01", "   38400", "    12"},
-      {"line 44", LfFile({{44, "21:30"}, {45, "00:01"}}), line44, CallFate::Ranked, john, "21:30",
-       "   38400", "    12"},
-      {"clock", LfFile({{45, "09:30"}}), clock, CallFate::Ranked, john, "", "   38400", "    12"},
-      {"31 lines", LfFile({}, 31), original, CallFate::Ranked, john, "", "   38400", "     0"},
-      {"UTF-8 name", LfFile({{10, kUtf8Name}}), utf8, CallFate::Ranked, kCp437Name, "21:30",
-       "   38400", "    12"},
-      {"UTF-8 name, CP437 text", LfFile({{10, kUtf8Name}}), HostOptions{}, CallFate::Refused, "",
-       "", "   38400", ""},
-      {"long name, cut", LfFile({{10, "MARIA DEL CARMEN RODRIGUEZ"}}), cut, CallFate::Ranked,
-       "MARIA DEL CARMEN RODRIGUE", "21:30", "   38400", "    12"},
-      {"COM0 by the port", LfFile({{1, "COM0:"}}), port, CallFate::ChartOnly, john, "21:30",
-       "   Local", "    12"},
-      {"a label", LfFile({}), label, CallFate::Ranked, john, "21:30", "  Telnet", "    12"},
+      {"no options",
+       LfFile({{44, "21:30"}, {45, "00:01"}}),
+       {},
+       CallFate::Ranked,
+       john,
+       "00:01",
+       "   38400",
+       "    12"},
+      {"line 44",
+       LfFile({{44, "21:30"}, {45, "00:01"}}),
+       {"CallTime = line44"},
+       CallFate::Ranked,
+       john,
+       "21:30",
+       "   38400",
+       "    12"},
+      {"clock",
+       LfFile({{45, "09:30"}}),
+       {"CallTime = clock"},
+       CallFate::Ranked,
+       john,
+       "",
+       "   38400",
+       "    12"},
+      {"31 lines",
+       LfFile({}, 31),
+       {"DropFileLines = 31"},
+       CallFate::Ranked,
+       john,
+       "",
+       "   38400",
+       "     0"},
+      {"UTF-8 name",
+       LfFile({{10, kUtf8Name}}),
+       {"DropFileText = utf-8"},
+       CallFate::Ranked,
+       kCp437Name,
+       "21:30",
+       "   38400",
+       "    12"},
+      {"UTF-8 name, CP437 text",
+       LfFile({{10, kUtf8Name}}),
+       {},
+       CallFate::Refused,
+       "",
+       "",
+       "   38400",
+       ""},
+      {"long name, cut",
+       LfFile({{10, "MARIA DEL CARMEN RODRIGUEZ"}}),
+       {"LongValues = cut"},
+       CallFate::Ranked,
+       "MARIA DEL CARMEN RODRIGUE",
+       "21:30",
+       "   38400",
+       "    12"},
+      {"COM0 by the port",
+       LfFile({{1, "COM0:"}}),
+       {"LocalWhen = port"},
+       CallFate::ChartOnly,
+       john,
+       "21:30",
+       "   Local",
+       "    12"},
+      {"a label",
+       LfFile({}),
+       {"Speed 38400 = Telnet"},
+       CallFate::Ranked,
+       john,
+       "21:30",
+       "  Telnet",
+       "    12"},
   };
   for (const Case& c : cases) {
-    DropFileReading r = Read(c.file, c.options);
+    DropFileReading r = Read(c.file, HostOptionsFrom(c.options));
     EXPECT_EQ(r.fate, c.fate) << c.what;
     EXPECT_EQ(r.caller.baud, c.baud) << c.what;
     if (c.fate == CallFate::Refused) continue;
@@ -87,11 +130,9 @@ TEST(HostDropFileTest, EachOptionReadsWhatItsHostsWrite) {
 }
 
 TEST(HostDropFileTest, APortTakenAsLocalStopsAfterLineTwoWithNo) {
-  HostOptions either;
-  either.localWhen = LocalWhen::Either;
-  DropFileReading r = Read("COM0:\n38400\n", either, "NO");
+  DropFileReading r = Read("COM0:\n38400\n", HostOptionsFrom({"LocalWhen = either"}), "NO");
   EXPECT_EQ(r.fate, CallFate::NotCounted);
-  EXPECT_TRUE(r.localByPort);
+  EXPECT_EQ(r.local, LocalBy::Port);
   // Without the option the same two lines are a remote caller's, and too few.
   EXPECT_THROW(Read("COM0:\n38400\n", HostOptions{}, "NO"), Failure);
 }

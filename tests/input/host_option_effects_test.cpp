@@ -18,44 +18,49 @@ std::vector<std::string> EffectsOf(const std::map<int, std::string>& changes, in
 }
 
 TEST(HostOptionEffectsTest, EachOptionThatChangedTheReadingIsNamed) {
-  HostOptions port;
-  port.localWhen = LocalWhen::Port;
-  HostOptions original;
-  original.dropFileLines = DropFileForm::Lines31;
-  HostOptions line44;
-  line44.callTime = CallTimeSource::Line44;
-  HostOptions cutUtf8;
-  cutUtf8.longValues = LongValueRule::Cut;
-  cutUtf8.dropFileText = DropFileText::Utf8;
-  HostOptions label;
-  label.speedLabels = {{"38400", "Telnet"}};
   struct Case {
     const char* what;
     std::map<int, std::string> changes;
     int count;
-    HostOptions options;
+    std::vector<std::string> options;  // option lines
     std::vector<std::string> effects;
   } cases[] = {
-      {"no options", {}, 52, HostOptions{}, {}},
-      {"options that change nothing here", {}, 52, cutUtf8, {}},
-      {"COM0", {{1, "COM0:"}}, 52, port, {"local: line 1 names port COM0 (LocalWhen)"}},
+      {"no options", {}, 52, {}, {}},
+      {"options that change nothing here",
+       {},
+       52,
+       {"LongValues = cut", "DropFileText = utf-8"},
+       {}},
+      {"COM0",
+       {{1, "COM0:"}},
+       52,
+       {"LocalWhen = port"},
+       {"local: line 1 names port COM0 (LocalWhen)"}},
       {"31 lines",
        {},
        31,
-       original,
+       {"DropFileLines = 31"},
        {"read as the original 31-line form (DropFileLines = 31): lines 48, 49 and 52 as 0",
         "the call's time \"13:45\" from the clock"}},
-      {"line 44", {}, 52, line44, {"the call's time \"13:45\" from line 44 (CallTime = line44)"}},
+      {"line 44",
+       {},
+       52,
+       {"CallTime = line44"},
+       {"the call's time \"13:45\" from line 44 (CallTime = line44)"}},
       {"a long UTF-8 town",
        {{11, "Krak\xC3\xB3w, Ma\xC5\x82opolskie Voivodeship, PL"}},
        52,
-       cutUtf8,
+       {"LongValues = cut", "DropFileText = utf-8"},
        {"door.sys line 11 is 35 characters, cut to 30 (LongValues = cut)",
         "1 line of UTF-8 turned into CP437 (DropFileText = utf-8)"}},
-      {"a label", {}, 52, label, {"the Last Ten speed column shows \"  Telnet\" (Speed)"}},
+      {"a label",
+       {},
+       52,
+       {"Speed 38400 = Telnet"},
+       {"the Last Ten speed column shows \"  Telnet\" (Speed)"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(EffectsOf(c.changes, c.count, c.options), c.effects) << c.what;
+    EXPECT_EQ(EffectsOf(c.changes, c.count, HostOptionsFrom(c.options)), c.effects) << c.what;
   }
 }
 

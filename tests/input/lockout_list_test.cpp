@@ -9,6 +9,8 @@
 #include "base/failure.h"
 #include "run/exit_status.h"
 #include "run/run.h"
+#include "base/failure.h"
+#include "run/analyzer.h"
 #include "support/board.h"
 
 namespace kst3x {

@@ -10,7 +10,7 @@ namespace {
 // One row of each kind, so the reader is tried apart from the product's options.
 const std::vector<OptionRow>& TestTable() {
   static const std::vector<OptionRow> table = {
-      {.name = "CallTime", .values = {"line45", "line44", "clock"}, .defaultValue = "line45"},
+      {.name = "CallTime", .values = {"line45", "line44", "clock"}},
       {.name = "Formats",
        .kind = OptionValueKind::ListOf,
        .values = {"ans", "utf8ans", "asc"},
@@ -38,8 +38,7 @@ const std::vector<OptionRow>& TestTable() {
        .kind = OptionValueKind::Number,
        .minimum = 0,
        .maximum = 600,
-       .valueName = "MINUTES",
-       .defaultValue = "0"},
+       .valueName = "MINUTES"},
   };
   return table;
 }
@@ -148,15 +147,49 @@ TEST(OptionLineTest, ProductRowsAreWellFormed) {
   for (const OptionRow& row : OptionTable()) {
     EXPECT_NE(row.land, nullptr) << row.name;
     EXPECT_FALSE(row.help.empty()) << row.name;
-    EXPECT_FALSE(row.defaultValue.empty()) << row.name;
+    EXPECT_FALSE(DefaultText(row).empty()) << row.name;
     EXPECT_EQ(FindOption(OptionTable(), row.name), &row) << row.name;
     // A line is kept only so far; a value that could reach that far could be cut unnoticed.
     EXPECT_LT(row.maxLength, kOptionLineKeep / 2) << row.name;
-    // The default must itself be a value the row accepts, or the help lies.
-    bool plain = row.kind == OptionValueKind::OneOf || row.kind == OptionValueKind::Number;
-    if (plain && row.argument == OptionArgument::None) {
-      std::string line = std::string(row.name) + " = " + std::string(row.defaultValue);
-      EXPECT_EQ(ParseOptionLine(line, OptionTable()).kind, OptionLineResult::Option) << line;
+  }
+}
+
+// A row's default is written once, and the member it lands in starts there:
+// landing the default as a line would leaves a default Settings, and landing
+// another value does not. Rows whose lines each add an entry for their
+// argument have no default to land: a board without them has none.
+TEST(OptionLineTest, EveryDefaultLandedIsTheDefaultSettings) {
+  auto landed = [](const OptionRow& row, const std::string& value) {
+    std::string line = std::string(row.name) + " = " + value;
+    OptionLineResult read = ParseOptionLine(line, OptionTable());
+    EXPECT_EQ(read.kind, OptionLineResult::Option) << line << ": " << read.problem;
+    Settings s;
+    if (read.kind == OptionLineResult::Option) row.land(s, read.value);
+    return s;
+  };
+  for (const OptionRow& row : OptionTable()) {
+    if (row.argument != OptionArgument::None) continue;
+    switch (row.kind) {
+      case OptionValueKind::OneOf:
+        EXPECT_TRUE(landed(row, DefaultText(row)) == Settings{}) << row.name;
+        EXPECT_FALSE(landed(row, std::string(row.values.back())) == Settings{}) << row.name;
+        break;
+      case OptionValueKind::Number:
+        EXPECT_TRUE(landed(row, DefaultText(row)) == Settings{}) << row.name;
+        EXPECT_FALSE(landed(row, std::to_string(row.defaultNumber + 1)) == Settings{}) << row.name;
+        break;
+      case OptionValueKind::ListOf: {
+        // "none" is the empty list, which no line can write.
+        Settings none;
+        row.land(none, OptionValue{});
+        EXPECT_TRUE(none == Settings{}) << row.name;
+        EXPECT_FALSE(landed(row, std::string(row.values.front())) == Settings{}) << row.name;
+        break;
+      }
+      case OptionValueKind::Text:
+      case OptionValueKind::Name:
+        ADD_FAILURE() << row.name << ": a row without argument whose default cannot be landed";
+        break;
     }
   }
 }

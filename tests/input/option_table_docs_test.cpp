@@ -65,7 +65,7 @@ TEST(OptionTableDocs, EveryRowIsDocumentedWithItsValuesAndDefault) {
     const std::string& defaultCell = found->second[2];
     switch (row.kind) {
       case OptionValueKind::OneOf:
-        EXPECT_EQ(defaultCell, "`" + std::string(row.defaultValue) + "`");
+        EXPECT_EQ(defaultCell, "`" + DefaultText(row) + "`");
         [[fallthrough]];
       case OptionValueKind::ListOf:
         for (std::string_view value : row.values) {
@@ -76,7 +76,7 @@ TEST(OptionTableDocs, EveryRowIsDocumentedWithItsValuesAndDefault) {
         EXPECT_EQ(
             values.rfind(std::to_string(row.minimum) + " to " + std::to_string(row.maximum), 0), 0u)
             << values;
-        EXPECT_EQ(defaultCell, row.defaultValue);
+        EXPECT_EQ(defaultCell, DefaultText(row));
         break;
       case OptionValueKind::Name:
         EXPECT_NE(values.find("1 to " + std::to_string(row.maxLength)), std::string::npos)

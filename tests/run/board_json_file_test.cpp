@@ -7,7 +7,7 @@
 #include "base/failure.h"
 #include "input/settings.h"
 #include "run/exit_status.h"
-#include "run/run.h"
+#include "run/analyzer.h"
 #include "stats/ranking_kind.h"
 #include "support/board.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "run/exit_status.h"
-#include "run/run.h"
+#include "run/analyzer.h"
 #include "support/board.h"
 #include "support/seeds.h"
 

@@ -20,7 +20,7 @@
 
 #include "support/fake_platform.h"
 #include "run/exit_status.h"
-#include "run/run.h"
+#include "run/analyzer.h"
 #include "support/board.h"
 #include "support/faulty_file_system.h"
 #include "support/scratch_dir.h"

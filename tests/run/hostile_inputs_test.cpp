@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "run/exit_status.h"
-#include "run/run.h"
 #include "support/board.h"
 #include "support/seeds.h"
 
@@ -54,27 +53,6 @@ std::string CallsLine(const std::string& name, const std::string& count) {
   return name + Dots(25 - name.size()) + Dots(26) + "CITY" + std::string(6 - count.size(), ' ') +
          count + "  01-02-25";
 }
-
-struct Board {
-  FakePlatform fake;
-  std::map<int, std::string> drop = RemoteCaller();
-
-  Board() {
-    AddBoard(fake.fs);
-    fake.fs.AddFile("DATA\\KST3X.LST", "");
-  }
-  void Add(const std::string& path, std::string content) {
-    fake.fs.AddFile(path, std::move(content));
-  }
-  // Runs with the drop file built from `drop`, unless one was added already.
-  int Run() {
-    if (!fake.fs.Exists("NODE1\\door.sys")) Add("NODE1\\DOOR.SYS", DropFile(drop));
-    return RunAnalyzer({}, fake.platform);
-  }
-  std::string File(const std::string& path) const { return fake.fs.Content(path); }
-  bool Has(const std::string& path) const { return fake.fs.Exists(path); }
-  std::string Err() const { return fake.console.err; }
-};
 
 // The run counted JOHN SMITH as its first caller: call-time file and callers' file.
 void ExpectFirstCallCounted(const Board& board) {
@@ -279,8 +257,9 @@ TEST(HostileInputsTest, HundredThousandLines) {
     return head;
   };
   {
-    // Lines after 52 of the drop file, after 10 of a ranking file and after
-    // 11 of the settings are never read.
+    // Lines after 52 of the drop file and after 10 of a ranking file are
+    // never read; lines after the settings' eleven that name no option are
+    // ignored.
     Board board;
     board.Add("kst3x.cfg", lines(BoardSettings(), "junk"));
     board.Add("NODE1\\DOOR.SYS", lines(DropFile(board.drop), "junk"));

@@ -6,7 +6,7 @@
 #include "display/encoders.h"
 #include "input/twin_names.h"
 #include "input/settings.h"
-#include "run/run.h"
+#include "run/analyzer.h"
 #include "support/board.h"
 #include "view/check.h"
 #include "display/display_file.h"
@@ -35,13 +35,13 @@ struct BulletinFile {
 // Every file the run wrote for the bulletins: each bulletin, then its twins.
 std::vector<BulletinFile> BulletinFiles(const Settings& settings) {
   std::vector<BulletinFile> files;
-  for (const std::string* bulletin :
-       {&settings.callersBulletin, &settings.messageWritersBulletin, &settings.uploadersBulletin,
-        &settings.downloadersBulletin, &settings.lastTenBulletin, &settings.callTimesBulletin}) {
-    bool ranking = bulletin != &settings.callTimesBulletin;
-    files.push_back({*bulletin, ranking});
+  for (const SettingsLine& line : kSettingsLines) {
+    if (line.kind != SettingsLineKind::Bulletin) continue;
+    const std::string& bulletin = settings.*line.member;
+    bool ranking = line.member != &Settings::callTimesBulletin;
+    files.push_back({bulletin, ranking});
     for (BulletinFormat format : settings.formats.twins) {
-      files.push_back({TwinPath(*bulletin, format, settings.formats), ranking});
+      files.push_back({TwinPath(bulletin, format, settings.formats), ranking});
     }
   }
   return files;

@@ -19,9 +19,8 @@ const char* const kFiles[] = {"DATA\\kstcalls.txt", "DATA\\kstmsgs.txt", "DATA\\
                               "DATA\\kstdls.txt", "DATA\\kstlst10.txt"};
 
 // The test board after its settings are loaded, on 07-04-2026.
-struct Board {
-  Board() {
-    AddBoard(fake.fs);
+struct LoadedBoard : Board {
+  LoadedBoard() {
     state.settings = LoadSettings(fake.fs);
     fake.clock.reading = {"07-04-2026", "14:32:10"};
   }
@@ -35,7 +34,6 @@ struct Board {
     }
     return lines;
   }
-  FakePlatform fake;
   RunState state;
 };
 
@@ -44,7 +42,7 @@ std::string WithNine(const std::string& first, const char* seed) {
 }
 
 TEST(RankingCyclesTest, AFreshDataDirectoryGetsTheCallerAndNineSeedLinesInEachFile) {
-  Board board;
+  LoadedBoard board;
   board.state.caller = FixedWidthCaller();
   RunRankingCycles(board.state, board.fake.platform);
 
@@ -117,7 +115,7 @@ TEST(RankingCyclesTest, RankingFilesOfOtherShapes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Board board;
+    LoadedBoard board;
     board.state.caller = FixedWidthCaller(nobody);
     board.fake.fs.AddFile(kFiles[c.kind], c.content);
     if (c.saved) {
@@ -140,7 +138,7 @@ TEST(RankingCyclesTest, RankingFilesOfOtherShapes) {
 }
 
 TEST(RankingCyclesTest, AFileThatWillNotOpenStopsTheCyclesAfterTheKindsBefore) {
-  Board board;
+  LoadedBoard board;
   board.state.caller = FixedWidthCaller();
   board.fake.fs.AddDirectory(kFiles[1]);  // the fake cannot open a directory as a file
   try {
@@ -156,7 +154,7 @@ TEST(RankingCyclesTest, AFileThatWillNotOpenStopsTheCyclesAfterTheKindsBefore) {
 }
 
 TEST(RankingCyclesTest, TheLastTenListsCallersNewestFirstAcrossRuns) {
-  Board board;
+  LoadedBoard board;
   auto call = [&](const std::string& name, const std::string& time) {
     CallerValues values;
     values.name = name;

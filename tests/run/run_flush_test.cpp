@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "run/exit_status.h"
-#include "run/run.h"
+#include "run/analyzer.h"
 #include "support/board.h"
 
 namespace kst3x {

@@ -1,3 +1,4 @@
+#include "run/analyzer.h"
 #include "run/run.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "run/exit_status.h"
-#include "run/run.h"
+#include "run/analyzer.h"
 #include "support/board.h"
 #include "display/html.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "run/exit_status.h"
-#include "run/run.h"
+#include "run/analyzer.h"
 #include "support/board.h"
 
 namespace kst3x {

@@ -1,5 +1,11 @@
 #include "support/board.h"
 
+#include <stdexcept>
+
+#include "input/option_lines.h"
+#include "input/settings.h"
+#include "run/analyzer.h"
+
 namespace kst3x {
 
 std::string DosLines(const std::vector<std::string>& lines) {
@@ -46,6 +52,42 @@ void AddBoard(FakeFileSystem& fs, const std::string& localCallsFlag) {
   fs.AddDirectory("DATA");
   fs.AddDirectory("NODE1");
   fs.AddDirectory("BULL");
+}
+
+HostOptions HostOptionsFrom(const std::vector<std::string>& optionLines) {
+  Settings settings;
+  for (const std::string& line : optionLines) {
+    OptionLineResult read = ParseOptionLine(line, OptionTable());
+    if (read.kind != OptionLineResult::Option) throw std::invalid_argument(line);
+    read.row->land(settings, read.value);
+  }
+  return settings.host;
+}
+
+Board::Board() {
+  AddBoard(fake.fs);
+  fake.fs.AddFile("DATA\\KST3X.LST", "");
+}
+
+void Board::Add(const std::string& path, std::string content) {
+  fake.fs.AddFile(path, std::move(content));
+}
+
+int Board::Run() {
+  if (!fake.fs.Exists("NODE1\\door.sys")) Add("NODE1\\DOOR.SYS", DropFile(drop));
+  return RunAnalyzer({}, fake.platform);
+}
+
+std::string Board::File(const std::string& path) const {
+  return fake.fs.Content(path);
+}
+
+bool Board::Has(const std::string& path) const {
+  return fake.fs.Exists(path);
+}
+
+std::string Board::Err() const {
+  return fake.console.err;
 }
 
 }  // namespace kst3x

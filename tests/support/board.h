@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "input/host_options.h"
 #include "support/fake_platform.h"
 
 namespace kst3x {
@@ -34,5 +35,24 @@ std::string HostFile(const std::map<int, std::string>& changes, int count = 52,
 
 /// Sets up the board's settings and directories in `fake`.
 void AddBoard(FakeFileSystem& fs, const std::string& localCallsFlag = "YES");
+
+/// The host options that `optionLines` ("CallTime = line44", one a line)
+/// give, read as the settings file reads its option lines.
+HostOptions HostOptionsFrom(const std::vector<std::string>& optionLines);
+
+/// The test board on a fake platform with an empty lock-out list, and the
+/// caller whose drop file a run reads.
+struct Board {
+  Board();
+  void Add(const std::string& path, std::string content);
+  /// Runs with the drop file built from `drop`, unless one was added already.
+  int Run();
+  std::string File(const std::string& path) const;
+  bool Has(const std::string& path) const;
+  std::string Err() const;
+
+  FakePlatform fake;
+  std::map<int, std::string> drop = RemoteCaller();
+};
 
 }  // namespace kst3x

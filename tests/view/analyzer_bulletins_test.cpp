@@ -2,7 +2,7 @@
 // no control byte and no code, every bulletin must come out clean.
 #include <gtest/gtest.h>
 
-#include "run/run.h"
+#include "run/analyzer.h"
 #include "support/board.h"
 #include "view/check.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "run/exit_status.h"
-#include "run/run.h"
+#include "run/analyzer.h"
 #include "support/board.h"
 #include "view/drop_doctor.h"
 
@@ -48,44 +48,47 @@ TEST(DoctorAgreesWithRunTest, TheVerdictIsWhatTheRunDoes) {
     std::string lockout;       // the list's content; empty: no list
     int status;                // the doctor's, and what the run's doing maps to
     int exit;                  // the run's
+    const char* caller;        // how the doctor's "Caller:" line begins
     std::string options = {};  // option lines after the eleven
   } cases[] = {
-      {"remote", remote, "YES", "", kDropRanked, kExitOk},
+      {"remote", remote, "YES", "", kDropRanked, kExitOk, "remote"},
       {"remote, 60 lines", remote + DosLines(std::vector<std::string>(8, "X")), "NO", "",
-       kDropRanked, kExitOk},
-      {"local, counted", local, "YES", "", kDropChartOnly, kExitOk},
-      {"local, NO", local, "NO", "", kDropNotCounted, kExitOk},
-      {"local, NO, 2 lines", FirstLines(local, 2), "NO", "", kDropNotCounted, kExitOk},
-      {"local, flag in lower case", local, "no", "", kDropChartOnly, kExitOk},
-      {"speed after eight blanks", RemoteWith(2, "        2400"), "NO", "", kDropChartOnly,
-       kExitOk},
-      {"speed after seven blanks", RemoteWith(2, "       2400"), "NO", "", kDropRanked, kExitOk},
-      {"locked out", remote, "YES", "SYSOP\r\nJohn Smith\r\n", kDropChartOnly, kExitOk},
-      {"local and locked out", local, "YES", "JOHN SMITH\r\n", kDropChartOnly, kExitOk},
+       kDropRanked, kExitOk, "remote"},
+      {"local, counted", local, "YES", "", kDropChartOnly, kExitOk, "local"},
+      {"local, NO", local, "NO", "", kDropNotCounted, kExitOk, "local"},
+      {"local, NO, 2 lines", FirstLines(local, 2), "NO", "", kDropNotCounted, kExitOk, "local"},
+      {"local, flag in lower case", local, "no", "", kDropChartOnly, kExitOk, "local"},
+      {"speed after eight blanks", RemoteWith(2, "        2400"), "NO", "", kDropChartOnly, kExitOk,
+       "remote"},
+      {"speed after seven blanks", RemoteWith(2, "       2400"), "NO", "", kDropRanked, kExitOk,
+       "remote"},
+      {"locked out", remote, "YES", "SYSOP\r\nJohn Smith\r\n", kDropChartOnly, kExitOk, "remote"},
+      {"local and locked out", local, "YES", "JOHN SMITH\r\n", kDropChartOnly, kExitOk, "local"},
       {"26-character name", DropFile(RemoteCaller("ABCDEFGHIJKLMNOPQRSTUVWXYZ")), "YES", "",
-       kDropNotCounted, kExitOk},
+       kDropNotCounted, kExitOk, "remote"},
       {"31-character town", RemoteWith(11, std::string(31, 'T')), "YES", "", kDropNotCounted,
-       kExitOk},
-      {"31 lines", FirstLines(remote, 31), "YES", "", kDropNotCounted, kExitFailure},
-      {"local counted, 51 lines", FirstLines(local, 51), "YES", "", kDropNotCounted, kExitFailure},
-      {"1 line", FirstLines(local, 1), "NO", "", kDropNotCounted, kExitFailure},
-      {"empty", "", "NO", "", kDropNotCounted, kExitFailure},
-      {"no drop file", std::nullopt, "YES", "", kDropUnreadable, kExitFailure},
+       kExitOk, "remote"},
+      {"31 lines", FirstLines(remote, 31), "YES", "", kDropNotCounted, kExitFailure, "remote"},
+      {"local counted, 51 lines", FirstLines(local, 51), "YES", "", kDropNotCounted, kExitFailure,
+       "local"},
+      {"1 line", FirstLines(local, 1), "NO", "", kDropNotCounted, kExitFailure, "unknown"},
+      {"empty", "", "NO", "", kDropNotCounted, kExitFailure, "unknown"},
+      {"no drop file", std::nullopt, "YES", "", kDropUnreadable, kExitFailure, nullptr},
       {"COM0 with a speed, by the port", RemoteWith(1, "COM0:"), "YES", "", kDropChartOnly, kExitOk,
-       "LocalWhen = port"},
+       "local: line 1", "LocalWhen = port"},
       {"COM0 with a speed, by the port, NO", RemoteWith(1, "COM0:"), "NO", "", kDropNotCounted,
-       kExitOk, "LocalWhen = either"},
-      {"31 lines, original form", FirstLines(remote, 31), "YES", "", kDropRanked, kExitOk,
+       kExitOk, "local: line 1", "LocalWhen = either"},
+      {"31 lines, original form", FirstLines(remote, 31), "YES", "", kDropRanked, kExitOk, "remote",
        "DropFileLines = 31"},
       {"44 lines, original form expected", FirstLines(remote, 44), "YES", "", kDropNotCounted,
-       kExitFailure, "DropFileLines = 31"},
+       kExitFailure, "remote", "DropFileLines = 31"},
       {"31-character town, cut", RemoteWith(11, std::string(31, 'T')), "YES", "", kDropRanked,
-       kExitOk, "LongValues = cut"},
-      {"UTF-8 name", DropFile(RemoteCaller(kUtf8Name)), "YES", "", kDropRanked, kExitOk,
+       kExitOk, "remote", "LongValues = cut"},
+      {"UTF-8 name", DropFile(RemoteCaller(kUtf8Name)), "YES", "", kDropRanked, kExitOk, "remote",
        "DropFileText = utf-8"},
       {"UTF-8 name, locked out", DropFile(RemoteCaller(kUtf8Name)), "YES", kUtf8Name + "\r\n",
-       kDropChartOnly, kExitOk, "DropFileText = utf-8"},
-      {"a speed's label", remote, "YES", "", kDropRanked, kExitOk, "Speed 38400 = Local"},
+       kDropChartOnly, kExitOk, "remote", "DropFileText = utf-8"},
+      {"a speed's label", remote, "YES", "", kDropRanked, kExitOk, "remote", "Speed 38400 = Local"},
   };
   for (const Case& c : cases) {
     FakePlatform fake;
@@ -97,6 +100,11 @@ TEST(DoctorAgreesWithRunTest, TheVerdictIsWhatTheRunDoes) {
     FakeConsole doctorConsole;
     int status = ExplainDropFile(kDropPath, fake.fs, doctorConsole);
     EXPECT_EQ(status, c.status) << c.what << "\n" << doctorConsole.out;
+    if (c.caller) {
+      EXPECT_NE(doctorConsole.out.find(std::string("\nCaller: ") + c.caller), std::string::npos)
+          << c.what << "\n"
+          << doctorConsole.out;
+    }
 
     EXPECT_EQ(RunAnalyzer({}, fake.platform), c.exit) << c.what;
     int touched = StatusOfWhatTheRunTouched(fake.fs);

@@ -104,6 +104,38 @@ TEST(DropDoctorHintsTest, WarnsOfAShortFileUnlessTheOptionsReadItsForm) {
   }
 }
 
+// What the doctor says of the caller is the reader's locality under LocalWhen,
+// never a second reading that could contradict the verdict.
+TEST(DropDoctorHintsTest, SaysOfTheCallerWhatItsVerdictSays) {
+  const std::string comZero = HostFile({{1, "COM0:"}, {2, "38400"}});
+  struct Case {
+    const char* optionLines;
+    const char* caller;
+    bool warnedRemote;
+    const char* verdict;
+  } cases[] = {
+      {"", "remote: line 2 reads as a speed", true, "ranked"},
+      {"LocalWhen = either\r\n", "local: line 1 names port COM0 (LocalWhen)", false,
+       "call-time chart only: line 1 names port COM0"},
+      {"LocalWhen = port\r\n", "local: line 1 names port COM0 (LocalWhen)", false,
+       "call-time chart only: line 1 names port COM0"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Explain(comZero, c.optionLines);
+    EXPECT_NE(o.out.find(std::string("\nCaller: ") + c.caller + "\n"), std::string::npos)
+        << c.optionLines << o.out;
+    EXPECT_EQ(o.out.find("the analyzer counts this caller as remote") != std::string::npos,
+              c.warnedRemote)
+        << c.optionLines << o.out;
+    EXPECT_NE(o.out.find(std::string("Verdict: ") + c.verdict), std::string::npos)
+        << c.optionLines << o.out;
+  }
+  Outcome notComZero = Explain(HostFile({{1, "COM1:"}, {2, "0"}}), "LocalWhen = port\r\n");
+  EXPECT_NE(notComZero.out.find("\nCaller: remote: line 1 names no port COM0 (LocalWhen)\n"),
+            std::string::npos)
+      << notComZero.out;
+}
+
 TEST(DropDoctorHintsTest, SaysWhenNoOptionReadsTheFile) {
   Outcome o = Explain(HostFile({}, 51), "DropFileLines = 31\r\n");
   EXPECT_EQ(o.status, kDropNotCounted);

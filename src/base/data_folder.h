@@ -1,0 +1,33 @@
+// The files kst3x keeps in the data folder, each named here once. A feature
+// that keeps a file there adds it to kDataFolderFiles, so that no twin, page
+// or other extra file of the bulletins is ever written over it.
+#pragma once
+
+namespace kst3x {
+
+/// The five rankings, in the order of the kinds.
+inline constexpr const char* kCallsFile = "kstcalls.txt";
+inline constexpr const char* kMessagesFile = "kstmsgs.txt";
+inline constexpr const char* kUploadsFile = "kstuls.txt";
+inline constexpr const char* kDownloadsFile = "kstdls.txt";
+inline constexpr const char* kLastTenFile = "kstlst10.txt";
+
+/// The call-time totals.
+inline constexpr const char* kTimesFile = "ksttimes.txt";
+
+/// The names that are never ranked, one a line, kept by the sysop.
+inline constexpr const char* kLockoutFile = "KST3X.LST";
+
+/// The drop files counted before, for SameDropFile = skip.
+inline constexpr const char* kCountedDropFilesFile = "kstdrop.txt";
+
+/// The node lock where the system locks a file, not the folder (Windows).
+inline constexpr const char* kNodeLockFile = "kst3x.lck";
+
+/// Every file kst3x keeps in the data folder.
+inline constexpr const char* kDataFolderFiles[] = {
+    kCallsFile, kMessagesFile, kUploadsFile,          kDownloadsFile, kLastTenFile,
+    kTimesFile, kLockoutFile,  kCountedDropFilesFile, kNodeLockFile,
+};
+
+}  // namespace kst3x
