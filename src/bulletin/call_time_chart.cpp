@@ -41,12 +41,15 @@ double PercentOfBusiest(float count, float busiest) {
 
 double FloorOfQuotient(double numerator, double denominator) {
   double q = std::floor(numerator / denominator);
-  // The division rounds; a quotient just below a whole number can land on it.
-  if (q * denominator > numerator) {
-    q -= 1;
-  } else if ((q + 1) * denominator <= numerator) {
-    q += 1;
-  }
+  // Past 2^53 every double is whole and q is the quotient, correctly rounded.
+  if (!(std::fabs(q) <= 0x1p53)) return q;
+  // The division rounds, so a quotient just beside a whole number can land
+  // on it, off by one. The remainder numerator - q × denominator, rounded
+  // once by fma, has the sign of the exact one (it is a multiple of a
+  // float's smallest step, never rounded to zero): a product rounded in
+  // double need not, for a quotient above 2^24.
+  if (std::fma(-q, denominator, numerator) < 0) return q - 1;
+  if (std::fma(-(q + 1), denominator, numerator) >= 0) return q + 1;
   return q;
 }
 

@@ -17,9 +17,11 @@ struct CallTimeChart {
   std::array<std::string, 8> figures;  // percent of the busiest band, at most 5 characters
 };
 
-/// The whole part of `numerator` / `denominator` (> 0), rounded down. Exact
-/// when both are single-precision values times small whole factors and the
-/// result is below 2^29 in size: the rounded quotient is checked by products.
+/// The whole part of `numerator` / `denominator` (> 0), rounded down: exact
+/// for single-precision values times small whole factors (a float's count
+/// times 100, say) whenever the result is at most 2^53 in size. Beyond, where
+/// a double holds only even whole numbers, it is the quotient rounded to the
+/// nearest double, far past every cap the chart applies.
 double FloorOfQuotient(double numerator, double denominator);
 
 /// `whole` as number text when its value has at most `width` digits (at most

@@ -52,7 +52,11 @@ std::optional<LockoutList> ReadLockoutList(const std::string& dataDir, FileReade
                                            DropFileText text) {
   std::string path = dataDir + kLockoutFile;
   OpenResult opened = files.OpenForReading(path);
-  if (opened.status != OpenStatus::Ok) return std::nullopt;
+  // Only a list that is not there is taken as empty: a list that is there but
+  // cannot be opened (an I/O error, no descriptor or memory left) would rank
+  // every locked-out caller.
+  if (opened.status == OpenStatus::NotFound) return std::nullopt;
+  if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, path);
   LockoutList list;
   auto reader = std::make_unique<DosTextReader>(std::move(opened.file), path);
   reader->SkipByteOrderMark();  // it would spoil the first entry
@@ -67,7 +71,6 @@ std::optional<LockoutList> ReadLockoutList(const std::string& dataDir, FileReade
 LockoutList LoadLockoutList(const std::string& dataDir, const Platform& platform,
                             DropFileText text) {
   std::optional<LockoutList> list = ReadLockoutList(dataDir, platform.fs, text);
-  // Any failure to open, not only a missing file, is announced and ignored.
   if (!list) {
     AnnounceMissingList(platform);
     return LockoutList{};

@@ -20,15 +20,16 @@ struct LockoutList {
   std::vector<std::string> entries;
 };
 
-/// Reads `dataDir` + "KST3X.LST" quietly: no list when it cannot be opened.
-/// With `text` UTF-8, a line of well-formed UTF-8 is turned into CP437 first.
-/// Throws Failure when an opened list cannot be read.
+/// Reads `dataDir` + "KST3X.LST" quietly: no list when it, or a folder on its
+/// way, does not exist. With `text` UTF-8, a line of well-formed UTF-8 is
+/// turned into CP437 first. Throws Failure naming the list when it cannot be
+/// opened for any other reason, or cannot be read.
 std::optional<LockoutList> ReadLockoutList(const std::string& dataDir, FileReader& files,
                                            DropFileText text = DropFileText::Cp437);
 
-/// Reads `dataDir` + "KST3X.LST". A list that cannot be opened is announced
-/// on the console with tones and a pause, and gives an empty list. Throws
-/// Failure when an opened list cannot be read.
+/// Reads `dataDir` + "KST3X.LST". A missing list is announced on the console
+/// with tones and a pause, and gives an empty list. Throws Failure as
+/// ReadLockoutList does.
 LockoutList LoadLockoutList(const std::string& dataDir, const Platform& platform,
                             DropFileText text = DropFileText::Cp437);
 

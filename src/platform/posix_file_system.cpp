@@ -395,7 +395,13 @@ OpenResult Opened(int fd, const std::string& path, bool regularOnly) {
     return Unopenable(Reason(errno));
   }
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
+    // What the file is stays unknown: the reason is the system's, not a kind of file.
+    int err = errno;
+    ::close(fd);
+    return Unopenable(Reason(err));
+  }
+  if (S_ISDIR(info.st_mode)) {
     // Opening a directory succeeds on POSIX; on DOS it is an access error.
     ::close(fd);
     return Unopenable(Reason(EISDIR));

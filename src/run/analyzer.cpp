@@ -14,7 +14,7 @@ namespace {
 int AnswerWithoutRunning(const CommandLine& line, Console& console) {
   switch (line.action) {
     case CommandLine::Wrong:
-      console.PrintErrorLine("kst3x: unknown option " + line.wrong);
+      console.PrintErrorLine("kst3x: " + line.wrong);
       console.PrintErrorLine("Try 'kst3x --help'.");
       return kExitFailure;
     case CommandLine::Help:

@@ -50,16 +50,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--dry-run") {
       line.dryRun = true;
     } else if (HasValue(arg, "--config")) {
-      if (!TakeValue(args, i, "--config", line.configPath)) line.wrong = "--config";
+      if (!TakeValue(args, i, "--config", line.configPath)) line.wrong = "--config needs a value";
     } else if (HasValue(arg, "--drop-file")) {
       std::string path;
       if (TakeValue(args, i, "--drop-file", path)) {
         line.dropFile = path;
       } else {
-        line.wrong = "--drop-file";
+        line.wrong = "--drop-file needs a value";
       }
     } else if (arg.starts_with("--")) {
-      line.wrong = arg;
+      line.wrong = "unknown option " + arg;
     } else {
       rest.push_back(arg);
     }

@@ -15,7 +15,7 @@ struct CommandLine {
   std::optional<std::string> dropFile;  // --drop-file: a file, or a folder holding door.sys
   bool dryRun = false;
   std::string tail;   // the arguments left once the options are taken, joined by spaces
-  std::string wrong;  // Wrong: the argument that is no option, or lacks its value
+  std::string wrong;  // Wrong: what is wrong ("unknown option --x", "--config needs a value")
 };
 
 /// Reads the arguments (without the program's name). "--help", "-h" and "/?"

@@ -171,10 +171,10 @@ Board LoadBoard(FileReader& files, const std::string& configPath, std::string& o
              (list->entries.size() == 1 ? " name\n" : " names\n");
     } else {
       out += "  lock-out list " + listPath +
-             " cannot be opened: taken as empty (every run says so, with tones)\n";
+             " not found: taken as empty (every run says so, with tones)\n";
     }
   } catch (const Failure& failure) {
-    out += "  lock-out list " + listPath + " cannot be read (" + failure.reason() +
+    out += "  lock-out list " + listPath + " cannot be opened or read (" + failure.reason() +
            "): the analyzer would stop there; taken as empty\n";
   }
   out += "  the analyzer reads " + Cp437ToUtf8(settings.dropFileDir + kDropFileName) + "\n";

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <optional>
 #include <random>
 
 #include "bulletin/bulletin_fixture.h"
@@ -103,6 +106,65 @@ TEST(CallTimeChartTest, LabelsBarsAndFiguresAreScaledToTheBusiestBand) {
     EXPECT_EQ(labelsDown, c.labelsDown) << c.what;
     EXPECT_EQ(chart.heights, c.heights) << c.what;
     EXPECT_EQ(chart.figures, c.figures) << c.what;
+  }
+}
+
+// floor(count × `factor` ÷ busiest) in whole-number arithmetic: a float is a
+// 24-bit whole number times a power of two. Empty when the quotient is 2^53
+// or more in size, where a double holds no longer every whole number.
+__extension__ using Wide = __int128;  // GCC's and Clang's, for the oracle alone
+
+std::optional<double> ExactFloor(float count, int factor, float busiest) {
+  int ec = 0;
+  int eb = 0;
+  auto mc = static_cast<Wide>(std::ldexp(std::frexp(count, &ec), 24)) * factor;
+  auto mb = static_cast<Wide>(std::ldexp(std::frexp(busiest, &eb), 24));
+  int shift = ec - eb;
+  if (shift > 60 || mb == 0) return std::nullopt;
+  Wide num = shift >= 0 ? mc << shift : mc;
+  Wide den = shift >= 0 ? mb : (shift < -90 ? 0 : mb << -shift);
+  if (den == 0) return count < 0 ? -1 : 0;  // beyond 2^-90 of a whole number
+  Wide q = num / den;
+  if (num % den != 0 && num < 0) --q;
+  if (q >= (static_cast<Wide>(1) << 53) || -q >= (static_cast<Wide>(1) << 53)) {
+    return std::nullopt;
+  }
+  return static_cast<double>(q);
+}
+
+TEST(CallTimeChartTest, ExactFloorAgreesWithWholeNumberArithmetic) {
+  // A huge negative counter over a small busiest count, once given one too many.
+  struct Case {
+    float count;
+    float busiest;
+  } known[] = {{-0x1.27034ap-38f, 0x1.3bc42cp-83f}, {-1e13f, 3}, {1e13f, 3}, {-1, 3}};
+  for (const Case& c : known) {
+    for (int factor : {8, 100}) {
+      std::optional<double> exact = ExactFloor(c.count, factor, c.busiest);
+      ASSERT_TRUE(exact);
+      EXPECT_EQ(FloorOfQuotient(static_cast<double>(c.count) * factor, c.busiest), *exact)
+          << c.count << " " << c.busiest;
+    }
+  }
+  std::mt19937 random(20250102);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  int compared = 0;
+  while (compared < 200000) {
+    // Counters of every size and sign; a busiest count within 2^40 of it.
+    float count = std::bit_cast<float>(bits(random));
+    float busiest = std::bit_cast<float>(bits(random) & 0x7fffffffu);
+    if (!std::isfinite(count) || !std::isnormal(busiest)) continue;
+    if (bits(random) % 2)
+      busiest = std::ldexp(
+          busiest, std::ilogb(count) - std::ilogb(busiest) - static_cast<int>(bits(random) % 40));
+    if (!std::isnormal(busiest)) continue;
+    for (int factor : {8, 100}) {
+      std::optional<double> exact = ExactFloor(count, factor, busiest);
+      if (!exact) continue;
+      ++compared;
+      ASSERT_EQ(FloorOfQuotient(static_cast<double>(count) * factor, busiest), *exact)
+          << std::hexfloat << count << " × " << factor << " ÷ " << busiest;
+    }
   }
 }
 

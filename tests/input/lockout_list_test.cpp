@@ -152,20 +152,56 @@ std::vector<ConsoleEvent> Announcement() {
           pause(20000)};
 }
 
-TEST(LockoutListTest, AListThatCannotBeOpenedIsAnnouncedAndEmpty) {
+TEST(LockoutListTest, OnlyAMissingListIsAnnouncedAndEmpty) {
   struct Case {
     const char* what;
     void (*setUp)(FakeFileSystem&);
   } cases[] = {
       {"missing file", [](FakeFileSystem& fs) { fs.AddDirectory("DATA"); }},
       {"missing directory", [](FakeFileSystem&) {}},
-      {"a directory of that name", [](FakeFileSystem& fs) { fs.AddDirectory(kListPath); }},
+      {"a file where the directory should be", [](FakeFileSystem& fs) { fs.AddFile("DATA", ""); }},
   };
   for (const Case& c : cases) {
     FakePlatform fake;
     c.setUp(fake.fs);
     EXPECT_TRUE(LoadLockoutList("DATA\\", fake.platform).entries.empty()) << c.what;
     EXPECT_EQ(fake.console.events, Announcement()) << c.what;
+  }
+}
+
+// A list that is there but cannot be opened would rank every caller it locks out.
+TEST(LockoutListTest, AListThatCannotBeOpenedStopsTheRunNamingIt) {
+  struct Case {
+    const char* what;
+    void (*setUp)(FakeFileSystem&);
+    std::string reason;
+  } cases[] = {
+      {"I/O error",
+       [](FakeFileSystem& fs) {
+         fs.AddFile(kListPath, "JOHN SMITH\r\n");
+         fs.faults.push_back({FsOp::Open, 1, false, FaultError::IoError});
+       },
+       "Input/output error"},
+      {"permission denied",
+       [](FakeFileSystem& fs) {
+         fs.AddFile(kListPath, "JOHN SMITH\r\n");
+         fs.faults.push_back({FsOp::Open, 1, false, FaultError::AccessDenied});
+       },
+       "Permission denied"},
+      {"a directory of that name", [](FakeFileSystem& fs) { fs.AddDirectory(kListPath); },
+       "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform fake;
+    c.setUp(fake.fs);
+    try {
+      LoadLockoutList("DATA\\", fake.platform);
+      ADD_FAILURE() << c.what << ": no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.reason(), c.reason) << c.what;
+      EXPECT_EQ(failure.path(), kListPath) << c.what;
+    }
+    EXPECT_TRUE(fake.console.events.empty()) << c.what;
   }
 }
 

@@ -59,13 +59,14 @@ TEST(CommandLineTest, UnknownOptionsAndMissingValuesAreWrong) {
     std::vector<std::string> args;
     std::string wrong;
   } cases[] = {
-      {{"--x"}, "--x"},
-      {{"--help", "--colour"}, "--colour"},
-      {{"--dry-run=yes"}, "--dry-run=yes"},
-      {{"--configs", "a"}, "--configs"},
-      {{"/RT", "--config"}, "--config"},
-      {{"--drop-file"}, "--drop-file"},
-      {{"--Help"}, "--Help"},
+      {{"--x"}, "unknown option --x"},
+      {{"--help", "--colour"}, "unknown option --colour"},
+      {{"--dry-run=yes"}, "unknown option --dry-run=yes"},
+      {{"--configs", "a"}, "unknown option --configs"},
+      {{"/RT", "--config"}, "--config needs a value"},
+      {{"--drop-file"}, "--drop-file needs a value"},
+      {{"--dry-run", "--drop-file"}, "--drop-file needs a value"},
+      {{"--Help"}, "unknown option --Help"},
   };
   for (const Case& c : cases) {
     CommandLine line = ParseCommandLine(c.args);
@@ -91,7 +92,7 @@ TEST(CommandLineTest, AnswersThatTouchNothing) {
       {{"/RT", "--config"},
        kExitFailure,
        "",
-       "kst3x: unknown option --config\nTry 'kst3x --help'.\n"},
+       "kst3x: --config needs a value\nTry 'kst3x --help'.\n"},
   };
   for (const Case& c : cases) {
     FakePlatform fake;

@@ -200,12 +200,12 @@ std::string WithoutSuffix(const std::string& key) {
                                          : key;
 }
 
-// Whether the run absorbs this failure by design: the lock (a warning), the
-// lock-out list's open (the announcement), and a bulletin whose directory
-// takes no new temporary while the bulletin exists (rewritten in place).
+// Whether the run absorbs this failure by design: the lock (a warning) and a
+// bulletin whose directory takes no new temporary while the bulletin exists
+// (rewritten in place). A lock-out list that is there but cannot be opened
+// stops the run like any other input.
 bool Absorbed(const Sweep::Faulted& f, const Sweep& sweep, const Board& start) {
   if (f.key.empty()) return true;
-  if (f.op == FsOp::Open && f.key == kLockout) return true;
   std::string target = WithoutSuffix(f.key);
   return f.op == FsOp::Create && sweep.Errno() == EACCES && target.starts_with(kBulletinDir) &&
          start.files.count(target);
@@ -280,10 +280,13 @@ TEST_P(FaultSweepTest, EveryFileIsOldOrNewWhicheverOperationFails) {
       EXPECT_NE(fake.console.err.find("kst3x: warning: cannot lock data directory"),
                 std::string::npos);
     }
+    // The lock-out list is announced only where there is none, never for a fault.
+    bool listFaulted = false;
     for (const Sweep::Faulted& f : sweep.faulted) {
-      if (f.op == FsOp::Open && f.key == kLockout) {
-        EXPECT_NE(fake.console.out.find("Lock out list KST3X.LST not found."), std::string::npos);
-      }
+      listFaulted = listFaulted || (f.op == FsOp::Open && f.key == kLockout);
+    }
+    if (fake.console.out.find("Lock out list KST3X.LST not found.") != std::string::npos) {
+      EXPECT_FALSE(start.files.count(kLockout) || listFaulted);
     }
     ExpectOldOrNew(fake.fs.files, start, clean, call);
 
@@ -318,8 +321,6 @@ const char* kPersistenceNames[] = {"Once", "FromThenOn"};
 void PrintTo(Persistence p, std::ostream* os) {
   *os << kPersistenceNames[static_cast<int>(p)];
 }
-
-const char* kLockoutPath = "DATA\\KST3X.LST";
 
 // The program path call `i` works on: its own, or for a look at a path or a
 // listing, that of the open, replacement or creation resolving it.
@@ -475,21 +476,12 @@ TEST_P(WrappedSweepTest, EveryFileIsOldOrNewWhicheverCallFails) {
     const FaultyFileSystem::Call& failed = calls[last];
     SCOPED_TRACE(testing::Message() << FsCallName(failed.kind) << " " << failed.path);
     std::string path = ProgramPathOf(calls, last);
-    bool lockout = UpperAscii(path) == UpperAscii(kLockoutPath);
-    if (lockout) {
-      // A lock-out list that cannot be opened is announced; a torn one stops the run.
-      EXPECT_EQ(status, failed.kind == FsCall::Read ? kExitFailure : kExitOk) << fake.console.err;
-    } else {
-      EXPECT_EQ(status, kExitFailure) << fake.console.err;
-    }
-    if (status == kExitFailure) {
-      // A folder that cannot be listed fails with the listing's error too.
-      EXPECT_TRUE(fake.console.err.ends_with("kst3x: " + std::string(std::strerror(EIO)) + ": " +
-                                             path + "\n"))
-          << fake.console.err;
-    } else if (lockout) {
-      EXPECT_NE(fake.console.out.find("Lock out list KST3X.LST not found."), std::string::npos);
-    }
+    // The lock-out list too: only a missing one is announced and taken as empty.
+    EXPECT_EQ(status, kExitFailure) << fake.console.err;
+    // A folder that cannot be listed fails with the listing's error too.
+    EXPECT_TRUE(fake.console.err.ends_with("kst3x: " + std::string(std::strerror(EIO)) + ": " +
+                                           path + "\n"))
+        << fake.console.err;
     ExpectOldOrNew(swept.files, start, clean, call);
 
     EXPECT_FALSE(AnyTemporary(rerun(fake)));

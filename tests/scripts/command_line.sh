@@ -27,7 +27,11 @@ for args in "--help" "-h" "/?" "/RT -h" "--version" "--x" "--config" "/RT --drop
     --x | --config | "/RT --drop-file")
       [ "$rc" = 255 ] || fail "$args: status $rc"
       [ -s "$scratch/out" ] && fail "$args: printed on standard output: $(cat "$scratch/out")"
-      want="kst3x: unknown option ${args##* }"$'\n'"Try 'kst3x --help'."
+      case $args in
+        --x) want="kst3x: unknown option --x" ;;
+        *) want="kst3x: ${args##* } needs a value" ;;
+      esac
+      want="$want"$'\n'"Try 'kst3x --help'."
       [ "$(cat "$scratch/err")" = "$want" ] || fail "$args: $(cat "$scratch/err")"
       ;;
     *)

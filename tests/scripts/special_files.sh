@@ -48,8 +48,9 @@ run "/dev/zero as the call-time file" 255 'kst3x: Not a regular file: data\kstti
 
 fresh_board
 rm data/KST3X.LST && mkfifo data/KST3X.LST
-run "a pipe as the lock-out list" 0 ''
-grep -q 'Lock out list KST3X.LST not found' out.txt || fail "the lock-out pipe was not announced"
+cp data/kstcalls.txt calls.before
+run "a pipe as the lock-out list" 255 'kst3x: Not a regular file: data\KST3X.LST'
+cmp -s data/kstcalls.txt calls.before || fail "a caller was ranked past an unreadable lock-out list"
 [ -p data/KST3X.LST ] || fail "the lock-out pipe was replaced"
 
 fresh_board

@@ -48,12 +48,16 @@ chmod 0755 bull
 [ "$rc" = 255 ] || fail "unlistable bulletin folder: status $rc: $(cat ../err.txt)"
 grep -qxF 'kst3x: Permission denied: bull/f' ../err.txt || fail "bulletin folder: $(cat ../err.txt)"
 
-# The lock-out list in another case in an unlistable folder: announced, and the run goes on.
+# The lock-out list in another case in an unlistable folder: it may be there,
+# so the run stops naming it rather than rank the callers it locks out.
 moved_board
 for f in data/KST*.TXT; do mv "$f" "data/$(basename "$f" | tr A-Z a-z)"; done
 mv data/KST3X.LST data/kst3x.lst
 chmod 0333 data
-run || fail "lock-out list in an unlistable folder: status $?: $(cat ../err.txt)"
+run; rc=$?
 chmod 0755 data
-grep -q 'Lock out list KST3X.LST not found' ../out.txt || fail "the lock-out list was not announced"
+[ "$rc" = 255 ] || fail "lock-out list in an unlistable folder: status $rc: $(cat ../err.txt)"
+grep -qxF 'kst3x: Permission denied: data\KST3X.LST' ../err.txt ||
+  fail "lock-out list in an unlistable folder: $(cat ../err.txt)"
+grep -q 'Lock out list KST3X.LST not found' ../out.txt && fail "the lock-out list was taken as missing"
 echo ok

@@ -69,7 +69,7 @@ TEST(DropDoctorTest, ExplainsEachKindOfDropFile) {
        kDropRanked,
        {"  52 lines, CR LF line ends\n",
         "  line 1 \"YES\": local callers are counted, in the call-time chart only\n",
-        "  lock-out list DATA\\KST3X.LST cannot be opened: taken as empty",
+        "  lock-out list DATA\\KST3X.LST not found: taken as empty",
         "  the analyzer reads NODE1\\door.sys\n",
         "  line  2  baud              \"38400\" -> \"   38400\"\n",
         "  line 10  name              \"JOHN SMITH\" -> \"JOHN SMITH···············\"\n",
