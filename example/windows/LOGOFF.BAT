@@ -4,4 +4,4 @@ rem is still there. kst3x reads kst3x.cfg in the current folder: go there first.
 D:
 cd \BBS\NODE1
 D:\KST3X\kst3x.exe >> D:\BBS\LOGS\KST3X.LOG 2>&1
-if errorlevel 1 echo kst3x failed, see the line above >> D:\BBS\LOGS\KST3X.LOG
+if %ERRORLEVEL% NEQ 0 echo kst3x failed, see the line above >> D:\BBS\LOGS\KST3X.LOG

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The logoff batch file of docs/hosts.md, with drive letters, run by wine's
 # cmd on a board on drive D: counts the caller, and reports a failed run in
-# the log.
+# the log, a negative exit code included.
 set -u
 build=$1
 top=$2
@@ -34,4 +34,15 @@ mv "$scratch/BBS/DISPLAY" "$scratch/BBS/GONE"
 logoff
 grep -q 'kst3x: Path not found: D:\\BBS\\DISPLAY\\TIMES.BBS' "$log" || fail "no reason: $(cat "$log")"
 grep -q 'kst3x failed, see the line above' "$log" || fail "failure not reported: $(cat "$log")"
+
+# A crash or Ctrl-C ends the program with a negative code, which the batch
+# file's test must report too ("if errorlevel 1" takes it for success).
+for code in -1073741819 -1073741510; do
+  : >"$log"
+  sed 's/^D:\\KST3X\\kst3x\.exe /cmd \/c exit '"$code"' /' "$top/example/windows/LOGOFF.BAT" \
+    >"$scratch/BBS/LOGOFF.BAT"
+  grep -q "exit $code" "$scratch/BBS/LOGOFF.BAT" || fail "the batch file has no kst3x line to replace"
+  logoff
+  grep -q 'kst3x failed, see the line above' "$log" || fail "exit code $code not reported"
+done
 echo ok
