@@ -34,7 +34,7 @@ struct HostOptions {
   LongValueRule longValues{};
   DropFileText dropFileText{};
   LocalWhen localWhen{};
-  std::vector<SpeedLabel> speedLabels;
+  SpeedLabels speedLabels;
 
   bool operator==(const HostOptions&) const = default;
 };

@@ -54,16 +54,16 @@ bool IsLocalPort(std::string_view portLine) {
   return port == "COM0" || port == "COM0:";
 }
 
-std::optional<std::string> FindSpeedLabel(const std::vector<SpeedLabel>& labels,
-                                          std::string_view speedLine) {
+std::string SpeedKey(std::string_view digits) {
+  return digits.empty() ? std::string() : std::string(WithoutLeadingZeros(digits));
+}
+
+std::optional<std::string> FindSpeedLabel(const SpeedLabels& labels, std::string_view speedLine) {
   std::string_view speed = TrimSpaces(speedLine);
   if (!AllDigits(speed)) return std::nullopt;
-  for (auto it = labels.rbegin(); it != labels.rend(); ++it) {
-    if (AllDigits(it->speed) && WithoutLeadingZeros(it->speed) == WithoutLeadingZeros(speed)) {
-      return it->label;
-    }
-  }
-  return std::nullopt;
+  auto found = labels.find(WithoutLeadingZeros(speed));
+  if (found == labels.end()) return std::nullopt;
+  return found->second;
 }
 
 std::string SpeedLabelField(std::string_view label) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,18 +40,16 @@ bool IsLocalPort(std::string_view portLine);
 /// The most characters a speed's label may have: the width of `baud`.
 inline constexpr std::size_t kSpeedLabelWidth = kBaudWidth;
 
-/// A text shown in the speed column for calls at one speed.
-struct SpeedLabel {
-  std::string speed;  // digits
-  std::string label;  // at most kSpeedLabelWidth characters
+/// The texts shown in the speed column, by speed: its digits without leading
+/// zeros (SpeedKey), so a speed has one label however often it is given.
+using SpeedLabels = std::map<std::string, std::string, std::less<>>;
 
-  bool operator==(const SpeedLabel&) const = default;
-};
+/// A speed in digits as SpeedLabels holds it: without leading zeros ("0" for zero).
+std::string SpeedKey(std::string_view digits);
 
 /// The label for a call whose line 2, blanks trimmed, is one of the labelled
-/// speeds (leading zeros aside); none otherwise. A later entry wins.
-std::optional<std::string> FindSpeedLabel(const std::vector<SpeedLabel>& labels,
-                                          std::string_view speedLine);
+/// speeds (leading zeros aside); none otherwise.
+std::optional<std::string> FindSpeedLabel(const SpeedLabels& labels, std::string_view speedLine);
 
 /// `label` right-aligned in the eight characters of `baud`.
 std::string SpeedLabelField(std::string_view label);

@@ -38,12 +38,13 @@ bool IsName(std::string_view text, std::size_t maxLength) {
   return true;
 }
 
-// A text as a message quotes it; an absurd value is shown by its start only.
-std::string Quoted(std::string_view text) {
+// A text as a message quotes it; an absurd value is shown by its start only,
+// as is one the line held more of than was kept (`more`).
+std::string Quoted(std::string_view text, bool more = false) {
   constexpr std::size_t kShown = 60;
   std::string quoted = "\"";
   quoted += Cut(text, kShown);
-  if (text.size() > kShown) quoted += "...";
+  if (text.size() > kShown || more) quoted += "...";
   quoted += "\"";
   return quoted;
 }
@@ -67,13 +68,46 @@ std::size_t IndexOf(const std::vector<std::string_view>& words, std::string_view
   return words.size();
 }
 
-std::string Refusal(const OptionRow& row, std::string_view takes, std::string_view given) {
+std::string Refusal(const OptionRow& row, std::string_view takes, std::string_view given,
+                    bool more = false) {
   std::string problem(row.name);
   problem += " takes ";
   problem += takes;
   problem += ", not ";
-  problem += Quoted(given);
+  problem += Quoted(given, more);
   return problem;
+}
+
+// What the row takes before its "=", as its refusal says it.
+std::string ArgumentTakes(const OptionRow& row) {
+  switch (row.argument) {
+    case OptionArgument::None:
+      return "nothing before \"=\"";
+    case OptionArgument::Speed:
+      return "a speed in digits before \"=\"";
+    case OptionArgument::DriveLetter:
+      return "a drive letter before \"=\"";
+    case OptionArgument::FormatName:
+      return "a format name (" + Alternatives(row.argumentValues) + ") before \"=\"";
+  }
+  return "";
+}
+
+// What the row takes after its "=", as its refusal says it.
+std::string ValueTakes(const OptionRow& row) {
+  switch (row.kind) {
+    case OptionValueKind::OneOf:
+    case OptionValueKind::ListOf:
+      return Alternatives(row.values);
+    case OptionValueKind::Number:
+      return "a whole number from " + std::to_string(row.minimum) + " to " +
+             std::to_string(row.maximum);
+    case OptionValueKind::Text:
+      return "a text of 1 to " + std::to_string(row.maxLength) + " characters";
+    case OptionValueKind::Name:
+      return "1 to " + std::to_string(row.maxLength) + " letters, digits, \"_\" or \"-\"";
+  }
+  return "";
 }
 
 // Checks the argument; returns the problem, or "" with `value.argument` set.
@@ -81,30 +115,29 @@ std::string CheckArgument(const OptionRow& row, std::string_view given, OptionVa
   switch (row.argument) {
     case OptionArgument::None:
       if (given.empty()) return "";
-      return Refusal(row, "nothing before \"=\"", given);
+      break;
     case OptionArgument::Speed:
       if (IsDigits(given)) {
         value.argument = std::string(given);
         return "";
       }
-      return Refusal(row, "a speed in digits before \"=\"", given);
+      break;
     case OptionArgument::DriveLetter:
       if (given.size() == 1 && IsLetter(given[0])) {
         value.argument = UpperAscii(given);
         return "";
       }
-      return Refusal(row, "a drive letter before \"=\"", given);
+      break;
     case OptionArgument::FormatName: {
       std::size_t i = IndexOf(row.argumentValues, given);
       if (i < row.argumentValues.size()) {
         value.argument = std::string(row.argumentValues[i]);
         return "";
       }
-      return Refusal(row, "a format name (" + Alternatives(row.argumentValues) + ") before \"=\"",
-                     given);
+      break;
     }
   }
-  return "";
+  return Refusal(row, ArgumentTakes(row), given);
 }
 
 std::string CheckList(const OptionRow& row, std::string_view given, OptionValue& value) {
@@ -117,7 +150,7 @@ std::string CheckList(const OptionRow& row, std::string_view given, OptionValue&
     start = end + 1;
     if (word.empty()) continue;
     std::size_t i = IndexOf(row.values, word);
-    if (i == row.values.size()) return Refusal(row, Alternatives(row.values), word);
+    if (i == row.values.size()) return Refusal(row, ValueTakes(row), word);
     chosen[i] = true;
   }
   for (std::size_t i = 0; i < chosen.size(); ++i) {
@@ -135,10 +168,7 @@ std::string CheckNumber(const OptionRow& row, std::string_view given, OptionValu
       return "";
     }
   }
-  return Refusal(
-      row,
-      "a whole number from " + std::to_string(row.minimum) + " to " + std::to_string(row.maximum),
-      given);
+  return Refusal(row, ValueTakes(row), given);
 }
 
 // Checks the value; returns the problem, or "" with `value` filled in.
@@ -147,7 +177,7 @@ std::string CheckValue(const OptionRow& row, std::string_view given, OptionValue
   switch (row.kind) {
     case OptionValueKind::OneOf: {
       std::size_t i = IndexOf(row.values, given);
-      if (i == row.values.size()) return Refusal(row, Alternatives(row.values), given);
+      if (i == row.values.size()) return Refusal(row, ValueTakes(row), given);
       value.choice = i;
       value.text = std::string(row.values[i]);
       return "";
@@ -158,27 +188,41 @@ std::string CheckValue(const OptionRow& row, std::string_view given, OptionValue
       return CheckNumber(row, given, value);
     case OptionValueKind::Text:
       if (!given.empty() && given.size() <= row.maxLength) return "";
-      return Refusal(row, "a text of 1 to " + std::to_string(row.maxLength) + " characters", given);
+      return Refusal(row, ValueTakes(row), given);
     case OptionValueKind::Name:
       if (IsName(given, row.maxLength)) return "";
-      return Refusal(
-          row, "1 to " + std::to_string(row.maxLength) + " letters, digits, \"_\" or \"-\"", given);
+      return Refusal(row, ValueTakes(row), given);
   }
   return "";
 }
 
 }  // namespace
 
-OptionLineResult ParseOptionLine(std::string_view text, std::span<const OptionRow> table) {
+OptionLineResult ParseOptionLine(std::string_view text, std::span<const OptionRow> table,
+                                 LineBeyond beyond) {
   OptionLineResult result;
   std::string_view rest = TrimBlanks(text);
   std::size_t nameEnd = 0;
   while (nameEnd < rest.size() && !IsBlank(rest[nameEnd]) && rest[nameEnd] != '=') ++nameEnd;
   std::size_t equals = rest.find('=');
-  const OptionRow* row = FindOption(table, rest.substr(0, nameEnd));
-  if (row == nullptr || equals == std::string_view::npos) return result;
+  // A name the kept text cuts short names no option: none is that long.
+  bool named = nameEnd < rest.size() || beyond == LineBeyond::Nothing;
+  const OptionRow* row = named ? FindOption(table, rest.substr(0, nameEnd)) : nullptr;
+  if (row == nullptr) return result;
+  if (equals == std::string_view::npos && beyond != LineBeyond::Equals) return result;
 
   result.row = row;
+  if (beyond != LineBeyond::Nothing) {
+    // Longer than any value could be: refused as the value, or as the
+    // argument when even the "=" lies past the kept text, before anything
+    // is counted, like any value the option does not take.
+    result.kind = OptionLineResult::Invalid;
+    result.problem =
+        equals == std::string_view::npos
+            ? Refusal(*row, ArgumentTakes(*row), TrimBlanks(rest.substr(nameEnd)), true)
+            : Refusal(*row, ValueTakes(*row), TrimBlanks(rest.substr(equals + 1)), true);
+    return result;
+  }
   std::string_view argument = TrimBlanks(rest.substr(nameEnd, equals - nameEnd));
   std::string_view value = TrimBlanks(rest.substr(equals + 1));
   result.problem = CheckArgument(*row, argument, result.value);

@@ -23,8 +23,19 @@ struct OptionLineResult {
   std::string problem;             // Invalid: `CallTime takes line45, line44 or clock, not "noon"`
 };
 
-/// Reads `text`, a line with its comment and trailing spaces already removed.
-OptionLineResult ParseOptionLine(std::string_view text, std::span<const OptionRow> table);
+/// What a line held past the text kept of it (before its comment).
+enum class LineBeyond {
+  Nothing,  // the text is the whole line
+  More,     // more, and the text holds the line's first "=" if it has one
+  Equals,   // more, with the line's first "=" among it
+};
+
+/// Reads `text`, a line with its comment and trailing spaces already removed,
+/// or the first kOptionLineKeep bytes of a longer one (`beyond` says which).
+/// A line that names an option, holds an "=" and is longer than kept is
+/// Invalid: no value or argument is that long.
+OptionLineResult ParseOptionLine(std::string_view text, std::span<const OptionRow> table,
+                                 LineBeyond beyond = LineBeyond::Nothing);
 
 /// The longest value kept of a line; longer option values are refused.
 inline constexpr std::size_t kOptionLineKeep = 8192;

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "input/host_values.h"
 #include "input/settings.h"
 #include "text/fields.h"
 
@@ -120,10 +121,8 @@ const std::vector<OptionRow>& Rows() {
        .valueName = "TEXT",
        .defaultValue = "the speed",
        .help = "the text the Last Ten speed column shows for calls at that speed",
-       .land =
-           [](Settings& s, const OptionValue& v) {
-             s.host.speedLabels.push_back({v.argument, v.text});
-           }},
+       .land = [](Settings& s,
+                  const OptionValue& v) { s.host.speedLabels[SpeedKey(v.argument)] = v.text; }},
       {.name = "Formats",
        .kind = OptionValueKind::ListOf,
        .values = FormatsWords(),

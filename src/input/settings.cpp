@@ -1,8 +1,10 @@
 #include "input/settings.h"
 
 #include <algorithm>
+#include <map>
 
 #include "base/failure.h"
+#include "input/host_values.h"
 #include "input/option_lines.h"
 #include "input/twin_names.h"
 #include "platform/text_file.h"
@@ -41,13 +43,48 @@ void NoteIgnored(int number, std::string_view text, Settings& s) {
   s.ignoredLines.push_back({number, std::string(Cut(text, kIgnoredLineShown))});
 }
 
+// What a line held past its kept text, before its comment.
+LineBeyond Beyond(const TextLine& line) {
+  if (line.valueTrimmedLength <= line.kept.size()) return LineBeyond::Nothing;
+  bool equalsBeyond = line.watchedAt != std::string::npos && line.watchedAt >= line.kept.size();
+  return equalsBeyond ? LineBeyond::Equals : LineBeyond::More;
+}
+
+// The option a line sets: its name, and for an option set per argument
+// (Speed, Drive, FormatExtension) the argument as the option compares it.
+std::string OptionKey(const OptionLineResult& read) {
+  std::string key(read.row->name);
+  if (read.row->argument != OptionArgument::None) {
+    key += ' ';
+    key += read.row->argument == OptionArgument::Speed ? SpeedKey(read.value.argument)
+                                                       : read.value.argument;
+  }
+  return key;
+}
+
+// Records the line that sets an option, in place of an earlier line setting
+// the same one: the last line wins, and a file repeating a line millions of
+// times costs one entry. `where` finds an option's entry.
+void NoteOption(int number, const OptionLineResult& read, std::map<std::string, std::size_t>& where,
+                Settings& s) {
+  ReadOptionLine line{number, std::string(read.row->name), read.argumentText, read.valueText};
+  auto [at, added] = where.try_emplace(OptionKey(read), s.optionLines.size());
+  if (added) {
+    s.optionLines.push_back(std::move(line));
+  } else {
+    s.optionLines[at->second] = std::move(line);
+    ++s.replacedOptionLines;
+  }
+}
+
 // Lines 12 on. An option's value is bounded, so a line is kept only as far
-// as any value could reach; a longer one is refused by the value's check.
+// as any value could reach; a longer one is refused as the value would be.
 void ReadOptionLines(DosTextReader& reader, std::span<const OptionRow> table, Settings& s) {
+  std::map<std::string, std::size_t> where;
   TextLine line;
-  for (int number = 12; reader.ReadLine(line, KeepRule{kOptionLineKeep, ';'}); ++number) {
+  for (int number = 12; reader.ReadLine(line, KeepRule{kOptionLineKeep, ';', '='}); ++number) {
     std::string_view text = TrimRightSpaces(line.kept);
-    OptionLineResult read = ParseOptionLine(text, table);
+    OptionLineResult read = ParseOptionLine(text, table, Beyond(line));
     switch (read.kind) {
       case OptionLineResult::Ignored:
         if (TrimLeftSpaces(text).find_first_not_of('\t') != std::string_view::npos) {
@@ -58,11 +95,12 @@ void ReadOptionLines(DosTextReader& reader, std::span<const OptionRow> table, Se
         throw Failure(reader.path() + " line " + std::to_string(number) + ": " + read.problem, "");
       case OptionLineResult::Option:
         read.row->land(s, read.value);
-        s.optionLines.push_back(
-            {number, std::string(read.row->name), read.argumentText, read.valueText});
+        NoteOption(number, read, where, s);
         break;
     }
   }
+  std::sort(s.optionLines.begin(), s.optionLines.end(),
+            [](const ReadOptionLine& a, const ReadOptionLine& b) { return a.line < b.line; });
 }
 
 }  // namespace

@@ -77,9 +77,11 @@ struct Settings {
 
   // What the file held, for reports.
   std::string path;                               // as given
-  std::vector<ReadOptionLine> optionLines;        // in file order, repeats included
+  std::vector<ReadOptionLine> optionLines;        // the line that took effect of each option
+                                                  // (and argument), in file order
   std::vector<IgnoredSettingsLine> ignoredLines;  // the first kIgnoredLinesKept
   std::size_t moreIgnoredLines = 0;               // ignored beyond those
+  std::size_t replacedOptionLines = 0;            // option lines a later line replaced
 
   bool operator==(const Settings&) const = default;
 };

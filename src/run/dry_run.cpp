@@ -48,6 +48,10 @@ void ReportSettings(const Settings& s, std::string& out) {
   if (s.moreIgnoredLines > 0) {
     out += "  and " + std::to_string(s.moreIgnoredLines) + " more ignored lines\n";
   }
+  if (s.replacedOptionLines > 0) {
+    out += "  and " + std::to_string(s.replacedOptionLines) +
+           " option lines replaced by a later line of the same option\n";
+  }
 }
 
 void ReportCaller(const RunState& state, std::string& out) {

@@ -85,6 +85,10 @@ void DosTextReader::TakeText(std::size_t end, TextLine& line, KeepRule keep, boo
     }
     std::size_t last = TrimRightSpaces(std::string_view(text, valueEnd)).size();
     if (last > 0) line.valueTrimmedLength = line.length + last;
+    if (keep.watch >= 0 && line.watchedAt == std::string::npos) {
+      std::size_t at = FindIn(text, 0, valueEnd, static_cast<char>(keep.watch));
+      if (at < valueEnd) line.watchedAt = line.length + at;
+    }
   }
   line.length += n;
   pos_ = end;

@@ -23,12 +23,16 @@ struct TextLine {
   // The same for the line up to the KeepRule's stop byte (the whole line
   // without one), however little of it was kept.
   std::size_t valueTrimmedLength = 0;
+  // Where the KeepRule's watched byte first stands before the stop byte,
+  // however little of the line was kept; npos when it does not.
+  std::size_t watchedAt = std::string::npos;
 };
 
 /// How much of a line to keep.
 struct KeepRule {
   std::size_t maxBytes = std::numeric_limits<std::size_t>::max();
   int stopAt = -1;  // a byte value at which keeping stops (the settings' ';'); -1 for none
+  int watch = -1;   // a byte value looked for before the stop byte, kept or not; -1 for none
 };
 
 /// How a file's lines ended, for diagnostics.

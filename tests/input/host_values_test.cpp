@@ -69,12 +69,13 @@ TEST(HostValuesTest, OnlyComZeroIsALocalPort) {
 }
 
 TEST(HostValuesTest, SpeedLabelsMatchTheSpeedAsANumber) {
-  std::vector<SpeedLabel> labels = {{"38400", "Telnet"}, {"57600", "SSH"}, {"38400", "Net"}};
+  SpeedLabels labels = {{"38400", "Telnet"}, {"57600", "SSH"}};
+  labels[SpeedKey("038400")] = "Net";
   struct Case {
     const char* speedLine;
     std::optional<std::string> label;
   } cases[] = {
-      {"38400", "Net"},  // a later line wins
+      {"38400", "Net"},  // a later label of the same speed wins
       {"  57600 ", "SSH"},    {"057600", "SSH"},
       {"2400", std::nullopt}, {"38400 baud", std::nullopt},
       {"", std::nullopt},     {"0", std::nullopt},

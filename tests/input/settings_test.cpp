@@ -1,5 +1,7 @@
 #include "input/settings.h"
 
+#include "input/option_lines.h"
+
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
@@ -71,6 +73,72 @@ TEST(LoadSettingsTest, CommentsTrimmingAndSeparators) {
   }
 }
 
+// Options set per argument keep one entry per argument, in the order of the
+// lines that took effect; a speed is the same however many zeros lead it.
+TEST(LoadSettingsTest, OneEntryPerOptionAndArgument) {
+  Settings s =
+      LoadFrom(BoardSettings() +
+               DosLines({"Speed 38400 = Telnet", "Drive c = /a", "FormatExtension ans = A1",
+                         "Speed 0 = Local", "Speed 038400 = Net", "Drive C = /b", "Formats = ans",
+                         "FormatExtension ANS = A2", "Drive D = /d", "Speed 00 = Console"}));
+  std::vector<std::string> shown;
+  for (const ReadOptionLine& line : s.optionLines) {
+    shown.push_back(std::to_string(line.line) + " " + line.name + " " + line.argument + " " +
+                    line.value);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"16 Speed 038400 Net", "17 Drive C /b",
+                                             "18 Formats  ans", "19 FormatExtension ANS A2",
+                                             "20 Drive D /d", "21 Speed 00 Console"}));
+  EXPECT_EQ(s.replacedOptionLines, 4u);
+  EXPECT_EQ(s.host.speedLabels, (SpeedLabels{{"0", "Console"}, {"38400", "Net"}}));
+  EXPECT_EQ(s.drives.Folder('C'), "/b");
+  EXPECT_EQ(s.formats.extensions.at(BulletinFormat::Ans), "A2");
+}
+
+// A line longer than any value could be is refused as an invalid value of
+// its option, the start of what it holds quoted, never cut into a shorter
+// value or taken for a line that names no option.
+TEST(LoadSettingsTest, OverLongOptionLinesAreRefusedAsTheirValue) {
+  const std::string huge(100'000'000, '1');
+  const std::string formats = [] {
+    std::string list = "Formats = ";
+    while (list.size() < kOptionLineKeep + 10) list += "ans, ";
+    return list;
+  }();
+  struct Case {
+    std::string line;
+    std::string problem;
+  } cases[] = {
+      {formats, "Formats takes ans, utf8ans, asc, pipe, pcb, ctrla, html or json, not \"" +
+                    formats.substr(10, 60) + "...\""},
+      {"Speed 38400 = " + huge,
+       "Speed takes a text of 1 to 8 characters, not \"" + huge.substr(0, 60) + "...\""},
+      {"Speed " + huge + " = Telnet",
+       "Speed takes a speed in digits before \"=\", not \"" + huge.substr(0, 60) + "...\""},
+      {"FormatExtension " + std::string(9000, 'a') + " = X",
+       "FormatExtension takes a format name (ans, utf8ans, asc, pipe, pcb or ctrla) before "
+       "\"=\", not \"" +
+           std::string(60, 'a') + "...\""},
+      {"LockWait = " + std::string(9000, '0') + "5",
+       "LockWait takes a whole number from 0 to 3600, not \"" + std::string(60, '0') + "...\""},
+  };
+  for (const Case& c : cases) {
+    try {
+      LoadFrom(BoardSettings() + "LockWait = 5\r\n" + c.line + "\r\n");
+      ADD_FAILURE() << c.problem << ": accepted";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.reason(), "kst3x.cfg line 13: " + c.problem);
+    }
+  }
+  // Past the kept bytes without an "=", or with one only in its comment, a
+  // line is text, as a short one is.
+  for (const std::string& line : {"Speed " + huge, "Speed " + huge + " ; = x"}) {
+    Settings s = LoadFrom(BoardSettings() + line + "\r\n");
+    ASSERT_EQ(s.ignoredLines.size(), 1u);
+    EXPECT_TRUE(s.optionLines.empty());
+  }
+}
+
 TEST(LoadSettingsTest, AcceptsLfOnlyAndIgnoresWhatFollowsLineEleven) {
   Settings s = LoadFrom("NO\nDATA\nNODE\na\nb\nc\nd\ne\nf\ng\nh\ntwelfth\nthirteenth");
   EXPECT_EQ(s.localCallsFlag, "NO");
@@ -83,13 +151,12 @@ TEST(LoadSettingsTest, OptionLinesTakeEffectTheLastOneWinning) {
                DosLines({"", "; LockWait = 1", "LockWait = 5   ; short", "Notes follow",
                          "lockwait=7", "\t ", "Colour = yes", "LockWait 9", "LOCKWAIT = 0012"}));
   EXPECT_EQ(s.lockWaitSeconds, 12);
-  ASSERT_EQ(s.optionLines.size(), 3u);
-  EXPECT_EQ(s.optionLines[0].line, 14);
+  // One entry per option: the line that took effect.
+  ASSERT_EQ(s.optionLines.size(), 1u);
+  EXPECT_EQ(s.optionLines[0].line, 20);
   EXPECT_EQ(s.optionLines[0].name, "LockWait");
-  EXPECT_EQ(s.optionLines[0].value, "5");
-  EXPECT_EQ(s.optionLines[1].line, 16);
-  EXPECT_EQ(s.optionLines[2].line, 20);
-  EXPECT_EQ(s.optionLines[2].value, "0012");
+  EXPECT_EQ(s.optionLines[0].value, "0012");
+  EXPECT_EQ(s.replacedOptionLines, 2u);
   ASSERT_EQ(s.ignoredLines.size(), 3u);
   EXPECT_EQ(s.ignoredLines[0].line, 15);
   EXPECT_EQ(s.ignoredLines[0].text, "Notes follow");
