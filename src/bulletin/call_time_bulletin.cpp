@@ -4,6 +4,7 @@
 #include "bulletin/call_time_chart.h"
 #include "display/encoders.h"
 #include "bulletin/frame.h"
+#include "bulletin/inert_text.h"
 #include "text/fields.h"
 
 namespace kst3x {
@@ -56,7 +57,11 @@ BulletinContent CallTimeBulletinContent(const TimeHistogram& histogram,
   lines.push_back(PercentLine(chart));
   lines.push_back(RuleLine());
   // Both lines are cut to the box when a hand-edited since-line is too long.
-  lines.push_back(CentredLine("Information compiled since " + histogram.sinceLine + "."));
+  // The since-line is read from a file, not typed by the sysop into the
+  // settings: like a caller's text it is made inert, so no code in it acts
+  // on a reader's terminal or the host, in any form.
+  lines.push_back(
+      CentredInertLine("Information compiled since " + MakeInert(histogram.sinceLine) + "."));
   lines.push_back(CentredLine("Statistics based on a total of " + histogram.totalText + " calls."));
   for (ContentLine& line : FrameFoot()) lines.push_back(std::move(line));
   return MakeContent(bulletinTitle, std::move(lines));

@@ -52,6 +52,14 @@ ContentLine CentredLine(std::string_view text) {
   return line;
 }
 
+ContentLine CentredInertLine(std::string_view text) {
+  ContentLine line{ColourRun(kBoxAttribute, std::string(1, kBoxVertical)),
+                   ColourRun(kFooterAttribute, CentreInBox(text))};
+  line.back().fromCaller = true;
+  Append(line, BoxEnd());
+  return line;
+}
+
 ContentLine IndentedLine(std::uint8_t attribute, std::string_view inner, bool fromCaller) {
   ContentLine line{ColourRun(kBoxAttribute, kBoxVertical + std::string("  ")),
                    ColourRun(attribute, std::string(inner))};

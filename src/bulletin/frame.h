@@ -57,6 +57,10 @@ ContentLine RuleLine();
 /// "│" + shadow. Codes in `text` are the sysop's and stay codes.
 ContentLine CentredLine(std::string_view text);
 
+/// The same for `text` already made inert (MakeInert), which holds no code:
+/// one run of text, marked as not the sysop's.
+ContentLine CentredInertLine(std::string_view text);
+
 /// "│  ", `inner` (71 characters) in `attribute`, "  │" + shadow.
 ContentLine IndentedLine(std::uint8_t attribute, std::string_view inner, bool fromCaller = false);
 

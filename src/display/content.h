@@ -24,7 +24,8 @@ struct ContentCode {
 struct ContentRun {
   ContentCode code;
   std::string text;
-  bool fromCaller = false;  // a caller's name or town, made inert; never the frame or a footer
+  bool fromCaller = false;  // a caller's name or town, or the since-line: made inert;
+                            // never the frame or a footer
   bool operator==(const ContentRun&) const = default;
 };
 

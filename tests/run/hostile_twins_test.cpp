@@ -1,6 +1,6 @@
-// Callers whose names and towns hold every host's code forms, counted with
-// every twin: no file any host may show keeps a caller's code live, and the
-// check passes each of them.
+// Callers whose names and towns hold every host's code forms, and a
+// since-line that holds them too, counted with every twin: no file any host
+// may show keeps such a code live, and the check passes each of them.
 #include <gtest/gtest.h>
 
 #include "display/encoders.h"
@@ -54,11 +54,22 @@ std::vector<std::string_view> Rows(std::string_view bytes) {
   return {lines.begin() + 6, lines.begin() + 16};
 }
 
+// A since-line of ksttimes.txt a hand (or another program) filled with
+// codes: an ANSI clear and colour, Ctrl-A, a heart code, PCBoard's and every
+// caller form. The call-time bulletin and its twins show none of them live.
+const std::string kHostileSince =
+    "\x1b[2J\x1b[5;31m\x01L\x03"
+    "1@CLS@|04@X4F%UN{PAUSE}|PA";
+const std::vector<std::string> kSinceForms = {"\x1b", "\x01", "\x03",    "@CLS@", "|04",
+                                              "@X4F", "%UN",  "{PAUSE}", "|PA"};
+
 // Counts the hostile callers on a board whose settings end in the option
 // lines `options`, then looks at every file written for the bulletins.
 void ExpectNoLiveCallerForm(const std::vector<std::string>& options) {
   FakePlatform fake;
   AddBoard(fake.fs);
+  fake.fs.AddFile("DATA\\ksttimes.txt", DosLines({" 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ",
+                                                  " 0 ", kHostileSince}));
   std::vector<std::string> lines = BoardSettingsLines();
   lines.insert(lines.end(), options.begin(), options.end());
   fake.fs.AddFile("kst3x.cfg", DosLines(lines));
@@ -87,6 +98,15 @@ void ExpectNoLiveCallerForm(const std::vector<std::string>& options) {
         for (const std::string& form : kCallerForms) {
           EXPECT_EQ(row.find(form), std::string_view::npos) << form << " live in " << row;
         }
+      }
+    }
+    if (!ranking) {
+      std::size_t since = bytes.find("compiled since");
+      ASSERT_NE(since, std::string::npos);
+      // Up to the line's own full stop, before the frame's codes.
+      std::string line = bytes.substr(since, bytes.find('.', since) - since);
+      for (const std::string& form : kSinceForms) {
+        EXPECT_EQ(line.find(form), std::string::npos) << "live in " << line;
       }
     }
     FileCheck check = CheckDisplayFile(bytes, format);

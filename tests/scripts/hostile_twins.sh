@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real kst3x asked for every twin by option lines, counting callers whose
-# names and towns hold every host's code forms: no file keeps one of them
-# live, and kst3x-view --check --config passes every file, each read by its
-# format.
+# names and towns, and a since-line of ksttimes.txt, hold every host's code
+# forms: no file keeps one of them live, and kst3x-view --check --config
+# passes every file, each read by its format.
 set -u
 . "$(dirname "$0")/lib.sh"
 bin=$1
@@ -25,6 +25,9 @@ count_hostile_callers() {
   printf '%s\r\n' 'Formats = ans, utf8ans, asc, pipe, pcb, ctrla' "$@" >>"$dir/kst3x.cfg"
   hostile_drop_file '|04EVIL|CL|PA' '@X4FTOWN' 1 >"$dir/node/DOOR.SYS"
   (cd "$dir" && "$bin" >out.txt 2>&1) || fail "$dir: first call: $(cat "$dir/out.txt")"
+  # A since-line of codes, carried by the next call into the call-time bulletins.
+  sed -i "9s/.*/$(printf '\033[2J\033[5;31m\001L\0031@CLS@|04@X4F%%UN{PAUSE}')\r/" \
+    "$dir/data/ksttimes.txt"
   hostile_drop_file 'CLS@' '%UN {PAUSE}' 2 >"$dir/node/DOOR.SYS"
   (cd "$dir" && "$bin" >out.txt 2>&1) || fail "$dir: second call: $(cat "$dir/out.txt")"
 }
@@ -41,7 +44,15 @@ expect_inert() {
       for ext in "" "$@"; do
         file=bull/$b${ext:+.$ext}
         [ -s "$file" ] || fail "$dir: no $file"
-        [ "$b" = f ] && continue
+        if [ "$b" = f ]; then
+          since=$(LC_ALL=C grep -a -o 'compiled since [^.]*' "$file")
+          [ -n "$since" ] || fail "$dir: no since-line in $file"
+          if printf '%s' "$since" | LC_ALL=C grep -qaF -e $'\033' -e $'\001' -e $'\003' \
+            -e '@CLS@' -e '|04' -e '@X4F' -e '%UN' -e '{PAUSE}'; then
+            fail "$dir: a code of the since-line is live in $file"
+          fi
+          continue
+        fi
         sed -n 7,16p "$file" | grep -q 'EVIL' || fail "$dir: $file does not show the caller"
         if sed -n 7,16p "$file" |
           LC_ALL=C grep -qF -e '|04' -e '|CL' -e '|PA' -e '@X4F' -e '%UN' -e '{PAUSE}' -e '@CLS@'
