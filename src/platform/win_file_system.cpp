@@ -18,8 +18,9 @@ namespace kst3x {
 
 namespace {
 
-// How long a destination that another program holds open (a node showing
-// the bulletin, a virus scanner) is waited for, and how often it is tried.
+// How long a file that another program holds open (a node showing the
+// bulletin, a virus scanner, a host writing the drop file) is waited for,
+// to be replaced or read, and how often it is tried.
 constexpr std::chrono::milliseconds kInUseLimit{2000};
 constexpr DWORD kInUseRetryMs = 50;
 
@@ -222,14 +223,34 @@ class TemporaryFile {
   bool placed_ = false;
 };
 
+bool IsInUse(DWORD err) {
+  return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION;
+}
+
+// Calls `attempt` (which returns 0 or an error) until it succeeds, fails for
+// another reason than the file being in use, or the wait is over. Returns 0
+// or the error of the last try.
+template <typename Attempt>
+DWORD WhileInUse(Attempt attempt) {
+  const auto deadline = std::chrono::steady_clock::now() + kInUseLimit;
+  for (;;) {
+    DWORD err = attempt();
+    if (!IsInUse(err) || std::chrono::steady_clock::now() >= deadline) return err;
+    ::Sleep(kInUseRetryMs);
+  }
+}
+
 // True when the move onto `dest` failed with `err` because another program
-// has it open without letting it be removed.
+// has it open. A file open in a mode that lets it be removed still cannot be
+// replaced, and the move says only "access denied": an open without sharing
+// tells, since it is refused while any other program has the file open, in
+// whatever mode, and granted when the denial was the access list's.
 bool HeldOpenByAnother(const std::wstring& dest, DWORD err) {
-  if (err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION) return true;
+  if (IsInUse(err)) return true;
   if (err != ERROR_ACCESS_DENIED) return false;
-  Handle probe(::CreateFileW(dest.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+  Handle probe(::CreateFileW(dest.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  return !probe.Valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
+  return !probe.Valid() && IsInUse(::GetLastError());
 }
 
 // Moves `temp` over `dest`, waiting a while for a destination in use.
@@ -237,14 +258,11 @@ bool HeldOpenByAnother(const std::wstring& dest, DWORD err) {
 DWORD MoveOver(const std::wstring& temp, const std::wstring& dest, FileRole role) {
   DWORD flags = MOVEFILE_REPLACE_EXISTING;
   if (role == FileRole::Statistics) flags |= MOVEFILE_WRITE_THROUGH;
-  const auto deadline = std::chrono::steady_clock::now() + kInUseLimit;
-  for (;;) {
+  return WhileInUse([&]() -> DWORD {
     if (::MoveFileExW(temp.c_str(), dest.c_str(), flags)) return 0;
     DWORD err = ::GetLastError();
-    if (!HeldOpenByAnother(dest, err)) return err;
-    if (std::chrono::steady_clock::now() >= deadline) return ERROR_SHARING_VIOLATION;
-    ::Sleep(kInUseRetryMs);
-  }
+    return HeldOpenByAnother(dest, err) ? ERROR_SHARING_VIOLATION : err;
+  });
 }
 
 bool DirectoryRefusesNewFile(DWORD err) {
@@ -254,11 +272,14 @@ bool DirectoryRefusesNewFile(DWORD err) {
 class WinInputFile : public InputFile {
  public:
   WinInputFile(HANDLE h, std::string path) : handle_(h), path_(std::move(path)) {}
+  // A part another program has locked is waited for as an open is.
   std::size_t Read(char* buf, std::size_t n) override {
     DWORD got = 0;
     DWORD want = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
-    if (::ReadFile(handle_.get(), buf, want, &got, nullptr)) return got;
-    DWORD err = ::GetLastError();
+    DWORD err = WhileInUse([&]() -> DWORD {
+      return ::ReadFile(handle_.get(), buf, want, &got, nullptr) ? 0 : ::GetLastError();
+    });
+    if (err == 0) return got;
     if (err == ERROR_BROKEN_PIPE || err == ERROR_HANDLE_EOF) return 0;
     Fail(err, path_);
   }
@@ -274,10 +295,11 @@ class WinInputFile : public InputFile {
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
     DWORD want = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
-    BOOL ok = ::ReadFile(handle_.get(), buf, want, &got, &at);
-    DWORD err = ok ? 0 : ::GetLastError();
+    DWORD err = WhileInUse([&]() -> DWORD {
+      return ::ReadFile(handle_.get(), buf, want, &got, &at) ? 0 : ::GetLastError();
+    });
     ::SetFilePointerEx(handle_.get(), here, nullptr, FILE_BEGIN);
-    if (ok) return got;
+    if (err == 0) return got;
     if (err == ERROR_HANDLE_EOF) return 0;
     Fail(err, path_);
   }
@@ -339,10 +361,15 @@ std::wstring FolderOf(const std::wstring& path) {
 
 OpenResult WinFileSystem::OpenForReading(const std::string& path) {
   std::wstring wide = WindowsPath(path);
-  HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A file another program holds open without letting it be read (a host
+  // still writing the drop file) is waited for as a replacement waits.
+  HANDLE h = INVALID_HANDLE_VALUE;
+  DWORD err = WhileInUse([&]() -> DWORD {
+    h = ::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
+  });
   if (h == INVALID_HANDLE_VALUE) {
-    DWORD err = ::GetLastError();
     if (IsMissing(err)) return Unopened(OpenStatus::NotFound, WindowsReason(err));
     DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {

@@ -3,6 +3,7 @@
 // between processes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -160,10 +161,49 @@ TEST_F(WinFileSystemTest, ReadOnlyFileIsReplacedAndStaysReadOnlyAttributesTravel
   }
 }
 
-// Another program's handle on the file that does not let it be removed.
-HANDLE HoldOpen(const std::string& path) {
-  return ::CreateFileW(WindowsPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+// Another program's handle on the file, sharing it as `share` lets others.
+HANDLE HoldOpen(const std::string& path, DWORD share = FILE_SHARE_READ,
+                DWORD access = GENERIC_READ) {
+  return ::CreateFileW(WindowsPath(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// A file held open in any sharing mode cannot be replaced: a program that
+// lets it be removed too, which makes the move say only "access denied".
+TEST_F(WinFileSystemTest, FileHeldOpenInAnySharingModeIsInUse) {
+  const DWORD kModes[] = {0, FILE_SHARE_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE};
+  for (DWORD share : kModes) {
+    world.AddFile(Path("LAST10.BBS"), "old\r\n");
+    HANDLE held = HoldOpen(Path("LAST10.BBS"), share);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FailureReason("LAST10.BBS"), kFileInUse) << share;
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900)) << share;
+    ::CloseHandle(held);
+    EXPECT_EQ(Read("LAST10.BBS"), "old\r\n") << share;
+    EXPECT_EQ(world.Entries(world.Root()), std::set<std::string>{"LAST10.BBS"}) << share;
+  }
+}
+
+// A drop file or statistics file another program holds without letting it
+// be read is waited for the same two seconds, then refused as in use.
+TEST_F(WinFileSystemTest, FileHeldOpenAgainstReadingIsWaitedFor) {
+  world.AddFile(Path("DOOR.SYS"), "COM1:\r\n");
+  HANDLE held = HoldOpen(Path("DOOR.SYS"), 0, GENERIC_WRITE);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  OpenResult refused = world.fs().OpenForReading(Path("DOOR.SYS"));
+  EXPECT_EQ(refused.status, OpenStatus::Error);
+  EXPECT_EQ(refused.reason, kFileInUse);
+  std::thread release([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::CloseHandle(held);
+  });
+  OpenResult opened = world.fs().OpenForReading(Path("DOOR.SYS"));
+  release.join();
+  ASSERT_EQ(opened.status, OpenStatus::Ok) << opened.reason;
+  char buf[16];
+  EXPECT_EQ(std::string(buf, opened.file->Read(buf, sizeof buf)), "COM1:\r\n");
 }
 
 TEST_F(WinFileSystemTest, FileHeldOpenByAnotherProgram) {
