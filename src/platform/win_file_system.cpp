@@ -393,6 +393,11 @@ FileFacts WinFileSystem::Facts(const std::string& path) {
   DWORD length = 0;
   if (h.Valid() && ::GetFileTime(h.get(), nullptr, nullptr, &written)) {
     length = ::GetFinalPathNameByHandleW(h.get(), final, 32768, FILE_NAME_NORMALIZED);
+    // Some systems (wine) give no final name past MAX_PATH: the full path
+    // the file was opened by, in its one "\\?\" form, names it then.
+    if ((length == 0 || length >= 32768) && wide.rfind(L"\\\\?\\", 0) == 0 && wide.size() < 32768) {
+      length = static_cast<DWORD>(wide.copy(final, wide.size()));
+    }
   }
   if (length == 0 || length >= 32768) {
     DWORD err = ::GetLastError();

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/win_windows.h"
 #include "text/cp437.h"
 #include "text/utf8.h"
 
@@ -142,7 +143,27 @@ std::wstring WindowsPath(std::string_view path) {
     prefix += '\\';
   }
   if (names > 0 && IsSeparator(rest.back())) joined += '\\';
-  return Cp437ToWide(prefix + joined);
+  return LongPathForm(Cp437ToWide(prefix + joined));
+}
+
+std::wstring LongPathForm(const std::wstring& path) {
+  // Room for the longest temporary's name after a file's ("kstcalls.txt.4294967295-100.kst3x-new").
+  constexpr std::size_t kTemporaryRoom = 32;
+  if (path.size() + kTemporaryRoom < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0 ||
+      path.rfind(L"\\\\.\\", 0) == 0) {
+    return path;
+  }
+  // "\\?\" takes the path as it stands: no "." or ".." is applied and no
+  // relative path is completed, so the system's full form comes first.
+  DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return path;
+  full.resize(length);
+  if (full.rfind(L"\\\\.\\", 0) == 0 || full.rfind(L"\\\\?\\", 0) == 0) return full;  // a device
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
 }
 
 }  // namespace kst3x

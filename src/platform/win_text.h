@@ -44,4 +44,11 @@ std::wstring Utf8ToWide(std::string_view bytes);
 /// file. Device paths ("\\.\", "\\?\") are passed on as written.
 std::wstring WindowsPath(std::string_view path);
 
+/// `path` in the "\\?\" form (its full path, "\\?\UNC\" for a network
+/// path) when it, or a temporary's name beside it, could pass MAX_PATH: the
+/// Windows API refuses longer paths in the usual form unless the system
+/// allows long paths and the program says it may take them (its manifest).
+/// A shorter path or a device path is returned as it is.
+std::wstring LongPathForm(const std::wstring& path);
+
 }  // namespace kst3x

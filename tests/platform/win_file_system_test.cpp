@@ -227,6 +227,39 @@ TEST_F(WinFileSystemTest, FileHeldOpenByAnotherProgram) {
   EXPECT_EQ(world.Entries(world.Root()), std::set<std::string>{"LAST10.BBS"});
 }
 
+// Paths past MAX_PATH, as the settings spell them, reach their files in the
+// "\\?\" form: read, replaced beside a temporary, seeded, looked at and listed.
+TEST_F(WinFileSystemTest, PathsLongerThanMaxPathWork) {
+  std::string folder = world.Root();
+  while (folder.size() < 300) {
+    folder += "\\" + std::string(40, 'd');
+    ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + Cp437ToWide(folder)).c_str(), nullptr))
+        << ::GetLastError();
+  }
+  // Relative to a folder too, with "/" and "..", which the system's full form applies.
+  std::string dosSpelled = folder + "/x/../KSTCALLS.TXT";
+  ASSERT_TRUE(world.fs().CreateIfAbsent(dosSpelled, "seed\r\n"));
+  EXPECT_FALSE(world.fs().CreateIfAbsent(folder + "\\kstcalls.txt", "again"));
+  world.fs().ReplaceFile(folder + "\\kstcalls.txt", "counted\r\n", FileRole::Statistics);
+  OpenResult opened = world.fs().OpenForReading(dosSpelled);
+  ASSERT_EQ(opened.status, OpenStatus::Ok) << opened.reason;
+  char buf[16];
+  EXPECT_EQ(std::string(buf, opened.file->Read(buf, sizeof buf)), "counted\r\n");
+  opened.file.reset();
+  FileFacts facts = world.fs().Facts(dosSpelled);
+  EXPECT_EQ(facts.status, OpenStatus::Ok) << facts.reason;
+  EXPECT_EQ(world.fs().Examine(folder + "\\kstcalls.txt").kind, HostEntry::File);
+  EXPECT_EQ(world.fs().List(folder).names, std::vector<std::string>{"KSTCALLS.TXT"});
+  EXPECT_EQ(WindowsPath(folder).rfind(L"\\\\?\\", 0), 0u);
+  EXPECT_EQ(WindowsPath("C:\\BBS\\DATA"), L"C:\\BBS\\DATA");  // a short path as it was
+  // The scratch folder's own clean-up walks only short paths.
+  ::DeleteFileW(WindowsPath(folder + "\\KSTCALLS.TXT").c_str());
+  while (folder.size() > world.Root().size()) {
+    EXPECT_TRUE(::RemoveDirectoryW(WindowsPath(folder).c_str())) << ::GetLastError();
+    folder.resize(folder.rfind('\\'));
+  }
+}
+
 TEST_F(WinFileSystemTest, LeftoverTemporaryThatCannotBeRemovedIsNotInTheWay) {
   world.AddFile(Path("kstcalls.txt"), "old\r\n");
   world.AddFile(Path("kstcalls.txt.kst3x-new"), "leftover");
