@@ -7,7 +7,7 @@ set -u
 bin=$1
 case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 # AddressSanitizer reserves terabytes of address space, which no limit allows.
-grep -qa AddressSanitizer "$bin" && skip "a sanitized build cannot run under ulimit -v"
+grep -qa __asan_init "$bin" && skip "a sanitized build cannot run under ulimit -v"
 make_scratch
 cd "$scratch" || exit 1
 make_board
