@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 
@@ -179,13 +180,13 @@ TEST(LockoutListTest, AListThatCannotBeOpenedStopsTheRunNamingIt) {
       {"I/O error",
        [](FakeFileSystem& fs) {
          fs.AddFile(kListPath, "JOHN SMITH\r\n");
-         fs.faults.push_back({FsOp::Open, 1, false, FaultError::IoError});
+         fs.faults.push_back({FsOp::Open, 1, false, EIO});
        },
        "Input/output error"},
       {"permission denied",
        [](FakeFileSystem& fs) {
          fs.AddFile(kListPath, "JOHN SMITH\r\n");
-         fs.faults.push_back({FsOp::Open, 1, false, FaultError::AccessDenied});
+         fs.faults.push_back({FsOp::Open, 1, false, EACCES});
        },
        "Permission denied"},
       {"a directory of that name", [](FakeFileSystem& fs) { fs.AddDirectory(kListPath); },
