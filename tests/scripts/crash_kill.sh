@@ -14,9 +14,8 @@
 # and it needs no clock-faking library preloaded into a sanitized binary.
 set -u
 . "$(dirname "$0")/lib.sh"
-bin=$1
+bin=$(absolute_path "$1")
 require_strace
-case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 make_scratch
 
 # After a kill: the files, then one clean run that succeeds and leaves no

@@ -8,9 +8,8 @@
 # temporary behind.
 set -u
 . "$(dirname "$0")/lib.sh"
-bin=$1
+bin=$(absolute_path "$1")
 require_strace
-case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 make_scratch
 
 syscalls=(write fsync rename renameat renameat2 link linkat unlink unlinkat openat)

@@ -3,6 +3,9 @@
 #   . "$(dirname "$0")/lib.sh"
 
 fail() { echo "FAIL: $*"; exit 1; }
+
+# $1 as an absolute path, which holds after the test changes folders.
+absolute_path() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 skip() { echo "SKIP: $*"; exit 77; }
 
 # A fresh folder in $TMPDIR (else /tmp), in $scratch, removed when the test ends.

@@ -5,9 +5,8 @@
 # and giving the system's reason, before a caller is ranked.
 set -u
 . "$(dirname "$0")/lib.sh"
-bin=$1
+bin=$(absolute_path "$1")
 require_strace
-case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 make_scratch
 populate_board "$scratch/board" populated
 cd "$scratch/board" || exit 1

@@ -6,10 +6,9 @@
 # it (flock() failing: an exclusive create of the file itself).
 set -u
 . "$(dirname "$0")/lib.sh"
-bin=$1
+bin=$(absolute_path "$1")
 require_strace
 strace_knows renameat2 || skip "this strace does not know renameat2"
-case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 make_scratch
 for lock in held failing; do
   rm -rf "$scratch/fresh" "$scratch/clean"

@@ -4,8 +4,7 @@
 # argument, the last line winning), so the call is counted as usual.
 set -u
 . "$(dirname "$0")/lib.sh"
-bin=$1
-case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
+bin=$(absolute_path "$1")
 # AddressSanitizer reserves terabytes of address space, which no limit allows.
 grep -qa __asan_init "$bin" && skip "a sanitized build cannot run under ulimit -v"
 make_scratch

@@ -3,8 +3,7 @@
 # and a leftover that cannot be removed blocks nothing.
 set -u
 . "$(dirname "$0")/lib.sh"
-bin=$1
-case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
+bin=$(absolute_path "$1")
 make_scratch
 open_scratch
 cd "$scratch" || exit 1

@@ -8,9 +8,8 @@
 # purpose (lines too tight, lines too loose).
 set -u
 . "$(dirname "$0")/lib.sh"
-bin=$1
+bin=$(absolute_path "$1")
 top=$2
-case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 case $top in /*) ;; *) top=$PWD/$top ;; esac
 view=$(dirname "$bin")/kst3x-view
 browser=$(command -v chromium || command -v chromium-browser || true)
