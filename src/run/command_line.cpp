@@ -2,10 +2,7 @@
 
 #include "input/option_table.h"
 #include "input/settings.h"
-
-#ifndef KST3X_VERSION
-#define KST3X_VERSION "unknown"
-#endif
+#include "base/version.h"
 
 namespace kst3x {
 
@@ -94,7 +91,7 @@ std::string UsageText() {
          "                     report what a real run would write, where it would\n"
          "                     stop and why\n"
          "  --help, -h, /?     this text\n"
-         "  --version          the version\n"
+         "  --version          the version and the licence\n"
          "  --                 the arguments after it are no options\n"
          "\n" +
          OptionLinesHelp(OptionTable()) +
@@ -104,7 +101,7 @@ std::string UsageText() {
 }
 
 std::string VersionLine() {
-  return "kst3x " KST3X_VERSION;
+  return VersionText("kst3x");
 }
 
 }  // namespace kst3x

@@ -25,7 +25,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 /// The text of --help: the command line and every option line.
 std::string UsageText();
 
-/// What --version prints: "kst3x" and the version.
+/// What --version prints: "kst3x" and the version, then the licence line.
 std::string VersionLine();
 
 }  // namespace kst3x

@@ -1,6 +1,7 @@
 #include "view/viewer.h"
 
 #include "base/failure.h"
+#include "base/version.h"
 #include "display/encoders.h"
 #include "input/settings.h"
 #include "view/check.h"
@@ -160,6 +161,8 @@ ViewOptions ParseViewArgs(const std::vector<std::string>& args) {
       optionsEnded = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--format" || arg == "--config" || arg == "--to") {
       if (i + 1 == args.size()) {
         options.error = arg + " needs a value";
@@ -200,7 +203,7 @@ ViewOptions ParseViewArgs(const std::vector<std::string>& args) {
     }
     if (!options.error.empty()) return options;
   }
-  if (options.files.empty() && !options.help) options.error = "no file given";
+  if (options.files.empty() && !options.help && !options.version) options.error = "no file given";
   if (options.error.empty() && options.mode == ViewMode::Drop && options.files.size() > 1) {
     options.error = "--drop explains one drop file";
   }
@@ -216,6 +219,7 @@ std::string ViewUsage() {
          "       kst3x-view --check FILE...\n"
          "       kst3x-view --drop [--config PATH] DROPFILE\n"
          "       kst3x-view --to FORMAT [--ice] FILE >converted\n"
+         "       kst3x-view --help | --version\n"
          "\n"
          "Shows CP437 display files with \"@XX@\" colour codes, and their ANSI, UTF-8\n"
          "ANSI, plain and host-code twins (.ANS, .UTF8ANS, .ASC, .PIP, .PCB, .MSG),\n"
@@ -242,6 +246,7 @@ std::string ViewUsage() {
          "  --to FORMAT    write FILE, a \"@XX@\" display file, in FORMAT (ans,\n"
          "                 utf8ans, asc, ...) on standard output\n"
          "  --help         this text\n"
+         "  --version      the version and the licence\n"
          "\n"
          "Exit status: 2 if a file could not be read (or a bad command line), else 1\n"
          "if --check found a problem, else 0. With --drop: 0 the call would be\n"
@@ -259,6 +264,10 @@ int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& 
   }
   if (options.help) {
     console.Print(ViewUsage());
+    return kViewOk;
+  }
+  if (options.version) {
+    console.PrintLine(VersionText(kProgram));
     return kViewOk;
   }
   // --drop reads the settings itself, and says what it makes of them.

@@ -26,6 +26,7 @@ struct ViewOptions {
   ColourChoice colour = ColourChoice::Auto;
   bool ice = false;
   bool help = false;
+  bool version = false;
   std::optional<BulletinFormat> format;             // --format: every file is read in it
   BulletinFormat target = BulletinFormat::AtCodes;  // --to: the format to convert into
   std::string config;       // --config: settings whose twins name the formats

@@ -22,7 +22,8 @@ for args in "--help" "-h" "/?" "/RT -h" "--version" "--x" "--config" "/RT --drop
   case $args in
     --version)
       [ "$rc" = 0 ] || fail "$args: status $rc"
-      [ "$(cat "$scratch/out")" = "kst3x $version" ] || fail "$args: $(cat "$scratch/out")"
+      [ "$(head -n1 "$scratch/out")" = "kst3x $version" ] || fail "$args: $(cat "$scratch/out")"
+      sed -n 2p "$scratch/out" | grep -q 'MIT License' || fail "$args: no licence line"
       ;;
     --x | --config | "/RT --drop-file")
       [ "$rc" = 255 ] || fail "$args: status $rc"

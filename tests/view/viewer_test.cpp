@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_platform.h"
+#include "base/version.h"
 
 namespace kst3x {
 namespace {
@@ -66,9 +67,20 @@ TEST(ViewerTest, HelpNamesEveryModeAndOption) {
   FakeFileSystem fs;
   FakeConsole console;
   EXPECT_EQ(RunViewer({"--help"}, fs, console, false), kViewOk);
-  for (const char* word : {"--html", "--check", "--color=", "--ice", "Exit status"}) {
+  for (const char* word : {"--html", "--check", "--color=", "--ice", "--version", "Exit status"}) {
     EXPECT_NE(console.out.find(word), std::string::npos) << word;
   }
+}
+
+// --version needs no file, and a file beside it is not read.
+TEST(ViewerTest, VersionNamesTheProgramAndTheLicence) {
+  FakeFileSystem fs;
+  FakeConsole console;
+  EXPECT_EQ(RunViewer({"--version", "missing.BBS"}, fs, console, false), kViewOk);
+  EXPECT_EQ(console.out, "kst3x-view " + std::string(Version()) +
+                             "\nCopyright (c) the kst3x authors. Licensed under the MIT License;"
+                             " no warranty.\n");
+  EXPECT_EQ(console.err, "");
 }
 
 // Status over all files: 2 if any could not be read, else 1 if any was
