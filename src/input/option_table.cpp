@@ -279,6 +279,14 @@ const OptionRow* FindOption(std::span<const OptionRow> table, std::string_view n
   return nullptr;
 }
 
+std::string OptionSynopsis(const OptionRow& row) {
+  return Synopsis(row);
+}
+
+std::string OptionDescription(const OptionRow& row) {
+  return Description(row);
+}
+
 std::string OptionLinesHelp(std::span<const OptionRow> table) {
   std::string out =
       "Option lines, from line 12 of the settings file on: \"Name = value\" or\n"

@@ -71,6 +71,12 @@ const OptionRow* FindOption(std::span<const OptionRow> table, std::string_view n
 /// The row's default as its help shows it.
 std::string DefaultText(const OptionRow& row);
 
+/// How a row's line looks: "CallTime = line45|line44|clock".
+std::string OptionSynopsis(const OptionRow& row);
+
+/// What a row's help says beyond its line: the help, the limits and the default.
+std::string OptionDescription(const OptionRow& row);
+
 /// The help for option lines: one paragraph and a line per row of `table`.
 std::string OptionLinesHelp(std::span<const OptionRow> table);
 
