@@ -4,7 +4,7 @@
 # the top, the example board under example\.
 
 file(GLOB KST3X_DOCS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
-file(GLOB KST3X_DOC_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)
+file(GLOB KST3X_DOC_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)  # Windows
 set(KST3X_HOOK ${PROJECT_SOURCE_DIR}/scripts/kst3x-hook)
 
 if(WIN32)
@@ -102,9 +102,8 @@ add_custom_target(kst3x-package-files ALL DEPENDS ${KST3X_MAN_PAGES} ${KST3X_CHA
 
 install(FILES README.md NEWS.md ${KST3X_COPYRIGHT} ${KST3X_CHANGELOG}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-if(KST3X_DOCS OR KST3X_DOC_PICTURES)
-  install(FILES ${KST3X_DOCS} ${KST3X_DOC_PICTURES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
-endif()
+# The README's links lead into docs/, so it keeps its place beside it.
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(DIRECTORY example/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 if(EXISTS ${KST3X_HOOK})
   install(PROGRAMS ${KST3X_HOOK} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

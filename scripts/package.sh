@@ -4,7 +4,8 @@
 # from the windows preset (build-windows/packages/kst3x-VERSION-win64.zip).
 # SOURCE_DATE_EPOCH, the last commit's time unless set, stands for every
 # date and time in them, so two checkouts of one commit give the same bytes.
-# Installs the cross compiler when it is missing (install-windows-tools.sh).
+# Installs what it needs when it is missing: the build tools, the cross
+# compiler and the packaging tools.
 set -eu
 cd "$(dirname "$0")/.."
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
@@ -15,7 +16,9 @@ export SOURCE_DATE_EPOCH
 export TZ=UTC LC_ALL=C.UTF-8
 jobs=${KST3X_JOBS:-8}
 
+scripts/install-deps.sh
 scripts/install-windows-tools.sh
+scripts/install-package-tools.sh
 for preset in default windows; do
   dir=build
   texts=kst3x-package-files
