@@ -9,19 +9,30 @@
 # Usage: same_as_linux.sh BUILD TOP LINUX_KST3X [KST3X_EXE]
 # (KST3X_EXE: another kst3x.exe, such as the zip's, run through BUILD's wine)
 set -u
-build=$1
-top=$2
-linux=$3
+build=$(cd "$1" && pwd)
+top=$(cd "$2" && pwd)
 exe=${4:-$build/kst3x.exe}
-[ -x "$linux" ] || { echo "SKIP: no Linux build at $linux to compare with"; exit 77; }
+[ -x "$3" ] || { echo "SKIP: no Linux build at $3 to compare with"; exit 77; }
+linux=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
 command -v faketime >/dev/null || { echo "SKIP: no faketime (scripts/install-test-tools.sh)"; exit 77; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-export TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1
+# Only the programs' clock is frozen: wineserver keeps the real one (a frozen
+# server's timeouts never expire), and so do the monotonic clocks and the
+# files' times (wine tells from them whether its prefix needs updating, and
+# says so on standard error). A first run outside the clock lets wine bring
+# the prefix up to date before the runs whose output is compared; then a
+# wine cmd reading from a pipe this script holds open keeps wineserver up
+# between the runs (a server that stops as a run starts fails that run). It
+# ends with the script, when the pipe closes.
+export TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME_SKIP_CMDS=wineserver,wineserver64 NO_FAKE_STAT=1
 frozen="2026-12-22 18:37:42"
-# A wineserver started outside the frozen clock serves the frozen runs.
-WINEPREFIX=${KST3X_WINEPREFIX:-$build/wineprefix} wineserver -p10 2>/dev/null || true
+"$build/wine/run" cmd /c exit >/dev/null 2>&1
+mkfifo "$scratch/keep"
+"$build/wine/run" cmd <"$scratch/keep" >/dev/null 2>&1 &
+exec 9>"$scratch/keep"
 
 # A drop file as host $1 writes it, for caller $2 (1 to 3) named $3.
 host_drop() {
@@ -82,15 +93,14 @@ compared=0
 for host in wwiv enigma synchronet mystic gamesrv vision3 maximus local longtown; do
   run_board "$scratch/$host/linux" "$host" "$linux"
   run_board "$scratch/$host/windows" "$host" "$build/wine/run" "$exe"
-  grep -q "CALLER 3" "$scratch/$host/linux/data/kstlst10.txt" ||
+  grep -qs "CALLER 3" "$scratch/$host/linux/data/kstlst10.txt" ||
     [ "$host" = local ] || fail "$host: the callers were not ranked"
-  cd "$scratch/$host/linux" || exit 1
   while read -r f; do
     [ -f "$scratch/$host/windows/$f" ] || fail "$host: kst3x.exe wrote no $f"
-    cmp -s "$f" "$scratch/$host/windows/$f" || fail "$host: $f differs:
-$(diff <(od -c "$f") <(od -c "$scratch/$host/windows/$f") | head -n 8)"
+    cmp -s "$scratch/$host/linux/$f" "$scratch/$host/windows/$f" || fail "$host: $f differs:
+$(diff <(od -c "$scratch/$host/linux/$f") <(od -c "$scratch/$host/windows/$f") | head -n 8)"
     compared=$((compared + 1))
-  done < <(find . -type f ! -path ./callers/\* | LC_ALL=C sort)
+  done < <(cd "$scratch/$host/linux" && find . -type f ! -path ./callers/\* | LC_ALL=C sort)
   extra=$(cd "$scratch/$host/windows" && find . -type f ! -name kst3x.lck | while read -r f; do
     [ -e "$scratch/$host/linux/$f" ] || echo "$f"; done)
   [ -z "$extra" ] || fail "$host: kst3x.exe wrote more: $extra"
