@@ -14,7 +14,7 @@ cp "$board/callers/1-john-smith.sys" "$board/node/DOOR.SYS"
 cd "$board" || exit 1
 
 before=$(snapshot)
-version=$(sed -n 's/^project(kst3x VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
+version=$(project_version "$top")
 
 for args in "--help" "-h" "/?" "/RT -h" "--version" "--x" "--config" "/RT --drop-file"; do
   # shellcheck disable=SC2086 # the words of $args are the arguments

@@ -8,6 +8,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 absolute_path() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 skip() { echo "SKIP: $*"; exit 77; }
 
+# The version the source tree $1 builds: the one in its CMakeLists.txt.
+project_version() {
+  sed -n 's/^project(kst3x VERSION \([0-9.]*\).*/\1/p' "$1/CMakeLists.txt"
+}
+
 # A fresh folder in $TMPDIR (else /tmp), in $scratch, removed when the test ends.
 make_scratch() {
   scratch=$(mktemp -d "${TMPDIR:-/tmp}/kst3x-test.XXXXXX") || fail "no scratch folder"

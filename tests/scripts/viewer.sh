@@ -12,7 +12,7 @@ cd "$scratch" || exit 1
 
 "$view" --help >out.txt 2>err.txt || fail "--help: status $?"
 grep -q -- '--check' out.txt || fail "--help text"
-version=$(sed -n 's/^project(kst3x VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
+version=$(project_version "$top")
 "$view" --version >out.txt 2>err.txt || fail "--version: status $?"
 [ "$(head -n1 out.txt)" = "kst3x-view $version" ] || fail "--version: $(cat out.txt)"
 grep -q 'MIT License' out.txt || fail "--version: no licence line"

@@ -7,8 +7,8 @@ build=$1
 top=$2
 objdump=x86_64-w64-mingw32-objdump
 command -v "$objdump" >/dev/null || { echo "SKIP: $objdump is not installed"; exit 77; }
-fail() { echo "FAIL: $*"; exit 1; }
-version=$(sed -n 's/^project(kst3x VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
+. "$top/tests/scripts/lib.sh"
+version=$(project_version "$top")
 for exe in kst3x.exe kst3x-view.exe; do
   # The string table is UTF-16: each name is followed by its value.
   strings=$(strings -n 3 -el "$build/$exe")
