@@ -1,8 +1,8 @@
 #include "run/command_line.h"
 
+#include "base/version.h"
 #include "input/option_table.h"
 #include "input/settings.h"
-#include "base/version.h"
 
 namespace kst3x {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_platform.h"
 #include "base/version.h"
+#include "support/fake_platform.h"
 
 namespace kst3x {
 namespace {

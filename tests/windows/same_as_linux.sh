@@ -11,14 +11,13 @@
 set -u
 build=$(cd "$1" && pwd)
 top=$(cd "$2" && pwd)
+. "$top/tests/scripts/lib.sh"
 exe=${4:-$build/kst3x.exe}
-[ -x "$3" ] || { echo "SKIP: no Linux build at $3 to compare with"; exit 77; }
+[ -x "$3" ] || skip "no Linux build at $3 to compare with"
 linux=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
-command -v faketime >/dev/null || { echo "SKIP: no faketime (scripts/install-test-tools.sh)"; exit 77; }
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+command -v faketime >/dev/null || skip "no faketime (scripts/install-test-tools.sh)"
+make_scratch
 # Only the programs' clock is frozen: wineserver keeps the real one (a frozen
 # server's timeouts never expire), and so do the monotonic clocks and the
 # files' times (wine tells from them whether its prefix needs updating, and

@@ -5,9 +5,9 @@
 set -u
 build=$1
 top=$2
-objdump=x86_64-w64-mingw32-objdump
-command -v "$objdump" >/dev/null || { echo "SKIP: $objdump is not installed"; exit 77; }
 . "$top/tests/scripts/lib.sh"
+objdump=x86_64-w64-mingw32-objdump
+command -v "$objdump" >/dev/null || skip "$objdump is not installed"
 version=$(project_version "$top")
 for exe in kst3x.exe kst3x-view.exe; do
   # The string table is UTF-16: each name is followed by its value.
