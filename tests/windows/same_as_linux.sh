@@ -14,8 +14,8 @@ top=$(cd "$2" && pwd)
 . "$top/tests/scripts/lib.sh"
 exe=${4:-$build/kst3x.exe}
 [ -x "$3" ] || skip "no Linux build at $3 to compare with"
-linux=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
-exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
+linux=$(absolute_path "$3")
+exe=$(absolute_path "$exe")
 command -v faketime >/dev/null || skip "no faketime (scripts/install-test-tools.sh)"
 make_scratch
 # Only the programs' clock is frozen: wineserver keeps the real one (a frozen
