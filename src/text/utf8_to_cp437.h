@@ -19,6 +19,10 @@ char Cp437ByteFor(char32_t character);
 
 /// `line` turned into CP437 character by character when it is well-formed
 /// UTF-8; any other line is returned as it is, taken to be CP437 already.
+/// Combining marks (U+0300 to U+036F) after a letter belong to it: the
+/// letter and its first mark become the composed letter when CP437 has it,
+/// and the other marks are dropped (E and U+0301 become 0x90, U and U+0301
+/// become U). A mark after anything else is "?".
 std::string Utf8LineToCp437(std::string_view line);
 
 /// `line`, as a DosTextReader delivered it, turned into CP437 when its text

@@ -30,6 +30,37 @@ TEST(Utf8ToCp437Test, WellFormedLinesBecomeCp437ByTable) {
   for (const Case& c : cases) EXPECT_EQ(Utf8LineToCp437(c.utf8), c.cp437) << c.utf8;
 }
 
+// A keyboard may send a letter and then its mark: the name reads the same
+// as when typed composed, or as its plain letter when CP437 lacks the letter.
+TEST(Utf8ToCp437Test, CombiningMarksAfterALetterAreComposedOrDropped) {
+  struct Case {
+    const char* utf8;
+    const char* cp437;
+  } cases[] = {
+      {"JOSE\xCC\x81 NU\xCC\x81N\xCC\x83"
+       "EZ",
+       "JOS\x90 NU\xA5"
+       "EZ"},                       // É; Ú lacking: U; Ñ
+      {"Jose\xCC\x81", "Jos\x82"},  // é
+      {"A\xCC\x8A"
+       "a\xCC\x8A"
+       "C\xCC\xA7"
+       "y\xCC\x88",
+       "\x8F\x86\x80\x98"},           // Å å Ç ÿ
+      {"e\xCC\x81\xCC\x81", "\x82"},  // the second mark dropped
+      {"e\xCC\xA3\xCC\x81", "e"},     // the first mark lacking, all dropped
+      {"\xC3\xA9\xCC\x81", "\x82"},   // a mark on a composed letter
+      {"\xC5\x81\xCC\x81", "L"},      // on a letter that folds
+      {"\xCE\xB1\xCC\x81", "\xE0"},   // on a Greek letter
+      {"\xCC\x81"
+       "a",
+       "?a"},                          // a mark with nothing before it
+      {"1\xCC\x81 \xCC\x81", "1? ?"},  // after a digit, after a space
+      {"a\xE2\x83\x9D", "a?"},         // a mark of another block stays "?"
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8LineToCp437(c.utf8), c.cp437) << c.utf8;
+}
+
 TEST(Utf8ToCp437Test, MalformedLinesStayAsCp437Bytes) {
   const char* lines[] = {
       "JOS\x90",           // CP437 É, a lone continuation byte
