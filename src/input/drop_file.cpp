@@ -1,10 +1,13 @@
 #include "input/drop_file.h"
 
+#include <deque>
 #include <iterator>
+#include <optional>
 
-#include "input/caller_fields.h"
-#include "platform/text_file.h"
 #include "base/failure.h"
+#include "input/caller_fields.h"
+#include "input/counted_drop_files.h"
+#include "platform/text_file.h"
 #include "text/dos_text.h"
 #include "text/fields.h"
 #include "text/number.h"
@@ -30,17 +33,84 @@ constexpr std::size_t kCutCountKeep = kSpeedNumberWindow;
 // A character of UTF-8 takes at most four bytes.
 constexpr std::size_t kUtf8BytesPerCharacter = 4;
 
+// What lies after MaximusNG's line 13: every line of the rest of the file,
+// split at CR LF, LF and CR, of which only the last 17 are kept (line 14 is
+// the others together, raw digest bytes). A Ctrl-Z ends the file only once 17
+// line ends are behind it, so one inside line 14 is a byte like any other.
+class MaximusTail {
+ public:
+  MaximusTail(InputFile& file, std::uint64_t offset, std::size_t keep) : keep_(keep) {
+    char buf[65536];
+    bool afterCr = false;
+    while (std::size_t got = file.ReadAt(offset, buf, sizeof buf)) {
+      offset += got;
+      for (std::size_t i = 0; i < got; ++i) {
+        char c = buf[i];
+        bool lfOfCrLf = afterCr && c == '\n';
+        afterCr = c == '\r';
+        if (lfOfCrLf) continue;
+        if (c == kCtrlZ && ends_ >= kMaximusLinesAfterDigest) return;
+        if (c == '\r' || c == '\n') {
+          End();
+        } else {
+          Take(c);
+        }
+      }
+    }
+    if (line_.length > 0) End();
+  }
+
+  // Lines 14 to 31 are all there.
+  bool Whole() const { return lines_ > static_cast<std::size_t>(kMaximusLinesAfterDigest); }
+
+  bool AtEnd() const { return last_.empty(); }
+
+  // The next of lines 15 to 31, its first `keep` bytes kept; false after line 31.
+  bool Next(TextLine& line, std::size_t keep) {
+    if (last_.empty()) return false;
+    line = std::move(last_.front());
+    last_.pop_front();
+    if (line.kept.size() > keep) line.kept.resize(keep);
+    return true;
+  }
+
+ private:
+  static constexpr char kCtrlZ = 26;
+
+  void Take(char c) {
+    ++line_.length;
+    if (c != ' ') line_.trimmedLength = line_.valueTrimmedLength = line_.length;
+    if (line_.kept.size() < keep_) line_.kept += c;
+  }
+
+  void End() {
+    ++ends_;
+    ++lines_;
+    last_.push_back(std::move(line_));
+    line_ = TextLine{};
+    if (last_.size() > static_cast<std::size_t>(kMaximusLinesAfterDigest)) last_.pop_front();
+  }
+
+  std::size_t keep_;
+  std::size_t ends_ = 0;
+  std::size_t lines_ = 0;
+  TextLine line_;
+  std::deque<TextLine> last_;
+};
+
 // Reads the drop file's lines as the host options say: with UTF-8 text, a
 // line of well-formed UTF-8 is CP437 before anything else looks at it.
 class DropLines {
  public:
-  DropLines(DosTextReader& reader, const HostOptions& options)
-      : reader_(reader), utf8_(options.dropFileText == DropFileText::Utf8) {}
+  DropLines(std::unique_ptr<DosTextReader> reader, const HostOptions& options)
+      : reader_(std::move(reader)),
+        utf8_(options.dropFileText == DropFileText::Utf8 ||
+              options.dropFileLines == DropFileForm::Lines51) {}
 
   // The next line, kept to `keep` characters.
   TextLine Read(std::size_t keep) {
-    if (!utf8_) return reader_.ReadLineOrFail(KeepRule{keep, -1});
-    TextLine line = reader_.ReadLineOrFail(KeepRule{keep * kUtf8BytesPerCharacter, -1});
+    if (!utf8_) return Next(keep);
+    TextLine line = Next(keep * kUtf8BytesPerCharacter);
     if (line.trimmedLength <= line.kept.size() &&
         HoldsUtf8BeyondAscii(Cut(line.kept, line.trimmedLength))) {
       ++utf8Lines_;
@@ -51,11 +121,29 @@ class DropLines {
 
   int utf8Lines() const { return utf8Lines_; }
 
-  void Skip() { reader_.SkipLineOrFail(); }
-  bool AtEnd() { return reader_.AtEnd(); }
+  void Skip() { Next(0); }
+  bool AtEnd() { return tail_ ? tail_->AtEnd() : reader_->AtEnd(); }
+
+  // MaximusNG's line 14, whatever bytes lie between line 13 and the last 17
+  // lines; it is read over, never kept. Fails when the file has no line 31.
+  void SkipDigestLine() {
+    std::uint64_t offset = reader_->Offset();
+    file_ = reader_->TakeFile();
+    tail_.emplace(*file_, offset, kUtf8BytesPerCharacter * kCutCountKeep);
+    if (!tail_->Whole()) throw Failure(kInputPastEnd, reader_->path());
+  }
 
  private:
-  DosTextReader& reader_;
+  TextLine Next(std::size_t keep) {
+    if (!tail_) return reader_->ReadLineOrFail(KeepRule{keep, -1});
+    TextLine line;
+    if (!tail_->Next(line, keep)) throw Failure(kInputPastEnd, reader_->path());
+    return line;
+  }
+
+  std::unique_ptr<DosTextReader> reader_;
+  std::unique_ptr<InputFile> file_;
+  std::optional<MaximusTail> tail_;
   bool utf8_;
   int utf8Lines_ = 0;
 };
@@ -106,7 +194,8 @@ int CallTimeLine(CallTimeSource source) {
 }
 
 // Whether the file ends where the original 31-line form may: before line
-// `next` of 32 to 44, when the host options expect that form.
+// `next` of 32 to 44, when the host options expect that form (MaximusNG's
+// included).
 bool EndsAsOriginalForm(DropLines& lines, int next, const HostOptions& options) {
   return ReadsAsOriginalForm(static_cast<std::size_t>(next - 1), options) && lines.AtEnd();
 }
@@ -166,8 +255,7 @@ std::string ClockCallTime(std::string_view time) {
 
 std::optional<LocalBy> ReadCallerLocality(FileReader& files, const std::string& path,
                                           const HostOptions& options) {
-  std::unique_ptr<DosTextReader> reader = OpenTextOrFail(files, path);
-  DropLines lines(*reader, options);
+  DropLines lines(OpenTextOrFail(files, path), options);
   TextLine speed;
   std::string baud;
   try {
@@ -181,8 +269,7 @@ std::optional<LocalBy> ReadCallerLocality(FileReader& files, const std::string& 
 DropFileReading ReadDropFile(FileReader& files, const std::string& path, const Settings& settings,
                              const LockoutList& lockout) {
   const HostOptions& options = settings.host;
-  std::unique_ptr<DosTextReader> reader = OpenTextOrFail(files, path);
-  DropLines lines(*reader, options);
+  DropLines lines(OpenTextOrFail(files, path), options);
   DropFileReading reading;
   CallerRecord& caller = reading.caller;
 
@@ -210,6 +297,7 @@ DropFileReading ReadDropFile(FileReader& files, const std::string& path, const S
       reading.originalForm = true;
       break;
     }
+    if (n == kMissingLineOf51 && options.dropFileLines == DropFileForm::Lines51) continue;
     if (next != std::end(kCallerLineFields) && n == next->line) {
       bool count = next->fill == FieldFill::SpacesBefore;
       TextLine value = lines.Read(cut && count ? kCutCountKeep : OneMoreThan(next->width));
@@ -224,6 +312,8 @@ DropFileReading ReadDropFile(FileReader& files, const std::string& path, const S
       ++next;
     } else if (n == timeLine) {
       caller.callTime = FitCallTime(lines.Read(OneMoreThan(kCallTimeWidth)).kept);
+    } else if (n == kPasswordLine && options.dropFileLines == DropFileForm::Maximus) {
+      lines.SkipDigestLine();
     } else {
       // Dropped unkept: the caller's password on line 14 is never held.
       lines.Skip();

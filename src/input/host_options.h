@@ -14,8 +14,10 @@ namespace kst3x {
 /// Where the call's time comes from, for the chart's band and the Last Ten time column.
 enum class CallTimeSource { Line45, Line44, Clock };
 
-/// Which form of DOOR.SYS the host writes.
-enum class DropFileForm { Lines52, Lines31 };
+/// Which form of DOOR.SYS the host writes: the standard 52 lines, the
+/// original 31, MaximusNG's 31 (line 14 raw bytes, whatever they hold), or
+/// icy_board's 51 (line 5 missing, its text UTF-8).
+enum class DropFileForm { Lines52, Lines31, Maximus, Lines51 };
 
 /// What a name, town or count longer than its field does.
 enum class LongValueRule { Drop, Cut };
@@ -52,7 +54,15 @@ constexpr bool HasOriginalFormLength(std::size_t lineCount) {
 
 /// Whether a drop file of `lineCount` lines is read as the original form.
 constexpr bool ReadsAsOriginalForm(std::size_t lineCount, const HostOptions& options) {
-  return options.dropFileLines == DropFileForm::Lines31 && HasOriginalFormLength(lineCount);
+  return (options.dropFileLines == DropFileForm::Lines31 ||
+          options.dropFileLines == DropFileForm::Maximus) &&
+         HasOriginalFormLength(lineCount);
 }
+
+/// MaximusNG's form: the lines after line 14, of which there are always these many.
+inline constexpr int kMaximusLinesAfterDigest = 17;
+
+/// The line icy_board's 51-line form leaves out; every later line comes one early.
+inline constexpr int kMissingLineOf51 = 5;
 
 }  // namespace kst3x

@@ -86,9 +86,11 @@ const std::vector<OptionRow>& Rows() {
              s.host.callTime = static_cast<CallTimeSource>(v.choice);
            }},
       {.name = "DropFileLines",
-       .values = {"52", "31"},
+       .values = {"52", "31", "maximus", "51"},
        .help = "31: a drop file of 31 to 43 lines is the original form; lines 48, 49 and 52"
-               " read as 0 and the call's time is the clock's",
+               " read as 0 and the call's time is the clock's; maximus: MaximusNG's 31 lines,"
+               " line 14 whatever lies before the last 17; 51: icy_board's, without line 5,"
+               " its text UTF-8",
        .land =
            [](Settings& s, const OptionValue& v) {
              s.host.dropFileLines = static_cast<DropFileForm>(v.choice);

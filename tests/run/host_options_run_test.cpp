@@ -340,7 +340,7 @@ TEST(HostOptionsRunTest, AWrongValueStopsTheRunNamingTheLine) {
     std::string err;
   } cases[] = {
       {"CallTime = noon", "CallTime takes line45, line44 or clock, not \"noon\""},
-      {"DropFileLines = 40", "DropFileLines takes 52 or 31, not \"40\""},
+      {"DropFileLines = 40", "DropFileLines takes 52, 31, maximus or 51, not \"40\""},
       {"LongValues = wrap", "LongValues takes drop or cut, not \"wrap\""},
       {"DropFileText = latin1", "DropFileText takes cp437 or utf-8, not \"latin1\""},
       {"LocalWhen = never", "LocalWhen takes speed, port or either, not \"never\""},
