@@ -51,4 +51,13 @@ done || exit 1
 for page in $(grep -ohE '[a-z]+\.md' "$top"/man/*.in | sort -u); do
   [ -f "$doc/$page" ] || [ -f "$doc/docs/$page" ] || fail "a man page names $page, not installed"
 done
+hosts=$prefix/share/doc/kst3x/examples/hosts
+[ -x "$prefix/share/doc/kst3x/examples/kst3x-hook" ] || fail "the hook script, executable"
+for host in synchronet mystic enigma wwiv x84 gamesrv vision3 maximus icy_board; do
+  [ -f "$hosts/$host/kst3x.cfg" ] || fail "settings for $host"
+done
+for host in synchronet mystic wwiv; do
+  [ -f "$hosts/$host/windows/LOGOFF.BAT" ] || fail "LOGOFF.BAT for $host"
+  [ -f "$hosts/$host/windows/kst3x.cfg" ] || fail "Windows settings for $host"
+done
 echo ok
