@@ -98,10 +98,11 @@ void FormHints(const DropFileSigns& signs, const HostOptions& options,
                              " lines, the original form; lines 48, 49 and 52 then read as 0"
                              " and the call's time is the clock's"));
   }
-  if (signs.lineCount == static_cast<std::size_t>(kDropFileLines) - 1) {
-    hints.push_back(
-        "no option reads a file of 51 lines: one host leaves out line 5 and shifts every later"
-        " line up by one");
+  if (signs.lineCount == static_cast<std::size_t>(kDropFileLines) - 1 &&
+      options.dropFileLines != DropFileForm::Lines51) {
+    hints.push_back(Hint("DropFileLines = 51",
+                         "the file has 51 lines, icy_board's form: line 5 left out, every later"
+                         " line one early, its text UTF-8"));
   }
 }
 

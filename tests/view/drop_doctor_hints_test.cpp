@@ -136,11 +136,11 @@ TEST(DropDoctorHintsTest, SaysOfTheCallerWhatItsVerdictSays) {
       << notComZero.out;
 }
 
-TEST(DropDoctorHintsTest, SaysWhenNoOptionReadsTheFile) {
+TEST(DropDoctorHintsTest, ProposesIcyBoardsFormForFiftyOneLines) {
   Outcome o = Explain(HostFile({}, 51), "DropFileLines = 31\r\n");
   EXPECT_EQ(o.status, kDropNotCounted);
-  EXPECT_NE(o.out.find("hint: no option reads a file of 51 lines: one host leaves out line 5 and"
-                       " shifts every later line up by one\n"),
+  EXPECT_NE(o.out.find("hint: \"DropFileLines = 51\": the file has 51 lines, icy_board's form:"
+                       " line 5 left out, every later line one early, its text UTF-8\n"),
             std::string::npos)
       << o.out;
 }

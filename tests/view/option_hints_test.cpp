@@ -56,11 +56,7 @@ TEST(OptionHintsTest, HostsSignsProposeTheirOptions) {
        {"CallTime = clock", "Speed 57600 = Telnet"}},
       {"previous call on 45", Signs52("15:01", "09:05"), {"CallTime = line44"}},
       {"31 lines", original, {"DropFileLines = 31", "Speed 57600 = Telnet"}},
-      {"51 lines",
-       shifted,
-       {"no option reads a file of 51 lines: one host leaves out line 5 and shifts every later"
-        " line up by one",
-        "Speed 57600 = Telnet"}},
+      {"51 lines", shifted, {"DropFileLines = 51", "Speed 57600 = Telnet"}},
       {"UTF-8 name", utf8Name, {"DropFileText = utf-8"}},
       {"COM0 with a speed", console, {"LocalWhen = port", "Speed 38400 = Telnet"}},
       {"long town", longTown, {"LongValues = cut"}},
