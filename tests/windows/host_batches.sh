@@ -29,8 +29,9 @@ run_host() {
   grep -q 'TARVINE! Caller Statistics Analyzer' "$log" || fail "$host: no banner: $(cat "$log")"
   grep -q 'kst3x failed' "$log" && fail "$host: the run failed: $(cat "$log")"
   grep -q '^JOHN SMITH' "$scratch/KST3X/DATA/kstcalls.txt" || fail "$host: the caller was not counted"
-  # A failing run is reported with its status.
+  # A failing run, for another caller, is reported with its status.
   rm -rf "$scratch$bulletins"
+  cp "$top/example/callers/2-mary-jones.sys" "$scratch/$dropDir/DOOR.SYS"
   (cd "$scratch" && "$build/wine/run" cmd /c "D:\\KST3X\\LOGOFF.BAT $node $drop" >/dev/null 2>&1)
   grep -q 'kst3x failed with status 255, see the line above' "$log" ||
     fail "$host: failure not reported: $(cat "$log")"
