@@ -85,9 +85,12 @@ TEST(HostScreensTest, EachRecipesTwinsShowTheBulletinsCellsOnTheirHost) {
       {Host::Synchronet, "MSG", true}, {Host::Synchronet, "ANS", true},
       {Host::Mystic, "ANS", true},     {Host::Mystic, "PIP", true},
       {Host::Enigma, "ANS", true},     {Host::Enigma, "UTF8ANS", true, true},
+      {Host::Enigma, "ASC", false},    {Host::Wwiv, "ASC", false},
       {Host::X84, "ANS", true},        {Host::X84, "ASC", false},
       {Host::GameSrv, "ANS", true},    {Host::GameSrv, "ASC", false},
+      {Host::Vision3, "ANS", true},    {Host::Vision3, "ASC", false},
       {Host::MaximusNG, "ASC", false}, {Host::IcyBoard, "PCB", true},
+      {Host::IcyBoard, "ASC", false},
   };
   for (const Recipe& r : recipes) ExpectSameCells(board, r);
 }
