@@ -1,6 +1,7 @@
 #include "input/counted_drop_files.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "base/failure.h"
 #include "text/digest.h"
@@ -39,10 +40,80 @@ bool AlreadyCounted(const std::vector<CountedDropFile>& entries, const CountedDr
 
 }  // namespace
 
-std::string DropFileFingerprint(FileReader& files, const std::string& path) {
+namespace {
+
+// Bytes `from` to `to` of a file, `to` not included.
+struct ByteRange {
+  std::uint64_t from = 0;
+  std::uint64_t to = 0;
+};
+
+// Where MaximusNG's line 14 lies in `file`: from the end of line 13 to the
+// start of the last 17 lines, as its reader finds them (a Ctrl-Z ends the
+// file once 17 line ends follow line 13); empty when the file has no 31 lines.
+ByteRange MaximusDigestLine(InputFile& file) {
+  constexpr std::size_t kAfter = kMaximusLinesAfterDigest;
+  std::uint64_t pos = 0;
+  int line = 1;
+  bool afterCr = false;
+  std::deque<std::uint64_t> starts;  // the last line starts from line 14 on
+  std::uint64_t digestStart = 0;
+  char buf[65536];
+  for (bool more = true; more;) {
+    std::size_t got = file.ReadAt(pos, buf, sizeof buf);
+    if (got == 0) break;
+    for (std::size_t i = 0; i < got; ++i, ++pos) {
+      char c = buf[i];
+      if (c == '\x1A' && line >= kPasswordLine + static_cast<int>(kAfter)) {
+        more = false;
+        break;
+      }
+      bool lfOfCrLf = c == '\n' && afterCr;
+      afterCr = c == '\r';
+      if (lfOfCrLf) {
+        // The line begins after the LF of CR LF.
+        if (!starts.empty() && starts.back() == pos) starts.back() = pos + 1;
+        if (digestStart == pos) digestStart = pos + 1;
+        continue;
+      }
+      if (c != '\r' && c != '\n') continue;
+      if (++line < kPasswordLine) continue;
+      if (line == kPasswordLine) digestStart = pos + 1;
+      starts.push_back(pos + 1);
+      if (starts.size() > kAfter + 1) starts.pop_front();
+    }
+  }
+  if (line < kPasswordLine) return {};
+  std::size_t lines = static_cast<std::size_t>(line - kPasswordLine + 1);
+  // A line end that closes the file begins no line.
+  if (starts.back() >= pos) {
+    starts.pop_back();
+    --lines;
+  }
+  if (lines < kAfter + 1) return {};
+  return {digestStart, starts[starts.size() - kAfter]};
+}
+
+}  // namespace
+
+std::string DropFileFingerprint(FileReader& files, const std::string& path, DropFileForm form) {
   OpenResult open = files.OpenForReading(path);
   if (open.status != OpenStatus::Ok) throw Failure(open.reason, path);
   Fnv1a64 digest;
+  if (form == DropFileForm::Maximus) {
+    // Line 14 is found from the end; every other byte counts.
+    ByteRange digestLine = MaximusDigestLine(*open.file);
+    std::uint64_t pos = 0;
+    char buf[65536];
+    while (std::size_t got = open.file->Read(buf, sizeof buf)) {
+      for (std::size_t i = 0; i < got; ++i, ++pos) {
+        if (pos < digestLine.from || pos >= digestLine.to) {
+          digest.Add(static_cast<unsigned char>(buf[i]));
+        }
+      }
+    }
+    return HexDigits(digest.value());
+  }
   int line = 1;
   bool afterCr = false;
   char buf[65536];

@@ -21,9 +21,11 @@ namespace kst3x {
 inline constexpr int kPasswordLine = 14;
 
 /// The fingerprint of the drop file at `path`: 16 hexadecimal digits of a
-/// digest of its bytes, the text of line 14 left out. Throws Failure (the
+/// digest of its bytes, the text of line 14 left out (in MaximusNG's `form`
+/// line 14 as its reader finds it, line ends and all). Throws Failure (the
 /// open's reason, naming `path`) when it cannot be opened or read.
-std::string DropFileFingerprint(FileReader& files, const std::string& path);
+std::string DropFileFingerprint(FileReader& files, const std::string& path,
+                                DropFileForm form = DropFileForm::Lines52);
 
 /// One drop file counted: its fingerprint and the file it was read from.
 struct CountedDropFile {

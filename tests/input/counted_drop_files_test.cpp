@@ -5,6 +5,7 @@
 #include "base/failure.h"
 #include "support/board.h"
 #include "support/fake_platform.h"
+#include "support/host_drop_files.h"
 
 namespace kst3x {
 namespace {
@@ -40,6 +41,32 @@ TEST(CountedDropFilesTest, TheFingerprintLeavesOutLineFourteenOnly) {
   std::string crlf = WithPassword("SECRET");
   std::string lf = WithPassword("SECRET", "\n");
   EXPECT_NE(FingerprintOf(crlf), FingerprintOf(lf));
+}
+
+// MaximusNG's line 14 is the digest's raw bytes: whatever they hold, line
+// ends and Ctrl-Z included, none of them reach the fingerprint.
+TEST(CountedDropFilesTest, MaximusDigestBytesNeverReachTheFingerprint) {
+  auto fingerprint = [](const std::string& content, DropFileForm form) {
+    FakeFileSystem fs;
+    fs.AddFile("Door.Sys", content);
+    return DropFileFingerprint(fs, "Door.Sys", form);
+  };
+  const DropFileForm maximus = DropFileForm::Maximus;
+  std::string base = fingerprint(MaximusDropFile("\x8F\x3C\xE1"), maximus);
+  for (const char* digest :
+       {"", "\x0A", "\x0D", "\x0D\x0A\x41\x0A", "\x1A\x0A\x1A", "\x8F\x0A\x3C\x0D"}) {
+    EXPECT_EQ(fingerprint(MaximusDropFile(digest), maximus), base) << digest;
+    EXPECT_EQ(fingerprint(MaximusDropFile(digest) + "\x1A", maximus),
+              fingerprint(MaximusDropFile("") + "\x1A", maximus))
+        << digest;
+  }
+  // Every other line still counts, and the file read as the 52-line form
+  // keeps the digest's bytes after an LF in it.
+  EXPECT_NE(fingerprint(MaximusDropFile("\x8F", {{13, "1"}}), maximus), base);
+  EXPECT_NE(fingerprint(MaximusDropFile("\x8F", {{15, "1"}}), maximus), base);
+  EXPECT_NE(fingerprint(MaximusDropFile("\x8F", {{31, "1"}}), maximus), base);
+  EXPECT_NE(fingerprint(MaximusDropFile("\x8F\x0AZZ"), DropFileForm::Lines52),
+            fingerprint(MaximusDropFile("\x8F\x0AYY"), DropFileForm::Lines52));
 }
 
 TEST(CountedDropFilesTest, AnUnopenableDropFileFailsLikeTheReader) {
