@@ -19,12 +19,15 @@ Written WriteBulletin(const std::string& path, const BulletinContent& content,
   const BulletinFormats& formats = settings.formats;
   if (written == Written::Device) return written;
   std::string name = PageName(path);
-  FormSource source{content, bulletin, name, {"", formats.ice}};
+  FormSource source{content, bulletin, name, {"", formats.ice, formats.sauce}};
   if (!formats.twins.empty()) {
     source.sauce.date = SauceDate(platform.clock.Now().date);
     for (BulletinFormat format : formats.twins) {
-      platform.fs.ReplaceFile(TwinPath(path, format, formats), WriteForm(format, source),
-                              FileRole::Bulletin);
+      auto dialect = formats.dialects.find(format);
+      platform.fs.ReplaceFile(
+          TwinPath(path, format, formats),
+          WriteForm(format, source, dialect == formats.dialects.end() ? 0 : dialect->second),
+          FileRole::Bulletin);
     }
   }
   if (formats.html) {

@@ -4,7 +4,7 @@
 // 40-47, 8-F as 5;40-47. Leaving bright or blink sends 0 and both colours
 // again; a code that changes nothing is dropped. The clear screen is ESC[2J
 // ESC[H. CR LF line ends, ESC[0m after the last line, then Ctrl-Z and a
-// SAUCE record.
+// SAUCE record unless the sysop asks for none.
 #include "display/ans.h"
 
 #include "display/encoders.h"
@@ -132,6 +132,9 @@ std::string EncodeAnsiForm(const BulletinContent& content, const SauceInfo& sauc
   });
   // The host's own text after the bulletin should not inherit its last colour.
   out += std::string(kEsc) + "0m";
+  // A host that sends a file line by line before it looks for Ctrl-Z
+  // (WWIV) shows the record: such a twin ends here.
+  if (!sauce.record) return out;
   std::size_t size = out.size();
   out += '\x1A';
   return out + SauceRecord(content.title, size, content.lines.size(), sauce);

@@ -35,14 +35,15 @@ std::string DisplayBody(std::string_view bytes, BulletinFormat format) {
   return form.shown != nullptr ? form.shown(bytes) : std::string(bytes);
 }
 
-PieceReader::PieceReader(BulletinFormat format) : form_(ReadAs(format)) {}
+PieceReader::PieceReader(BulletinFormat format, std::size_t dialect)
+    : code_(FormCodeReader(ReadAs(format).format, dialect)) {}
 
 std::vector<DisplayPiece> PieceReader::Split(std::string_view line) {
   std::vector<DisplayPiece> pieces;
   std::size_t textStart = 0;
   std::size_t i = 0;
   while (i < line.size()) {
-    FoundCode code = form_.code(line.substr(i), attribute_);
+    FoundCode code = code_(line.substr(i), attribute_);
     if (code.length == 0) {
       ++i;
       continue;

@@ -34,23 +34,26 @@ std::string DisplayBody(std::string_view bytes, BulletinFormat format);
 /// in force in the next.
 class PieceReader {
  public:
-  explicit PieceReader(BulletinFormat format);
+  /// Reads `format` in its dialect `dialect` (0: the form's own).
+  explicit PieceReader(BulletinFormat format, std::size_t dialect = 0);
   /// The pieces of the next line.
   std::vector<DisplayPiece> Split(std::string_view line);
 
  private:
-  const DisplayForm& form_;
+  FoundCode (*code_)(std::string_view rest, std::uint8_t& attribute);
   std::uint8_t attribute_ = kDefaultAttribute;
 };
 
-/// Feeds every piece of `bytes`, read in `format`, line by line, to
-/// `writer`, which has Text(bytes), Colour(attribute), NewScreen() and
-/// LineEnd(). The last line gets a LineEnd only when the file ends with one.
+/// Feeds every piece of `bytes`, read in `format` and its dialect `dialect`,
+/// line by line, to `writer`, which has Text(bytes), Colour(attribute),
+/// NewScreen() and LineEnd(). The last line gets a LineEnd only when the file
+/// ends with one.
 template <typename Writer>
-void WalkDisplayFile(std::string_view bytes, BulletinFormat format, Writer& writer) {
+void WalkDisplayFile(std::string_view bytes, BulletinFormat format, Writer& writer,
+                     std::size_t dialect = 0) {
   std::string body = DisplayBody(bytes, format);
   DisplayLines file = SplitDisplayLines(body);
-  PieceReader reader(format);
+  PieceReader reader(format, dialect);
   for (std::size_t n = 0; n < file.lines.size(); ++n) {
     for (const DisplayPiece& piece : reader.Split(file.lines[n])) {
       switch (piece.kind) {

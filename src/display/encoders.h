@@ -44,9 +44,10 @@ std::string JoinWithColours(const BulletinContent& content, Colour colour, std::
 /// where the content has it; lines joined by CR LF, no end mark.
 std::string EncodeAtCodes(const BulletinContent& content);
 
-/// `content` in `format` (a twin's SAUCE record from `sauce`).
+/// `content` in `format` and its dialect `dialect` (a twin's SAUCE record
+/// from `sauce`).
 std::string EncodeTwin(BulletinFormat format, const BulletinContent& content,
-                       const SauceInfo& sauce);
+                       const SauceInfo& sauce, std::size_t dialect = 0);
 
 /// The 128-byte SAUCE record of an 80-column ANSI text of `lines` lines and
 /// `size` bytes before its Ctrl-Z: `title` cut to 35, group "kst3x", font

@@ -75,14 +75,37 @@ std::string_view TwinExtensionList() {
   return list;
 }
 
-std::string WriteForm(BulletinFormat format, const FormSource& source) {
-  return FormOf(format).write(source);
+std::string WriteForm(BulletinFormat format, const FormSource& source, std::size_t dialect) {
+  const DisplayForm& form = FormOf(format);
+  if (dialect > 0 && dialect < form.dialects.size()) return form.dialects[dialect].write(source);
+  return form.write(source);
+}
+
+FoundCode (*FormCodeReader(BulletinFormat format, std::size_t dialect))(std::string_view,
+                                                                        std::uint8_t&) {
+  const DisplayForm& form = FormOf(format);
+  if (dialect > 0 && dialect < form.dialects.size()) return form.dialects[dialect].code;
+  return form.code;
+}
+
+std::vector<std::string_view> DialectNames(BulletinFormat format) {
+  std::vector<std::string_view> names;
+  for (const FormDialect& dialect : FormOf(format).dialects) names.push_back(dialect.name);
+  return names;
+}
+
+std::optional<std::size_t> DialectNamed(BulletinFormat format, std::string_view name) {
+  std::span<const FormDialect> dialects = FormOf(format).dialects;
+  for (std::size_t i = 0; i < dialects.size(); ++i) {
+    if (UpperAscii(dialects[i].name) == UpperAscii(name)) return i;
+  }
+  return std::nullopt;
 }
 
 std::string EncodeTwin(BulletinFormat format, const BulletinContent& content,
-                       const SauceInfo& sauce) {
+                       const SauceInfo& sauce, std::size_t dialect) {
   std::string atCodes = EncodeAtCodes(content);
-  return WriteForm(format, {content, atCodes, content.title, sauce});
+  return WriteForm(format, {content, atCodes, content.title, sauce}, dialect);
 }
 
 namespace {

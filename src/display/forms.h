@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,9 @@ enum class BulletinFormat { AtCodes, Ans, Utf8Ans, Asc, Pipe, Pcb, CtrlA, Html }
 
 /// What an ANSI file's SAUCE record says beyond the content.
 struct SauceInfo {
-  std::string date;  // "CCYYMMDD"
-  bool ice = false;  // backgrounds 8-F are bright backgrounds, not blink
+  std::string date;    // "CCYYMMDD"
+  bool ice = false;    // backgrounds 8-F are bright backgrounds, not blink
+  bool record = true;  // false: no Ctrl-Z and no record at all (Sauce = no)
 };
 
 /// A bulletin as every form is written from it.
@@ -69,6 +71,14 @@ enum class FormPlace {
   Page,      // beside each bulletin, a web page; no host reads it back
 };
 
+/// One of the ways hosts read a form's codes differently: a column of the
+/// form's row, whose first dialect is the form's own way.
+struct FormDialect {
+  std::string_view name;  // in settings and after the form's name on the command line
+  std::string (*write)(const FormSource& source);
+  FoundCode (*code)(std::string_view rest, std::uint8_t& attribute);
+};
+
 /// One row of the table.
 struct DisplayForm {
   BulletinFormat format;
@@ -82,6 +92,8 @@ struct DisplayForm {
   /// The code at the start of `rest`, applied to `attribute` (the colour in
   /// force, kept from line to line); null for a form no host reads back.
   FoundCode (*code)(std::string_view rest, std::uint8_t& attribute) = nullptr;
+  /// The dialects, the row's own way first; empty for a form every host reads alike.
+  std::span<const FormDialect> dialects = {};
 };
 
 /// Every form, in the order the settings and the help list them.
@@ -107,17 +119,30 @@ std::vector<std::string_view> ReadFormNames();
 /// The twins' default extensions, in the table's order: "ANS, UTF8ANS, ...".
 std::string_view TwinExtensionList();
 
-/// The bulletin in `format`.
-std::string WriteForm(BulletinFormat format, const FormSource& source);
+/// The bulletin in `format`, in the row's dialect `dialect` (0, and any
+/// number past its dialects: the form's own way).
+std::string WriteForm(BulletinFormat format, const FormSource& source, std::size_t dialect = 0);
+
+/// The code reader of `format` in its dialect `dialect`, as WriteForm picks it.
+FoundCode (*FormCodeReader(BulletinFormat format, std::size_t dialect))(std::string_view,
+                                                                        std::uint8_t&);
+
+/// The names of `format`'s dialects, its own first; empty when it has none.
+std::vector<std::string_view> DialectNames(BulletinFormat format);
+
+/// The dialect of `format` named `name`, in any case; none for another name.
+std::optional<std::size_t> DialectNamed(BulletinFormat format, std::string_view name);
 
 /// The extra forms a sysop asks for beside the bulletins. Empty by default:
 /// then only the "@XX@" bulletins are written.
 struct BulletinFormats {
-  std::vector<BulletinFormat> twins;                 // in the table's order, each once
-  bool ice = false;                                  // backgrounds 8-F are bright, not blink
-  std::map<BulletinFormat, std::string> extensions;  // replaces a twin's default extension
-  bool html = false;                                 // a web page beside each bulletin
-  bool json = false;                                 // the board's JSON file at every count
+  std::vector<BulletinFormat> twins;                    // in the table's order, each once
+  bool ice = false;                                     // backgrounds 8-F are bright, not blink
+  std::map<BulletinFormat, std::string> extensions;     // replaces a twin's default extension
+  std::map<BulletinFormat, std::size_t> dialects = {};  // a dialect of the row, not its own
+  bool sauce = true;                                    // the ANSI twins end in Ctrl-Z and SAUCE
+  bool html = false;                                    // a web page beside each bulletin
+  bool json = false;                                    // the board's JSON file at every count
 
   bool operator==(const BulletinFormats&) const = default;
 };

@@ -116,9 +116,10 @@ class HtmlWriter {
   bool screenOpen_ = false;
 };
 
-void RenderFile(HtmlWriter& writer, std::string_view bytes, BulletinFormat format) {
+void RenderFile(HtmlWriter& writer, std::string_view bytes, BulletinFormat format,
+                std::size_t dialect) {
   writer.StartFile();
-  WalkDisplayFile(bytes, format, writer);
+  WalkDisplayFile(bytes, format, writer, dialect);
   writer.EndScreen();
 }
 
@@ -178,7 +179,7 @@ std::string RenderHtmlPage(const std::vector<HtmlFile>& files, bool ice) {
   out += HtmlName(title);
   out += "</title>\n<style>\n" + StyleSheet() + "</style>\n</head>\n<body>\n";
   HtmlWriter writer(out, ice);
-  for (const HtmlFile& file : files) RenderFile(writer, file.bytes, file.format);
+  for (const HtmlFile& file : files) RenderFile(writer, file.bytes, file.format, file.dialect);
   out += "</body>\n</html>\n";
   return out;
 }

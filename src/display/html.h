@@ -15,6 +15,7 @@ struct HtmlFile {
   std::string name;   // the page title when the file has none of its own
   std::string bytes;  // the display file
   BulletinFormat format = BulletinFormat::AtCodes;
+  std::size_t dialect = 0;  // of the form's dialects
 };
 
 /// The page showing `files` one after another; each file starts a screen.

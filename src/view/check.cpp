@@ -201,10 +201,10 @@ bool LooksLikeTwin(const std::vector<std::vector<DisplayPiece>>& lines) {
          ShownText(lines.back()).starts_with(std::string("  ") + kShade);
 }
 
-FileCheck CheckTwin(std::string_view bytes, BulletinFormat format) {
+FileCheck CheckTwin(std::string_view bytes, BulletinFormat format, std::size_t dialect) {
   std::string body = DisplayBody(bytes, format);
   DisplayLines file = SplitDisplayLines(body);
-  PieceReader reader(format);
+  PieceReader reader(format, dialect);
   std::vector<std::vector<DisplayPiece>> pieces;
   for (std::string_view line : file.lines) pieces.push_back(reader.Split(line));
   FileCheck check;
@@ -218,8 +218,8 @@ FileCheck CheckTwin(std::string_view bytes, BulletinFormat format) {
 
 }  // namespace
 
-FileCheck CheckDisplayFile(std::string_view bytes, BulletinFormat format) {
-  if (format != BulletinFormat::AtCodes) return CheckTwin(bytes, format);
+FileCheck CheckDisplayFile(std::string_view bytes, BulletinFormat format, std::size_t dialect) {
+  if (format != BulletinFormat::AtCodes) return CheckTwin(bytes, format, dialect);
   DisplayLines file = SplitDisplayLines(bytes);
   FileCheck check;
   check.isBulletin = LooksLikeBulletin(file.lines);

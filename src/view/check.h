@@ -27,7 +27,8 @@ struct FileCheck {
 
 /// Checks every line of `bytes`, a display file in `format`: its own codes
 /// take no room and are no problem.
-FileCheck CheckDisplayFile(std::string_view bytes, BulletinFormat format = BulletinFormat::AtCodes);
+FileCheck CheckDisplayFile(std::string_view bytes, BulletinFormat format = BulletinFormat::AtCodes,
+                           std::size_t dialect = 0);
 
 /// Whether `lines` are framed as a kst3x bulletin: 21 lines, the first
 /// the top border, the last the bottom shadow.

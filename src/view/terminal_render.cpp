@@ -86,7 +86,7 @@ std::string NewScreenSeparator() {
 std::string RenderForTerminal(std::string_view bytes, const TerminalOptions& options) {
   std::string out;
   TerminalWriter writer(out, options);
-  WalkDisplayFile(bytes, options.format, writer);
+  WalkDisplayFile(bytes, options.format, writer, options.dialect);
   writer.Finish();
   return out;
 }

@@ -16,6 +16,7 @@ struct TerminalOptions {
   bool colour = false;  // emit SGR sequences at all
   bool ice = false;     // background 8 to F as bright backgrounds, not blink
   BulletinFormat format = BulletinFormat::AtCodes;  // how the file writes its codes
+  std::size_t dialect = 0;                          // and in which of the form's dialects
 };
 
 /// The SGR sequence that selects the PC attribute `attribute`: foreground

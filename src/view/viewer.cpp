@@ -56,6 +56,19 @@ std::string FormatNames() {
   return names;
 }
 
+// A form's name, and after a ":" one of its dialects ("pipe:wwiv"); none
+// when either is unknown.
+std::optional<std::pair<BulletinFormat, std::optional<std::size_t>>> FormAndDialect(
+    std::string_view value) {
+  std::size_t colon = value.find(':');
+  std::optional<BulletinFormat> format = FormatNamed(value.substr(0, colon));
+  if (!format) return std::nullopt;
+  if (colon == std::string_view::npos) return std::make_pair(*format, std::nullopt);
+  std::optional<std::size_t> dialect = DialectNamed(*format, value.substr(colon + 1));
+  if (!dialect) return std::nullopt;
+  return std::make_pair(*format, dialect);
+}
+
 bool SetMode(ViewMode mode, ViewOptions& options) {
   if (options.mode != ViewMode::Terminal && options.mode != mode) return false;
   options.mode = mode;
@@ -65,7 +78,8 @@ bool SetMode(ViewMode mode, ViewOptions& options) {
 // Reads every file; reports each one that cannot be read. Returns false when
 // any could not be read.
 // Each file's format is --format's, else the one its extension names among
-// the settings' twins (--config) and the defaults.
+// the settings' twins (--config) and the defaults; its dialect --format's,
+// else the settings' for that format, else the form's own.
 template <typename Use>
 bool ForEachFile(const ViewOptions& options, FileReader& files, Console& console, Use use) {
   bool allRead = true;
@@ -73,7 +87,11 @@ bool ForEachFile(const ViewOptions& options, FileReader& files, Console& console
     std::string bytes;
     std::string reason;
     if (ReadWhole(files, path, bytes, reason)) {
-      use(path, bytes, options.format.value_or(FormatOfPath(path, options.formats)));
+      BulletinFormat format = options.format.value_or(FormatOfPath(path, options.formats));
+      auto chosen = options.formats.dialects.find(format);
+      std::size_t dialect =
+          options.dialect.value_or(chosen == options.formats.dialects.end() ? 0 : chosen->second);
+      use(path, bytes, format, dialect);
     } else {
       console.PrintErrorLine(std::string(kProgram) + ": " + reason + ": " + path);
       allRead = false;
@@ -92,8 +110,10 @@ int ShowOnTerminal(const ViewOptions& options, FileReader& files, Console& conso
   bool first = true;
   bool allRead =
       ForEachFile(options, files, console,
-                  [&](const std::string& path, const std::string& bytes, BulletinFormat format) {
+                  [&](const std::string& path, const std::string& bytes, BulletinFormat format,
+                      std::size_t dialect) {
                     terminal.format = format;
+                    terminal.dialect = dialect;
                     if (headings)
                       console.Print(std::string(first ? "" : "\n") + "==> " + path + " <==\n");
                     first = false;
@@ -104,24 +124,24 @@ int ShowOnTerminal(const ViewOptions& options, FileReader& files, Console& conso
 
 int ShowAsHtml(const ViewOptions& options, FileReader& files, Console& console) {
   std::vector<HtmlFile> pages;
-  bool allRead =
-      ForEachFile(options, files, console,
-                  [&](const std::string& path, const std::string& bytes, BulletinFormat format) {
-                    pages.push_back({path, bytes, format});
-                  });
+  bool allRead = ForEachFile(options, files, console,
+                             [&](const std::string& path, const std::string& bytes,
+                                 BulletinFormat format, std::size_t dialect) {
+                               pages.push_back({path, bytes, format, dialect});
+                             });
   console.Print(RenderHtmlPage(pages, options.ice));
   return allRead ? kViewOk : kViewTrouble;
 }
 
 int CheckFiles(const ViewOptions& options, FileReader& files, Console& console) {
   bool wanting = false;
-  bool allRead =
-      ForEachFile(options, files, console,
-                  [&](const std::string& path, const std::string& bytes, BulletinFormat format) {
-                    FileCheck check = CheckDisplayFile(bytes, format);
-                    if (check.ProblemCount() > 0) wanting = true;
-                    console.Print(FormatFileCheck(path, check));
-                  });
+  bool allRead = ForEachFile(options, files, console,
+                             [&](const std::string& path, const std::string& bytes,
+                                 BulletinFormat format, std::size_t dialect) {
+                               FileCheck check = CheckDisplayFile(bytes, format, dialect);
+                               if (check.ProblemCount() > 0) wanting = true;
+                               console.Print(FormatFileCheck(path, check));
+                             });
   if (!allRead) return kViewTrouble;
   return wanting ? kViewFoundWanting : kViewOk;
 }
@@ -129,13 +149,13 @@ int CheckFiles(const ViewOptions& options, FileReader& files, Console& console) 
 // The file's "@XX@" codes, all taken as the sysop's, in the target format.
 // There is no clock here: a SAUCE record's date stays blank.
 int ConvertFile(const ViewOptions& options, FileReader& files, Console& console) {
-  bool read =
-      ForEachFile(options, files, console,
-                  [&](const std::string& path, const std::string& bytes, BulletinFormat) {
-                    std::string title = path.substr(path.find_last_of("\\/") + 1);
-                    console.Print(EncodeTwin(options.target, ContentOfDisplayFile(bytes, title),
-                                             {"", options.ice}));
-                  });
+  bool read = ForEachFile(
+      options, files, console,
+      [&](const std::string& path, const std::string& bytes, BulletinFormat, std::size_t) {
+        std::string title = path.substr(path.find_last_of("\\/") + 1);
+        console.Print(EncodeTwin(options.target, ContentOfDisplayFile(bytes, title),
+                                 {"", options.ice}, options.targetDialect));
+      });
   return read ? kViewOk : kViewTrouble;
 }
 
@@ -167,16 +187,21 @@ ViewOptions ParseViewArgs(const std::vector<std::string>& args) {
       if (i + 1 == args.size()) {
         options.error = arg + " needs a value";
       } else if (arg == "--to") {
-        std::optional<BulletinFormat> target = FormatNamed(args[++i]);
+        auto target = FormAndDialect(args[++i]);
         if (!target) {
           options.error = "--to takes " + FormatNames() + ", not " + args[i];
         } else if (!SetMode(ViewMode::Convert, options)) {
           options.error = "--to goes with no other mode";
+        } else {
+          options.target = target->first;
+          options.targetDialect = target->second.value_or(0);
         }
-        options.target = target.value_or(BulletinFormat::AtCodes);
       } else if (arg == "--config") {
         options.config = args[++i];
-      } else if (!(options.format = FormatNamed(args[++i]))) {
+      } else if (auto format = FormAndDialect(args[++i])) {
+        options.format = format->first;
+        options.dialect = format->second;
+      } else {
         options.error = "--format takes " + FormatNames() + ", not " + args[i];
       }
     } else if (arg == "--ice") {
@@ -239,10 +264,12 @@ std::string ViewUsage() {
          "  --ice          background colours 8 to F as bright backgrounds, not blink\n"
          "  --format F     read every file in format F (bbs, ans, utf8ans, asc, pipe,\n"
          "                 pcb, ctrla)\n"
-         "                 instead of by its extension\n"
+         "                 instead of by its extension; pipe:mystic, pipe:wwiv or\n"
+         "                 pipe:vision3 reads pipe codes as that host does\n"
          "  --config PATH  take the formats of extensions from the FormatExtension\n"
-         "                 lines of the settings file PATH; with --drop, read PATH\n"
-         "                 instead of kst3x.cfg\n"
+         "                 lines of the settings file PATH, and the pipe dialect from\n"
+         "                 its PipeDialect line; with --drop, read PATH instead of\n"
+         "                 kst3x.cfg\n"
          "  --to FORMAT    write FILE, a \"@XX@\" display file, in FORMAT (ans,\n"
          "                 utf8ans, asc, ...) on standard output\n"
          "  --help         this text\n"

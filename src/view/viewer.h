@@ -28,7 +28,9 @@ struct ViewOptions {
   bool help = false;
   bool version = false;
   std::optional<BulletinFormat> format;             // --format: every file is read in it
+  std::optional<std::size_t> dialect;               // --format's dialect ("pipe:wwiv")
   BulletinFormat target = BulletinFormat::AtCodes;  // --to: the format to convert into
+  std::size_t targetDialect = 0;                    // --to's dialect
   std::string config;       // --config: settings whose twins name the formats
   BulletinFormats formats;  // read from --config
   std::vector<std::string> files;

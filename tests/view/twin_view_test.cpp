@@ -30,10 +30,30 @@ struct Cells {
   }
 };
 
-Cells CellsOf(const std::string& bytes, BulletinFormat format) {
+Cells CellsOf(const std::string& bytes, BulletinFormat format, std::size_t dialect = 0) {
   Cells cells;
-  WalkDisplayFile(bytes, format, cells);
+  WalkDisplayFile(bytes, format, cells, dialect);
   return cells;
+}
+
+// Each twin form in each of its dialects (the form's own for one without).
+struct FormDialectPair {
+  BulletinFormat format;
+  std::size_t dialect;
+};
+std::vector<FormDialectPair> TwinsInEveryDialect() {
+  std::vector<FormDialectPair> pairs;
+  for (BulletinFormat format : TwinFormats()) {
+    std::size_t dialects = std::max<std::size_t>(1, DialectNames(format).size());
+    for (std::size_t d = 0; d < dialects; ++d) pairs.push_back({format, d});
+  }
+  return pairs;
+}
+
+std::string NameOf(const FormDialectPair& pair) {
+  std::vector<std::string_view> dialects = DialectNames(pair.format);
+  return std::string(FormatName(pair.format)) +
+         (dialects.empty() ? "" : ":" + std::string(dialects[pair.dialect]));
 }
 
 BulletinContent Content() {
@@ -43,6 +63,7 @@ BulletinContent Content() {
   RankingTable table;
   for (int slot = 1; slot <= 11; ++slot) table[slot] = kCallsSeedLine;
   table[1] = FitLeft("@1F@EVE\x1B[2J bob@home \xFA\xFA", 71);
+  table[2] = FitLeft("A|| B|C 12345", 71);  // bars, and a count right after a colour
   return RankingBulletinContent(RankingKind::Calls, table, CentreInBox("Top 10"), settings);
 }
 
@@ -50,18 +71,18 @@ TEST(TwinViewTest, EveryTwinReadBackShowsTheBulletinsCellsAndPassesTheCheck) {
   BulletinContent content = Content();
   std::string bulletin = EncodeAtCodes(content);
   Cells expected = CellsOf(bulletin, BulletinFormat::AtCodes);
-  for (BulletinFormat format : TwinFormats()) {
-    SCOPED_TRACE(FormatName(format));
-    std::string twin = EncodeTwin(format, content, {"20250102", false});
-    Cells shown = CellsOf(twin, format);
+  for (auto [format, dialect] : TwinsInEveryDialect()) {
+    SCOPED_TRACE(NameOf({format, dialect}));
+    std::string twin = EncodeTwin(format, content, {"20250102", false}, dialect);
+    Cells shown = CellsOf(twin, format, dialect);
     EXPECT_EQ(shown.chars, expected.chars);
     EXPECT_EQ(shown.screens, 1);
     if (format != BulletinFormat::Asc) {
       EXPECT_EQ(shown.attributes, expected.attributes);
     }
-    FileCheck check = CheckDisplayFile(twin, format);
+    FileCheck check = CheckDisplayFile(twin, format, dialect);
     EXPECT_TRUE(check.isBulletin);
-    EXPECT_EQ(check.ProblemCount(), 0u) << FormatFileCheck(std::string(FormatName(format)), check);
+    EXPECT_EQ(check.ProblemCount(), 0u) << FormatFileCheck(NameOf({format, dialect}), check);
   }
 }
 
@@ -100,18 +121,20 @@ TEST(TwinViewTest, EveryShortCallerTextPassesTheCheckInEveryForm) {
 }
 
 // Each colour form read back gives every attribute after every other, but
-// what the form cannot show: pipe codes have no blink.
+// what the form cannot show: Mystic's and WWIV's pipe codes have no blink
+// (ViSiON/3's bright backgrounds stand for it).
 TEST(TwinViewTest, EveryAttributeChangeReadsBackInEachColourForm) {
-  for (BulletinFormat format :
-       {BulletinFormat::Ans, BulletinFormat::Pipe, BulletinFormat::Pcb, BulletinFormat::CtrlA}) {
-    SCOPED_TRACE(FormatName(format));
+  for (auto [format, dialect] : TwinsInEveryDialect()) {
+    if (format == BulletinFormat::Asc || format == BulletinFormat::Utf8Ans) continue;
+    SCOPED_TRACE(NameOf({format, dialect}));
+    bool blinkless = format == BulletinFormat::Pipe && DialectNames(format)[dialect] != "vision3";
     for (int first = 0; first < 256; ++first) {
       for (int second = 0; second < 256; ++second) {
         BulletinContent content{"T",
                                 {{ColourRun(static_cast<std::uint8_t>(first), "x")},
                                  {ColourRun(static_cast<std::uint8_t>(second), "y")}}};
-        Cells cells = CellsOf(EncodeTwin(format, content, {}), format);
-        int want = format == BulletinFormat::Pipe ? second & 0x7F : second;
+        Cells cells = CellsOf(EncodeTwin(format, content, {}, dialect), format, dialect);
+        int want = blinkless ? second & 0x7F : second;
         ASSERT_EQ(cells.attributes.size(), 2u);
         ASSERT_EQ(cells.attributes[1], std::vector<int>{want}) << first << " then " << second;
       }
@@ -125,6 +148,39 @@ TEST(TwinViewTest, ACheckByTheWrongFormatOrOfAStrayEscapeFindsProblems) {
   FileCheck stray = CheckDisplayFile("\x1B[1;37mok\x1B[6nno\r\n", BulletinFormat::Ans);
   ASSERT_EQ(stray.lines.size(), 1u);
   EXPECT_EQ(stray.lines[0].problems, std::vector<std::string>{"control byte 0x1B at column 3"});
+}
+
+// The dialects' own ways, byte for byte: WWIV clears with ANSI and has no
+// "|CL"; ViSiON/3 restates the background after a foreground, writes "|"
+// twice, and sends red before a digit 0-5 as ANSI, not as "|B1".
+TEST(TwinViewTest, EachPipeDialectWritesItsHostsCodes) {
+  BulletinContent content{"T",
+                          {{ClearScreenRun(), ColourRun(0x1F, "a|b"), ColourRun(0x1E, "c"),
+                            ColourRun(0x4E, "5"), ColourRun(0x47, "x")}}};
+  std::size_t wwiv = *DialectNamed(BulletinFormat::Pipe, "WWIV");
+  std::size_t vision3 = *DialectNamed(BulletinFormat::Pipe, "vision3");
+  EXPECT_EQ(DialectNamed(BulletinFormat::Pipe, "mystic"), 0u);
+  EXPECT_FALSE(DialectNamed(BulletinFormat::Pipe, "renegade"));
+  EXPECT_FALSE(DialectNamed(BulletinFormat::Ans, "mystic"));
+  EXPECT_EQ(EncodeTwin(BulletinFormat::Pipe, content, {}),
+            "|CL|15|17a|b|14c|20"
+            "5|07x");
+  EXPECT_EQ(EncodeTwin(BulletinFormat::Pipe, content, {}, wwiv),
+            "\x1B[2J\x1B[H|15|17a|b|14c|20"
+            "5|07x");
+  EXPECT_EQ(EncodeTwin(BulletinFormat::Pipe, content, {}, vision3),
+            "|CL|15|B4a||b|14|B4c\x1B[41m5|07|B1x");
+}
+
+TEST(TwinViewTest, WithoutSauceTheAnsiTwinsEndInTheColourReset) {
+  for (BulletinFormat format : {BulletinFormat::Ans, BulletinFormat::Utf8Ans}) {
+    std::string with = EncodeTwin(format, Content(), {"20250102", false});
+    std::string without = EncodeTwin(format, Content(), {"20250102", false, false});
+    EXPECT_EQ(with.substr(0, without.size()), without);
+    EXPECT_TRUE(without.ends_with("\x1B[0m"));
+    EXPECT_EQ(with.size(), without.size() + 1 + 128);
+    EXPECT_EQ(without.find('\x1A'), std::string::npos);
+  }
 }
 
 TEST(TwinViewTest, AFilesFormatIsKnownByItsExtension) {
