@@ -34,6 +34,15 @@ void LandFormats(Settings& s, const OptionValue& v) {
   }
 }
 
+// The form's own dialect is the default, which no entry stands for.
+void LandPipeDialect(Settings& s, const OptionValue& v) {
+  if (v.choice == 0) {
+    s.formats.dialects.erase(BulletinFormat::Pipe);
+  } else {
+    s.formats.dialects[BulletinFormat::Pipe] = v.choice;
+  }
+}
+
 void LandFormatExtension(Settings& s, const OptionValue& v) {
   s.formats.extensions[*FormatNamed(v.argument)] = v.text;
 }
@@ -137,6 +146,15 @@ const std::vector<OptionRow>& Rows() {
        .values = {"no", "yes"},
        .help = "mark the ANSI twins for terminals that show backgrounds 8-F bright, not blinking",
        .land = [](Settings& s, const OptionValue& v) { s.formats.ice = v.choice == 1; }},
+      {.name = "PipeDialect",
+       .values = DialectNames(BulletinFormat::Pipe),
+       .help = "how the pipe twins write their codes: as Mystic reads them, WWIV (no |CL: the"
+               " ANSI clear), or ViSiON/3 (backgrounds |B0-|B15)",
+       .land = LandPipeDialect},
+      {.name = "Sauce",
+       .values = {"yes", "no"},
+       .help = "no: the ANSI twins end without Ctrl-Z and SAUCE record, for WWIV, which shows it",
+       .land = [](Settings& s, const OptionValue& v) { s.formats.sauce = v.choice == 0; }},
       {.name = "FormatExtension",
        .argument = OptionArgument::FormatName,
        .argumentValues = FormNames(FormPlace::Twin),

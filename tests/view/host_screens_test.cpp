@@ -24,28 +24,44 @@ const char* const kCallers[][2] = {
     {"\x01L\x03"
      "1 \x1B[2J",
      "\x07\x0C\x1B[H"},
+    {"Jos\xC3\xA9 Nu\xCC\x81n\xCC\x83"
+     "ez",
+     "Llanfairpwllgwyngyll, Anglesey, UK"},
+    {"SYSOP AT THE CONSOLE", "COM0:"},  // local: counted in the chart only
 };
 
-// A board after one call of each caller, asking for every twin; `options`
-// adds option lines.
+// A board after one call of each caller, every option on, asking for every
+// twin; `options` adds option lines.
+// Bars that no inert rule turns into "?" (no two characters after them are
+// both other than a space), which ViSiON/3 reads as its "||".
+const char* const kBars[2] = {"A|| B|C |B1 12", "|B10|23||"};
+
 class Board {
  public:
-  explicit Board(const std::string& options) {
+  explicit Board(const std::string& options, bool bars = false) {
     AddBoard(fake_.fs);
     fake_.fs.AddFile("kst3x.cfg",
                      BoardSettings() + options +
                          "Formats = ans, utf8ans, asc, pipe, pcb, ctrla, html, json\r\n"
-                         "Ice = yes\r\n");
+                         "Ice = yes\r\nLongValues = cut\r\nDropFileText = utf-8\r\n"
+                         "Speed 38400 = Telnet\r\nCallTime = line44\r\nLocalWhen = either\r\n"
+                         "SameDropFile = skip\r\nDropFileAge = 60\r\n");
     fake_.fs.AddFile("DATA\\KST3X.LST", "");
     int calls = 10;
-    for (const auto& caller : kCallers) {
-      fake_.fs.AddFile("NODE1\\door.sys", DropFile({{2, "38400"},
+    std::vector<const char* const*> callers;
+    for (const auto& caller : kCallers) callers.push_back(caller);
+    if (bars) callers.push_back(kBars);
+    for (const char* const* caller : callers) {
+      std::string port = std::string(caller[1]) == "COM0:" ? "COM0:" : "COM1:";
+      fake_.fs.AddFile("NODE1\\door.sys", DropFile({{1, port},
+                                                    {2, "38400"},
                                                     {10, caller[0]},
                                                     {11, caller[1]},
                                                     {16, std::to_string(calls++)},
                                                     {28, "3"},
                                                     {29, "4"},
-                                                    {45, "21:30"},
+                                                    {44, "21:30"},
+                                                    {45, "00:01"},
                                                     {48, "5"},
                                                     {49, "6"},
                                                     {52, "7"}}));
@@ -81,6 +97,12 @@ void ExpectSameCells(const Board& board, const Recipe& r) {
 
 TEST(HostScreensTest, EachRecipesTwinsShowTheBulletinsCellsOnTheirHost) {
   Board board("");
+  Board wwiv("PipeDialect = wwiv\r\nSauce = no\r\n");
+  Board vision3("PipeDialect = vision3\r\n", true);
+  for (const Recipe& r : {Recipe{Host::Wwiv, "ANS", true}, Recipe{Host::Wwiv, "PIP", true}}) {
+    ExpectSameCells(wwiv, r);
+  }
+  ExpectSameCells(vision3, {Host::Vision3, "PIP", true});
   const Recipe recipes[] = {
       {Host::Synchronet, "MSG", true}, {Host::Synchronet, "ANS", true},
       {Host::Mystic, "ANS", true},     {Host::Mystic, "PIP", true},
