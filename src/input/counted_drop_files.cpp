@@ -40,17 +40,6 @@ bool AlreadyCounted(const std::vector<CountedDropFile>& entries, const CountedDr
 
 }  // namespace
 
-namespace {
-
-// Bytes `from` to `to` of a file, `to` not included.
-struct ByteRange {
-  std::uint64_t from = 0;
-  std::uint64_t to = 0;
-};
-
-// Where MaximusNG's line 14 lies in `file`: from the end of line 13 to the
-// start of the last 17 lines, as its reader finds them (a Ctrl-Z ends the
-// file once 17 line ends follow line 13); empty when the file has no 31 lines.
 ByteRange MaximusDigestLine(InputFile& file) {
   constexpr std::size_t kAfter = kMaximusLinesAfterDigest;
   std::uint64_t pos = 0;
@@ -93,8 +82,6 @@ ByteRange MaximusDigestLine(InputFile& file) {
   if (lines < kAfter + 1) return {};
   return {digestStart, starts[starts.size() - kAfter]};
 }
-
-}  // namespace
 
 std::string DropFileFingerprint(FileReader& files, const std::string& path, DropFileForm form) {
   OpenResult open = files.OpenForReading(path);
@@ -170,7 +157,8 @@ DropFileCheck CheckDropFile(FileReader& files, std::int64_t now, const Settings&
   FileFacts facts = files.Facts(dropPath);
   if (facts.status != OpenStatus::Ok) return check;
   if (skipSame) {
-    check.counted = {DropFileFingerprint(files, dropPath), AsRecordText(facts.where)};
+    check.counted = {DropFileFingerprint(files, dropPath, settings.host.dropFileLines),
+                     AsRecordText(facts.where)};
     if (AlreadyCounted(LoadCountedDropFiles(files, PathOf(settings)), check.counted)) {
       check.skipMessage = "Drop file already counted: " + dropPath;
       return check;

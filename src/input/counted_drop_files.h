@@ -20,6 +20,18 @@ namespace kst3x {
 /// fingerprint and never held.
 inline constexpr int kPasswordLine = 14;
 
+/// Bytes `from` to `to` of a file, `to` not included.
+struct ByteRange {
+  std::uint64_t from = 0;
+  std::uint64_t to = 0;
+};
+
+/// Where MaximusNG's line 14 lies in `file`, its line end included: from the
+/// end of line 13 to the start of the last 17 lines, as its reader finds them
+/// (a Ctrl-Z ends the file once 17 line ends follow line 13); empty when the
+/// file has no 31 lines.
+ByteRange MaximusDigestLine(InputFile& file);
+
 /// The fingerprint of the drop file at `path`: 16 hexadecimal digits of a
 /// digest of its bytes, the text of line 14 left out (in MaximusNG's `form`
 /// line 14 as its reader finds it, line ends and all). Throws Failure (the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/failure.h"
 #include "text/fields.h"
 
 namespace kst3x {
@@ -17,15 +18,20 @@ std::size_t NameStart(const std::string& path) {
 }  // namespace
 
 DropFileChoice ChooseDropFile(FileSystem& fs, const std::string& path) {
-  DropFileChoice choice{path, {}};
+  DropFileChoice choice{path, {}, std::nullopt};
+  // Every look below names the drop file when it fails, as its open would.
+  FileFacts asked = fs.Facts(path);
+  if (asked.status == OpenStatus::NotFound) return choice;  // the reader says so
+  if (asked.status != OpenStatus::Ok) throw Failure(asked.reason, path);
+  choice.modified = asked.modified;
   std::size_t start = NameStart(path);
   std::string folder = path.substr(0, start);
   std::string name = path.substr(start);
-  if (name.empty()) return choice;
   Resolution where = fs.Locate(folder.empty() ? "." : folder);
+  if (where.kind == Resolution::Unusable) throw Failure(where.reason, path);
   if (where.kind != Resolution::Found) return choice;
   HostListing listing = fs.List(where.hostPath);
-  if (listing.status != HostListing::Ok) return choice;
+  if (listing.status == HostListing::Error) throw Failure(listing.reason, path);
   std::vector<std::string> names;
   for (const std::string& entry : listing.names) {
     if (UpperAscii(entry) == UpperAscii(name)) names.push_back(entry);
@@ -35,15 +41,18 @@ DropFileChoice ChooseDropFile(FileSystem& fs, const std::string& path) {
   // The DOS resolution's pick wins a tie: the exact name, else the first.
   std::string chosen =
       std::find(names.begin(), names.end(), name) != names.end() ? name : names.front();
-  std::int64_t newest = fs.Facts(folder + chosen).modified;
+  std::int64_t newest = asked.modified;
   for (const std::string& candidate : names) {
+    if (candidate == chosen) continue;
     FileFacts facts = fs.Facts(folder + candidate);
+    if (facts.status == OpenStatus::Error) throw Failure(facts.reason, folder + candidate);
     if (facts.status == OpenStatus::Ok && facts.modified > newest) {
       newest = facts.modified;
       chosen = candidate;
     }
   }
   choice.path = folder + chosen;
+  choice.modified = newest;
   for (const std::string& other : names) {
     if (other != chosen) choice.others.push_back(other);
   }
@@ -57,6 +66,22 @@ std::string DropFileChoiceWarning(const DropFileChoice& choice) {
     out += (i > 0 ? ", " : "") + choice.others[i];
   }
   return out;
+}
+
+std::string DropFileAgeText(std::int64_t seconds) {
+  if (seconds < 0)
+    return "last changed " + std::to_string(-seconds) + " seconds ahead of the clock";
+  struct Unit {
+    std::int64_t seconds;
+    const char* name;
+  } units[] = {{86400, "days"}, {3600, "hours"}, {60, "minutes"}};
+  for (const Unit& unit : units) {
+    if (seconds >= 2 * unit.seconds) {
+      return "last changed " + std::to_string(seconds / unit.seconds) + " " + unit.name + " ago";
+    }
+  }
+  return "last changed " + std::to_string(seconds) +
+         (seconds == 1 ? " second ago" : " seconds ago");
 }
 
 }  // namespace kst3x

@@ -5,6 +5,7 @@
 
 #include "base/failure.h"
 #include "input/drop_file.h"
+#include "input/drop_file_choice.h"
 #include "input/fate_words.h"
 #include "base/failure.h"
 #include "run/command_line.h"
@@ -64,7 +65,11 @@ void ReportCaller(const RunState& state, std::string& out) {
     out += "Caller: not read; the run stops before the drop file.\n";
     return;
   }
-  out += "Drop file: " + outcome.dropFilePath + "\n";
+  out += "Drop file: " + outcome.dropFilePath +
+         (outcome.dropFileAge ? ", " + DropFileAgeText(*outcome.dropFileAge) : "") + "\n";
+  for (const std::string& other : outcome.dropFileOthers) {
+    out += "  not read: " + other + ", the same name in another case, not newer\n";
+  }
   if (!outcome.skipped.empty()) {
     out += "Caller: would be skipped, counting nothing: " + outcome.skipped + "\n";
     return;

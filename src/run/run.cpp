@@ -9,6 +9,7 @@
 #include "input/caller_fields.h"
 #include "input/counted_drop_files.h"
 #include "input/drop_file.h"
+#include "input/drop_file_choice.h"
 #include "run/board_json_file.h"
 #include "run/command_line.h"
 #include "run/exit_status.h"
@@ -89,7 +90,14 @@ std::string DropFileToRead(const CommandLine& line, const Settings& settings, Fi
 }
 
 void NormalRun(RunState& state, const CommandLine& line, const Platform& platform) {
-  state.outcome.dropFilePath = DropFileToRead(line, state.settings, platform.fs);
+  DropFileChoice choice =
+      ChooseDropFile(platform.fs, DropFileToRead(line, state.settings, platform.fs));
+  state.outcome.dropFilePath = choice.path;
+  state.outcome.dropFileOthers = choice.others;
+  if (!choice.others.empty()) {
+    platform.console.PrintErrorLine("kst3x: warning: " + DropFileChoiceWarning(choice));
+  }
+  if (choice.modified) state.outcome.dropFileAge = platform.clock.Seconds() - *choice.modified;
   DropFileCheck check = CheckDropFile(platform.fs, platform.clock.Seconds(), state.settings,
                                       state.outcome.dropFilePath);
   if (!check.skipMessage.empty()) {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "input/caller_record.h"
 #include "input/drop_file.h"
@@ -21,8 +23,10 @@ namespace kst3x {
 struct RunOutcome {
   bool settingsRead = false;
   bool reset = false;
-  std::string dropFilePath;  // once known
-  std::string skipped;       // the message of a drop file not counted, as counted before or too old
+  std::string dropFilePath;                 // once known
+  std::vector<std::string> dropFileOthers;  // its names in other cases, not read
+  std::optional<std::int64_t> dropFileAge;  // seconds since it last changed, once found
+  std::string skipped;  // the message of a drop file not counted, as counted before or too old
   std::optional<DropFileReading> reading;  // once the drop file is read
   std::string failure;                     // the message of a failure that stopped the run
 };

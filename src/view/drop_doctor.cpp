@@ -9,6 +9,8 @@
 #include "input/caller_fields.h"
 #include "input/counted_drop_files.h"
 #include "input/drop_file.h"
+#include "input/drop_file_choice.h"
+#include "platform/memory_input_file.h"
 #include "input/fate_words.h"
 #include "input/lockout_list.h"
 #include "input/settings.h"
@@ -44,6 +46,7 @@ struct DropScan {
   std::size_t lineCount = 0;
   LineEndCounts ends;
   std::map<int, TextLine> lines;
+  std::size_t digestBytes = 0;  // MaximusNG's line 14 with its line end, when read as such
 
   bool Has(int n) const { return lines.count(n) != 0; }
 };
@@ -70,18 +73,68 @@ std::size_t KeepFor(std::size_t n) {
   return 0;  // read over unkept, like the password on line 14
 }
 
-DropScan ScanDropFile(std::unique_ptr<InputFile> file, const std::string& path) {
-  DosTextReader reader(std::move(file), path);
-  DropScan scan;
+// Reads lines into `scan` as 52-line numbers from `number` on; `shift`
+// gives the number of the line a file's line `n` stands for.
+template <typename Shift>
+void ScanLines(DosTextReader& reader, DropScan& scan, std::size_t first, Shift shift) {
   TextLine line;
-  for (;;) {
-    std::size_t n = scan.lineCount + 1;
-    std::size_t keep = KeepFor(n);
+  for (std::size_t n = first;; ++n) {
+    std::size_t number = shift(n);
+    std::size_t keep = KeepFor(number);
     if (!reader.ReadLine(line, KeepRule{keep, -1})) break;
     scan.lineCount = n;
-    if (keep > 0) scan.lines[static_cast<int>(n)] = line;
+    if (keep > 0) scan.lines[static_cast<int>(number)] = line;
+  }
+  const LineEndCounts& ends = reader.lineEnds();
+  scan.ends.crlf += ends.crlf;
+  scan.ends.lf += ends.lf;
+  scan.ends.cr += ends.cr;
+  scan.ends.none += ends.none;
+}
+
+// The file as the form of `options` has the analyzer read it: icy_board's
+// lines one early from line 5 on, MaximusNG's line 14 found from the end and
+// never kept.
+DropScan ScanDropFile(std::unique_ptr<InputFile> file, const std::string& path,
+                      const HostOptions& options) {
+  DropScan scan;
+  if (options.dropFileLines == DropFileForm::Lines51) {
+    DosTextReader reader(std::move(file), path);
+    ScanLines(reader, scan, 1, [](std::size_t n) { return n < kMissingLineOf51 ? n : n + 1; });
+    return scan;
+  }
+  auto same = [](std::size_t n) { return n; };
+  if (options.dropFileLines != DropFileForm::Maximus) {
+    DosTextReader reader(std::move(file), path);
+    ScanLines(reader, scan, 1, same);
+    return scan;
+  }
+  ByteRange digest = MaximusDigestLine(*file);
+  DosTextReader reader(*file, path);
+  if (digest.to == 0) {
+    ScanLines(reader, scan, 1, same);
+    return scan;
+  }
+  // Lines 1 to 13, the digest as one line, then lines 15 to 31 from its end.
+  TextLine line;
+  for (std::size_t n = 1; n < static_cast<std::size_t>(kPasswordLine); ++n) {
+    reader.ReadLine(line, KeepRule{KeepFor(n), -1});
+    if (KeepFor(n) > 0) scan.lines[static_cast<int>(n)] = line;
   }
   scan.ends = reader.lineEnds();
+  scan.digestBytes = digest.to - digest.from;
+  std::string rest;
+  char buf[65536];
+  for (std::uint64_t at = digest.to;;) {
+    std::size_t got = file->ReadAt(at, buf, sizeof buf);
+    if (got == 0) break;
+    rest.append(buf, got);
+    at += got;
+  }
+  MemoryInputFile tail(std::move(rest));
+  DosTextReader tailReader(tail, path);
+  ++scan.ends.lf;  // the digest's own, as LF or CR LF
+  ScanLines(tailReader, scan, kPasswordLine + 1, same);
   return scan;
 }
 
@@ -250,8 +303,10 @@ bool IsComZero(const DropScan& scan) {
 std::vector<std::string> Warnings(const DropScan& scan, const HostOptions& options,
                                   std::optional<LocalBy> local) {
   std::vector<std::string> warnings;
+  bool icyBoards = options.dropFileLines == DropFileForm::Lines51 &&
+                   scan.lineCount == static_cast<std::size_t>(kDropFileLines) - 1;
   if (scan.lineCount < static_cast<std::size_t>(kDropFileLines) &&
-      !ReadsAsOriginalForm(scan.lineCount, options)) {
+      !ReadsAsOriginalForm(scan.lineCount, options) && !icyBoards) {
     warnings.push_back("only " + Count(scan.lineCount) +
                        " lines, where the analyzer reads 52: some hosts write 31 or 51,"
                        " or leave a line out so later values shift");
@@ -291,7 +346,11 @@ std::vector<std::string> Warnings(const DropScan& scan, const HostOptions& optio
 // The lines as the analyzer's options have it read them: with UTF-8 text,
 // each line of well-formed UTF-8 is shown and measured as CP437.
 void ReadAsOptionsSay(DropScan& scan, const HostOptions& options) {
-  if (options.dropFileText != DropFileText::Utf8) return;
+  // icy_board's form is UTF-8 whatever DropFileText says.
+  if (options.dropFileText != DropFileText::Utf8 &&
+      options.dropFileLines != DropFileForm::Lines51) {
+    return;
+  }
   for (auto& [n, line] : scan.lines) TurnUtf8LineIntoCp437(line, line.kept.size());
 }
 
@@ -376,27 +435,37 @@ Verdict Judge(FileReader& files, const std::string& path, const DropScan& scan, 
 
 }  // namespace
 
-int ExplainDropFile(const std::string& path, FileReader& files, Console& console,
+int ExplainDropFile(const std::string& asked, FileSystem& files, Console& console,
                     const std::string& configPath, std::int64_t now, std::string_view clockTime) {
-  OpenResult opened = files.OpenForReading(path);
+  DropFileChoice choice{asked, {}};
+  std::string out;
+  Board board = LoadBoard(files, configPath, out);
   DropScan scan;
   try {
-    if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, path);
-    scan = ScanDropFile(std::move(opened.file), path);
+    choice = ChooseDropFile(files, asked);
+    OpenResult opened = files.OpenForReading(choice.path);
+    if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, choice.path);
+    scan = ScanDropFile(std::move(opened.file), choice.path, board.settings.host);
   } catch (const Failure& failure) {
-    console.PrintErrorLine(std::string(kProgram) + ": " + failure.reason() + ": " + path);
+    console.PrintErrorLine(std::string(kProgram) + ": " + failure.reason() + ": " + failure.path());
     return kDropUnreadable;
   }
-  std::string out =
-      "Drop file: " + path + "\n  " + Count(scan.lineCount) + " lines, " + LineEndsText(scan.ends) +
-      (scan.lineCount > static_cast<std::size_t>(kDropFileLines) ? "; lines after 52 are not read"
-                                                                 : "") +
-      "\n";
-  Board board = LoadBoard(files, configPath, out);
+  const std::string& path = choice.path;
+  out = "Drop file: " + path + "\n" +
+        (choice.modified ? "  " + DropFileAgeText(now - *choice.modified) + "\n" : "") + "  " +
+        Count(scan.lineCount) + " lines, " + LineEndsText(scan.ends) +
+        (scan.lineCount > static_cast<std::size_t>(kDropFileLines) ? "; lines after 52 are not read"
+                                                                   : "") +
+        "\n" +
+        (scan.digestBytes > 0 ? "  line 14, the password's digest: " + Count(scan.digestBytes) +
+                                    " bytes with its line end, read over and never shown\n"
+                              : "") +
+        out;
   ReadAsOptionsSay(scan, board.settings.host);
   AddTable(scan, out);
   std::optional<LocalBy> local = Locality(files, path, board.settings.host);
   out += "\nCaller: " + CallerText(local, board.settings.host.localWhen) + "\n";
+  if (!choice.others.empty()) out += "warning: " + DropFileChoiceWarning(choice) + "\n";
   for (const std::string& warning : Warnings(scan, board.settings.host, local))
     out += "warning: " + warning + "\n";
   for (const std::string& hint : OptionHints(SignsOf(scan, clockTime), board.settings.host)) {

@@ -25,7 +25,7 @@ inline constexpr int kDropUnreadable = 3;  // the file cannot be read (or a bad 
 /// is one, at `now` (seconds since 1970) for the drop file's age, and names
 /// the option lines that would help; `clockTime` ("hh:mm:ss", or empty) lets
 /// it tell a 12-hour call time. Returns one of the statuses above.
-int ExplainDropFile(const std::string& path, FileReader& files, Console& console,
+int ExplainDropFile(const std::string& path, FileSystem& files, Console& console,
                     const std::string& configPath = "kst3x.cfg", std::int64_t now = 0,
                     std::string_view clockTime = "");
 

@@ -108,7 +108,8 @@ void FormHints(const DropFileSigns& signs, const HostOptions& options,
 
 void CallerHints(const DropFileSigns& signs, const HostOptions& options,
                  std::vector<std::string>& hints) {
-  if (!signs.utf8Lines.empty() && options.dropFileText == DropFileText::Cp437) {
+  if (!signs.utf8Lines.empty() && options.dropFileText == DropFileText::Cp437 &&
+      options.dropFileLines != DropFileForm::Lines51) {
     const std::vector<int>& n = signs.utf8Lines;
     std::string which =
         n.size() == 1 ? "line " + std::to_string(n[0]) + " is"

@@ -281,7 +281,7 @@ std::string ViewUsage() {
          "3 the file cannot be read (or a bad command line).\n";
 }
 
-int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& console,
+int RunViewer(const std::vector<std::string>& args, FileSystem& files, Console& console,
               bool isTerminal, std::int64_t now, std::string_view clockTime) {
   ViewOptions options = ParseViewArgs(args);
   if (!options.error.empty()) {

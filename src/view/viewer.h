@@ -48,7 +48,7 @@ std::string ViewUsage();
 /// whether standard output is a terminal; `now` (seconds since 1970) is what
 /// --drop measures a drop file's age against, and `clockTime` ("hh:mm:ss",
 /// or empty) what it compares the call's time with. Returns the exit status.
-int RunViewer(const std::vector<std::string>& args, FileReader& files, Console& console,
+int RunViewer(const std::vector<std::string>& args, FileSystem& files, Console& console,
               bool isTerminal, std::int64_t now = 0, std::string_view clockTime = "");
 
 }  // namespace kst3x

@@ -55,7 +55,7 @@ TEST(DryRunTest, RunsEveryStepWritingNothingAndReportsIt) {
             "  line 14  ignored, names no option: \"Remember the backup\"\n"
             "  line 15  option LockWait = 0012\n"
             "  and 1 option lines replaced by a later line of the same option\n"
-            "Drop file: NODE1\\door.sys\n"
+            "Drop file: NODE1\\door.sys, last changed 0 seconds ago\n"
             "Caller: JOHN SMITH: ranked, counted in the chart and the five rankings\n"
             "Files a real run would write, in order:\n"
             "  create  DATA\\ksttimes.txt, 20 bytes\n"

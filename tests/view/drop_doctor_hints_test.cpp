@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/board.h"
+#include "support/host_drop_files.h"
 #include "view/drop_doctor.h"
 
 namespace kst3x {
@@ -143,6 +144,39 @@ TEST(DropDoctorHintsTest, ProposesIcyBoardsFormForFiftyOneLines) {
                        " line 5 left out, every later line one early, its text UTF-8\n"),
             std::string::npos)
       << o.out;
+}
+
+}  // namespace
+}  // namespace kst3x
+
+namespace kst3x {
+namespace {
+
+// The table of lines follows the form the settings name: MaximusNG's line 14
+// is shown only as its size, and the lines after it keep their numbers
+// whatever bytes it holds; icy_board's lines sit one early from line 5 on.
+TEST(DropDoctorHintsTest, ShowsEachHostsFormByItsOwnNumbers) {
+  Outcome maximus =
+      Explain(MaximusDropFile("\x8F\x0A\x3C\x0D\x1A\x99"), "DropFileLines = maximus\r\n");
+  EXPECT_EQ(maximus.status, kDropRanked) << maximus.out;
+  EXPECT_NE(maximus.out.find("  31 lines, LF line ends"), std::string::npos) << maximus.out;
+  EXPECT_NE(maximus.out.find("  line 14, the password's digest: 7 bytes with its line end, read"
+                             " over and never shown\n"),
+            std::string::npos)
+      << maximus.out;
+  EXPECT_NE(maximus.out.find("  line 16  totalCalls"), std::string::npos) << maximus.out;
+  EXPECT_NE(maximus.out.find("\"42\" -> \"    42\""), std::string::npos) << maximus.out;
+  EXPECT_EQ(maximus.out.find("\x8F"), std::string::npos);
+  EXPECT_EQ(maximus.out.find("warning: only"), std::string::npos) << maximus.out;
+
+  Outcome icy = Explain(IcyBoardDropFile({{10, "K\xC3\xB6ln"}}), "DropFileLines = 51\r\n");
+  EXPECT_EQ(icy.status, kDropRanked) << icy.out;
+  EXPECT_NE(icy.out.find("  line 10  name              \"JOHN SMITH\""), std::string::npos)
+      << icy.out;
+  EXPECT_NE(icy.out.find("  line 11  city              \"K\xC3\xB6ln\" -> "), std::string::npos)
+      << icy.out;
+  EXPECT_EQ(icy.out.find("warning: only"), std::string::npos) << icy.out;
+  EXPECT_EQ(icy.out.find("hint: \"DropFileText"), std::string::npos) << icy.out;
 }
 
 }  // namespace
