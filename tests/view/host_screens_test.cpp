@@ -117,6 +117,21 @@ TEST(HostScreensTest, EachRecipesTwinsShowTheBulletinsCellsOnTheirHost) {
   for (const Recipe& r : recipes) ExpectSameCells(board, r);
 }
 
+// GameSrv's tokens are "{...}": a caller named "{PAUSE}" opens none in any
+// twin, the forms GameSrv does not show included.
+TEST(HostScreensTest, ACallerNamedPauseStaysInertInEveryTwin) {
+  Board board("");
+  for (const char* bulletin : kBulletins) {
+    for (const char* extension : {"BBS", "ANS", "UTF8ANS", "ASC", "PIP", "PCB", "MSG"}) {
+      std::string twin = board.File(bulletin, extension);
+      EXPECT_EQ(twin.find('{'), std::string::npos) << bulletin << "." << extension;
+      if (std::string(bulletin) == "TOP10") {
+        EXPECT_NE(twin.find("?PAUSE}"), std::string::npos) << bulletin << "." << extension;
+      }
+    }
+  }
+}
+
 // The transcriptions see what callers of WWIV and ViSiON/3 saw of the twins
 // in their standard forms: WWIV shows the SAUCE record and "|CL" as text,
 // ViSiON/3 reads no "|16"-"|23" background and resets it with each "|00"-"|07".
