@@ -24,6 +24,15 @@ DropFileReading Read(const std::string& file, DropFileForm form,
 const std::string kJohn = "JOHN SMITH" + std::string(15, kMiddleDot);
 const std::string kSpringfield = std::string(15, kMiddleDot) + "SPRINGFIELD, IL";
 
+// The speed and totals both hosts' files hold: 57600, 42 calls, 7 uploads,
+// 19 downloads.
+void ExpectHostsTotals(const CallerRecord& caller, const char* what) {
+  EXPECT_EQ(caller.baud, "   57600") << what;
+  EXPECT_EQ(caller.totalCalls, "    42") << what;
+  EXPECT_EQ(caller.totalUploads, "     7") << what;
+  EXPECT_EQ(caller.totalDownloads, "    19") << what;
+}
+
 // Whatever bytes the digest holds, the caller reads with the totals the host
 // wrote: 42 calls, 7 uploads, 19 downloads.
 TEST(HostFormsDropFileTest, MaximusLine14HoldsAnyBytes) {
@@ -49,10 +58,7 @@ TEST(HostFormsDropFileTest, MaximusLine14HoldsAnyBytes) {
     EXPECT_TRUE(r.callTimeFromClock) << c.what;
     EXPECT_EQ(r.caller.name, kJohn) << c.what;
     EXPECT_EQ(r.caller.city, kSpringfield) << c.what;
-    EXPECT_EQ(r.caller.baud, "   57600") << c.what;
-    EXPECT_EQ(r.caller.totalCalls, "    42") << c.what;
-    EXPECT_EQ(r.caller.totalUploads, "     7") << c.what;
-    EXPECT_EQ(r.caller.totalDownloads, "    19") << c.what;
+    ExpectHostsTotals(r.caller, c.what);
     EXPECT_EQ(r.caller.uploadKilobytes, "      0") << c.what;
     EXPECT_EQ(r.caller.totalMessages, "     0") << c.what;
   }
@@ -120,10 +126,7 @@ TEST(HostFormsDropFileTest, IcyBoardsFiftyOneLinesReadWithoutLineFive) {
     EXPECT_FALSE(r.originalForm) << c.what;
     EXPECT_EQ(r.caller.name, c.name) << c.what;
     EXPECT_EQ(r.caller.city, c.city) << c.what;
-    EXPECT_EQ(r.caller.baud, "   57600") << c.what;
-    EXPECT_EQ(r.caller.totalCalls, "    42") << c.what;
-    EXPECT_EQ(r.caller.totalUploads, "     7") << c.what;
-    EXPECT_EQ(r.caller.totalDownloads, "    19") << c.what;
+    ExpectHostsTotals(r.caller, c.what);
     EXPECT_EQ(r.caller.uploadKilobytes, "    350") << c.what;
     EXPECT_EQ(r.caller.downloadKilobytes, "   1200") << c.what;
     EXPECT_EQ(r.caller.totalMessages, "    12") << c.what;

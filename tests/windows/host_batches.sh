@@ -3,13 +3,13 @@
 # board on drive D: with the host's codes given as the hook gives them:
 # counts the caller, and reports a failed run in the node's log.
 set -u
+. "$(dirname "$0")/../scripts/lib.sh"
 build=$1
 top=$2
 prefix=$build/wineprefix
-[ -d "$prefix/dosdevices" ] || { echo "SKIP: no wine prefix in $build yet"; exit 77; }
-scratch=$(mktemp -d)
+[ -d "$prefix/dosdevices" ] || skip "no wine prefix in $build yet"
+make_scratch
 trap 'rm -f "$prefix/dosdevices/d:"; rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 ln -sfn "$scratch" "$prefix/dosdevices/d:"
 
 # Host $1, its drop-file folder $2 under D:, the batch file's two arguments $3 and $4.
