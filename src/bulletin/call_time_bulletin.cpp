@@ -28,12 +28,7 @@ ContentLine ChartLine(const CallTimeChart& chart, int level) {
     if (band > 0) panel += "-----";
     panel += Bar(chart.heights[band] >= level);
   }
-  // The panel ends in column 75; column 76 is blue again before the border.
-  return {ColourRun(kBoxAttribute, std::string(1, kBoxVertical)),
-          ColourRun(kTitleAttribute,
-                    PadLeft(chart.labels[static_cast<std::size_t>(level - 1)], 6) + " Calls"),
-          ColourRun(kPanelAttribute, panel + "- "),
-          ColourRun(kBoxAttribute, std::string(" ") + kBoxVertical), RightShadow()};
+  return ChartRow(chart.labels[static_cast<std::size_t>(level - 1)], panel + "- ");
 }
 
 ContentLine PercentLine(const CallTimeChart& chart) {

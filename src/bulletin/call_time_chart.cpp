@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "bulletin/frame.h"
+#include "text/fields.h"
 #include "text/number.h"
 
 namespace kst3x {
@@ -20,19 +22,37 @@ float BusiestCount(const TimeHistogram& histogram) {
   return busiest;
 }
 
-int BarHeight(float count, float busiest) {
-  if (busiest <= 0) return 0;
-  double height = FloorOfQuotient(static_cast<double>(count) * kLevels, busiest);
-  if (!(height > 0)) return 0;
-  return height > kLevels ? kLevels : static_cast<int>(height);
-}
-
 std::string Figure(float count, float busiest) {
   if (busiest <= 0) return count < 0 ? "<0" : "0";  // no share of nothing
   return FitWhole(PercentOfBusiest(count, busiest), kFigureWidth);
 }
 
 }  // namespace
+
+int BarHeight(double count, double busiest) {
+  if (busiest <= 0) return 0;
+  double height = FloorOfQuotient(count * kLevels, busiest);
+  if (!(height > 0)) return 0;
+  return height > kLevels ? kLevels : static_cast<int>(height);
+}
+
+std::array<std::string, 8> ScaleLabels(double busiest) {
+  std::array<std::string, 8> labels;
+  for (int level = 1; level <= kLevels; ++level) {
+    // busiest × level is exact in double and ÷ 8 is exact: no correction needed.
+    labels[static_cast<std::size_t>(level - 1)] =
+        FitWhole(std::floor(busiest * level / kLevels), kLabelWidth);
+  }
+  return labels;
+}
+
+ContentLine ChartRow(const std::string& label, std::string panel) {
+  // The panel ends in column 75; column 76 is blue again before the border.
+  return {ColourRun(kBoxAttribute, std::string(1, kBoxVertical)),
+          ColourRun(kTitleAttribute, PadLeft(label, kLabelWidth) + " Calls"),
+          ColourRun(kPanelAttribute, std::move(panel)),
+          ColourRun(kBoxAttribute, std::string(" ") + kBoxVertical), RightShadow()};
+}
 
 double PercentOfBusiest(float count, float busiest) {
   if (busiest <= 0) return 0;
@@ -77,12 +97,7 @@ std::string FitWhole(double whole, std::size_t width) {
 CallTimeChart ChartOf(const TimeHistogram& histogram) {
   CallTimeChart chart;
   chart.busiestCount = BusiestCount(histogram);
-  double busiest = chart.busiestCount;
-  for (int level = 1; level <= kLevels; ++level) {
-    // busiest × level is exact in double and ÷ 8 is exact: no correction needed.
-    chart.labels[static_cast<std::size_t>(level - 1)] =
-        FitWhole(std::floor(busiest * level / kLevels), kLabelWidth);
-  }
+  chart.labels = ScaleLabels(chart.busiestCount);
   for (std::size_t band = 0; band < chart.heights.size(); ++band) {
     float count = histogram.counters[band];
     chart.heights[band] = BarHeight(count, chart.busiestCount);

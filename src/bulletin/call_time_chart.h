@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "bulletin/content.h"
 #include "stats/time_histogram.h"
 
 namespace kst3x {
@@ -33,6 +34,19 @@ std::string FitWhole(double whole, std::size_t width);
 /// The figure of a band of `count` calls: `count` × 100 ÷ `busiest`, rounded
 /// down, before any cap; 0 when `busiest` is 0 or less.
 double PercentOfBusiest(float count, float busiest);
+
+/// The scale labels of levels 1 to 8 of a chart whose top level stands for
+/// `busiest`: level r shows busiest × r ÷ 8 rounded down, capped to 6 characters.
+std::array<std::string, 8> ScaleLabels(double busiest);
+
+/// The bar height (0 to 8) of `count` in a chart scaled to `busiest`; 0 when
+/// `busiest` is 0 or less.
+int BarHeight(double count, double busiest);
+
+/// One level of a chart: "│", `label` right-aligned in 6 and " Calls" in the
+/// title colour, `panel` (62 characters, columns 14 to 75) in the panel
+/// colour, a blue space, "│" and the shadow.
+ContentLine ChartRow(const std::string& label, std::string panel);
 
 /// Labels, bar heights and figures of `histogram`. A busiest count of 0 or
 /// less measures nothing: bars stay empty and figures read "0" (or "<0" for

@@ -23,15 +23,6 @@ float AddSingle(float a, float b) {
   return static_cast<float>(SaturatingAdd(static_cast<double>(a), static_cast<double>(b)));
 }
 
-// The band of a call time: the number its first two characters begin with.
-std::size_t BandOf(const std::string& callTime) {
-  double hour = ReadNumber(std::string_view(callTime).substr(0, 2));
-  constexpr double kBandEnds[] = {4, 8, 12, 16, 18, 20, 22};
-  std::size_t band = 0;
-  while (band < std::size(kBandEnds) && hour >= kBandEnds[band]) ++band;
-  return band;
-}
-
 // Where the since-line lies in the file read: it is copied from there to the
 // new file, so a line of any length is never held.
 struct SinceSpan {
@@ -73,12 +64,20 @@ std::string TimesFileText(const TimeHistogram& histogram) {
 
 }  // namespace
 
+std::size_t CallTimeBand(std::string_view callTime) {
+  double hour = ReadNumber(callTime.substr(0, 2));
+  constexpr double kBandEnds[] = {4, 8, 12, 16, 18, 20, 22};
+  std::size_t band = 0;
+  while (band < std::size(kBandEnds) && hour >= kBandEnds[band]) ++band;
+  return band;
+}
+
 TimeHistogram UpdateTimeHistogram(const CallerRecord& caller, const std::string& statsPath,
                                   const Platform& platform) {
   std::unique_ptr<DosTextReader> reader = OpenRankingFile(platform.fs, statsPath, kTimesSeedLine);
   SinceSpan since;
   TimeHistogram histogram = ReadTimesFile(*reader, 1, &since);
-  float& counter = histogram.counters[BandOf(caller.callTime)];
+  float& counter = histogram.counters[CallTimeBand(caller.callTime)];
   counter = AddSingle(counter, 1);
   std::string counters = CountersText(histogram);
   // The old file goes with the content: its since-line is copied from it.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "base/data_folder.h"
 #include "input/caller_record.h"
@@ -21,6 +22,10 @@ struct TimeHistogram {
   float total = 0;                  // this call plus the counters as read, summed in band order
   std::string totalText;            // `total` as number text without blanks
 };
+
+/// The band (0 to 7) of a call time: by the number its first two characters
+/// begin with, below 4 (no number too) in the first, from 22 on in the last.
+std::size_t CallTimeBand(std::string_view callTime);
 
 /// Counts `caller`'s call in its hour band of `statsPath` (seeding a missing
 /// file with kTimesSeedLine), rewrites the file in one replacement, the
