@@ -14,6 +14,8 @@ constexpr std::size_t kLead = 12;  // the scale's columns, 2 to 13
 // The days' columns, 15 to 74, and the two blue ones after them.
 constexpr std::size_t kDaysWidth = 2 * kChartDays + 2;
 
+constexpr char kDarkShade = static_cast<char>(0xB2);  // ▓
+
 constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -21,25 +23,38 @@ std::string TwoDigits(int n) {
   return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
 }
 
+// Neighbouring bars touch, so every other day is drawn in the darker shade.
 ContentLine ChartLevel(const std::array<int, kChartDays>& heights, const std::string& label,
                        int level) {
   std::string panel = "-";
-  for (int height : heights) panel += height >= level ? std::string(2, kShade) : "--";
+  for (std::size_t k = 0; k < heights.size(); ++k) {
+    panel += heights[k] >= level ? std::string(2, k % 2 == 0 ? kShade : kDarkShade) : "--";
+  }
   return ChartRow(label, panel + " ");
 }
 
-// "│", `lead` and `days` (kDaysWidth) with a blank between, in the title colour, "│".
-ContentLine ScaleFootLine(const std::string& lead, const std::string& days) {
-  std::string inner = std::string(kLead - lead.size(), ' ') + lead + " " + days;
-  return {ColourRun(kBoxAttribute, std::string(1, kBoxVertical)), ColourRun(kTitleAttribute, inner),
-          ColourRun(kBoxAttribute, std::string(1, kBoxVertical)), RightShadow()};
+// "│", `lead` right-aligned in the scale's columns and a blank in the title colour.
+ContentLine ScaleFootStart(const std::string& lead) {
+  return {ColourRun(kBoxAttribute, std::string(1, kBoxVertical)),
+          ColourRun(kTitleAttribute, std::string(kLead - lead.size(), ' ') + lead + " ")};
 }
 
-// The two-digit day under each pair.
-std::string DayNumbers(DayNumber first) {
-  std::string row;
-  for (int k = 0; k < kChartDays; ++k) row += TwoDigits(MonthDayOf(first + k).day);
-  return row + "  ";
+ContentLine ScaleFootEnd(ContentLine line) {
+  line.push_back(ColourRun(kBoxAttribute, std::string(1, kBoxVertical)));
+  line.push_back(RightShadow());
+  return line;
+}
+
+// The two-digit day under each pair, every other one in the box's white so
+// that the run of digits parts into days.
+ContentLine DayNumbers(DayNumber first) {
+  ContentLine line = ScaleFootStart("Day->");
+  for (int k = 0; k < kChartDays; ++k) {
+    line.push_back(ColourRun(k % 2 == 0 ? kTitleAttribute : kBoxAttribute,
+                             TwoDigits(MonthDayOf(first + k).day)));
+  }
+  line.push_back(TextRun("  "));
+  return ScaleFootEnd(std::move(line));
 }
 
 // Each month's name under its first day; the first date shown names its
@@ -91,8 +106,10 @@ BulletinContent DaysBulletinContent(const DayHistory& history, DayNumber today,
     lines.push_back(ChartLevel(heights, labels[static_cast<std::size_t>(level - 1)], level));
   }
   DayNumber first = today - (kChartDays - 1);
-  lines.push_back(ScaleFootLine("Day->", DayNumbers(first)));
-  lines.push_back(ScaleFootLine("", MonthNames(first)));
+  lines.push_back(DayNumbers(first));
+  ContentLine months = ScaleFootStart("");
+  months.back().text += MonthNames(first);
+  lines.push_back(ScaleFootEnd(std::move(months)));
   lines.push_back(RuleLine());
   if (history.since) {
     lines.push_back(CentredLine("Calls since " + DateText(*history.since) + ": " +

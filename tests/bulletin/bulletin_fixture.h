@@ -15,8 +15,8 @@ namespace kst3x {
 /// their CP437 bytes; any other non-ASCII character is a fixture error.
 inline std::string Cp437(std::string_view utf8) {
   static const std::pair<std::string_view, char> kGlyphs[] = {
-      {"┌", '\xDA'}, {"─", '\xC4'}, {"┐", '\xBF'}, {"│", '\xB3'}, {"├", '\xC3'},
-      {"┤", '\xB4'}, {"└", '\xC0'}, {"┘", '\xD9'}, {"▒", '\xB1'}, {"·", '\xFA'}};
+      {"┌", '\xDA'}, {"─", '\xC4'}, {"┐", '\xBF'}, {"│", '\xB3'}, {"├", '\xC3'}, {"┤", '\xB4'},
+      {"└", '\xC0'}, {"┘", '\xD9'}, {"▒", '\xB1'}, {"▓", '\xB2'}, {"·", '\xFA'}};
   std::string out;
   while (!utf8.empty()) {
     if (static_cast<unsigned char>(utf8[0]) < 0x80) {
