@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/failure.h"
 #include "platform/memory_input_file.h"
 #include "text/number.h"
 
@@ -341,6 +342,37 @@ void FoldCall(DayHistory& history, DayNumber day, const DayCall& call, long keep
 const DayFigures* FindDay(const DayHistory& history, DayNumber day) {
   auto at = std::lower_bound(history.days.begin(), history.days.end(), day, ByDate);
   return at != history.days.end() && at->date == day ? &*at : nullptr;
+}
+
+DaysUpdate UpdateDayHistory(const DayCall& call, const ClockReading& now, long keepDays,
+                            const std::string& statsPath, FileSystem& fs) {
+  DaysUpdate update;
+  update.day = DayOfCall(now, call);
+  if (!update.day) return update;
+  OpenResult opened = fs.OpenForReading(statsPath);
+  if (opened.status == OpenStatus::NotFound) {
+    // False means another run created it first; it is then read as it is.
+    fs.CreateIfAbsent(statsPath, DaysSeedText());
+    opened = fs.OpenForReading(statsPath);
+  }
+  if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, statsPath);
+  {
+    DosTextReader reader(std::move(opened.file), statsPath);
+    DaysReading read = ReadDays(reader);
+    update.damaged = std::move(read.damaged);
+    update.history = std::move(read.history);
+  }
+  FoldCall(update.history, *update.day, call, keepDays);
+  fs.ReplaceFile(statsPath, DaysFileText(update.history), FileRole::Statistics);
+  return update;
+}
+
+DaysReading ReadDayHistory(FileReader& files, const std::string& statsPath) {
+  OpenResult opened = files.OpenForReading(statsPath);
+  if (opened.status == OpenStatus::NotFound) return {};
+  if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, statsPath);
+  DosTextReader reader(std::move(opened.file), statsPath);
+  return ReadDays(reader);
 }
 
 }  // namespace kst3x

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/file_system.h"
 #include "text/dos_text.h"
 
 namespace kst3x {
@@ -141,5 +142,23 @@ void FoldCall(DayHistory& history, DayNumber day, const DayCall& call, long keep
 
 /// The line of `day`, or null when no call was counted on it.
 const DayFigures* FindDay(const DayHistory& history, DayNumber day);
+
+/// What counting a call in the file did.
+struct DaysUpdate {
+  std::vector<DamagedDayLine> damaged;  // lines of the file as read that were dropped
+  std::optional<DayNumber> day;         // the date counted on; none: the clock gave no date
+  DayHistory history;                   // as written
+};
+
+/// Reads `statsPath` (seeding a missing file with DaysSeedText, as the
+/// ranking files are seeded), counts `call` on its day for the clock
+/// reading `now`, keeps the last `keepDays` dates and replaces the file as a
+/// statistics file. A clock without a date writes nothing. Prints nothing.
+DaysUpdate UpdateDayHistory(const DayCall& call, const ClockReading& now, long keepDays,
+                            const std::string& statsPath, FileSystem& fs);
+
+/// The file as it stands, without seeding or counting: an empty history
+/// when it does not exist. Throws Failure when it cannot be opened or read.
+DaysReading ReadDayHistory(FileReader& files, const std::string& statsPath);
 
 }  // namespace kst3x

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "platform/failure.h"
 #include "stats/time_histogram.h"
 #include "support/fake_platform.h"
 
@@ -419,6 +420,62 @@ TEST(DayHistoryFileTest, AByteOrderMarkAndACtrlZEndAsInTheOtherFiles) {
   read = ReadDaysText(swapped);
   EXPECT_TRUE(read.damaged.empty());
   EXPECT_EQ(read.history, history);
+}
+
+}  // namespace
+}  // namespace kst3x
+
+namespace kst3x {
+namespace {
+
+const std::string kDaysPath = "DATA\\kstdays.txt";
+
+TEST(DayHistoryUpdateTest, AMissingFileIsSeededThenCountedAndReplaced) {
+  FakePlatform fake;
+  fake.fs.AddDirectory("DATA");
+  DaysUpdate update =
+      UpdateDayHistory(CallAt("14:32"), {"01-02-2025", "14:40:00"}, 30, kDaysPath, fake.fs);
+  EXPECT_EQ(fake.fs.log, (std::vector<std::string>{
+                             "open /board/DATA/kstdays.txt", "create /board/DATA/kstdays.txt",
+                             "open /board/DATA/kstdays.txt", "replace /board/DATA/kstdays.txt"}));
+  EXPECT_EQ(update.day, Day("01-02-2025"));
+  EXPECT_EQ(fake.fs.Content(kDaysPath), DaysFileText(update.history));
+  EXPECT_EQ(update.history.callNumber, 1u);
+
+  // The next call, a day later, reads what the first wrote.
+  update = UpdateDayHistory(CallAt("09:00"), {"01-03-2025", "09:01:00"}, 30, kDaysPath, fake.fs);
+  EXPECT_EQ(Dates(update.history), (std::vector<std::string>{"01-02-2025", "01-03-2025"}));
+  EXPECT_EQ(update.history.callNumber, 2u);
+  EXPECT_TRUE(update.damaged.empty());
+}
+
+TEST(DayHistoryUpdateTest, DamagedLinesAreListedOnceAndGoneFromTheNewFile) {
+  FakePlatform fake;
+  fake.fs.AddDirectory("DATA");
+  fake.fs.AddFile(kDaysPath, DaysSeedText() + "01-01-2025 1 0 0 | broken\r\n");
+  DaysUpdate update =
+      UpdateDayHistory(CallAt("14:32"), {"01-02-2025", "14:40:00"}, 30, kDaysPath, fake.fs);
+  ASSERT_EQ(update.damaged.size(), 1u);
+  EXPECT_EQ(update.damaged[0].line, 2u);
+  update = UpdateDayHistory(CallAt("14:33"), {"01-02-2025", "14:41:00"}, 30, kDaysPath, fake.fs);
+  EXPECT_TRUE(update.damaged.empty());
+  EXPECT_EQ(update.history.days.size(), 1u);
+}
+
+TEST(DayHistoryUpdateTest, AFileThatWillNotOpenIsNeitherSeededNorReplaced) {
+  FakePlatform fake;
+  fake.fs.AddDirectory("DATA");
+  fake.fs.faults.push_back({FsOp::Open, 1, false, FaultError::AccessDenied});
+  EXPECT_THROW(
+      UpdateDayHistory(CallAt("14:32"), {"01-02-2025", "14:40:00"}, 30, kDaysPath, fake.fs),
+      Failure);
+  EXPECT_FALSE(fake.fs.Exists(kDaysPath));
+  // A clock that gives no date counts nothing and touches nothing.
+  FakePlatform other;
+  DaysUpdate update = UpdateDayHistory(CallAt("14:32"), {"", ""}, 30, kDaysPath, other.fs);
+  EXPECT_FALSE(update.day);
+  EXPECT_TRUE(other.fs.log.empty());
+  EXPECT_TRUE(ReadDayHistory(other.fs, kDaysPath).history.days.empty());
 }
 
 }  // namespace
