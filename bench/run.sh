@@ -122,6 +122,27 @@ echo "fresh board, analyzer and floor"
 make_board "$work/fresh"
 both=$("$measure" -n "$((runs / 2))" -C "$work/fresh" -e "$work/fresh/data" -- "$analyzer" -- "$floor")
 fresh=$(sed -n 1p <<<"$both"); fresh_floor=$(sed -n 2p <<<"$both"); fresh_pairs=$(sed -n 3p <<<"$both")
+# full_days: a kstdays.txt of 3660 dates ending today, 24 calls on each,
+# one an hour on nodes 1 to 8.
+full_days() {
+  local hours nodes
+  hours=$(printf ' 1%.0s' $(seq 24)); nodes="$(printf ' 3%.0s' $(seq 8))$(printf ' 0%.0s' $(seq 25))"
+  echo "Calls $((3660 * 24 + 1000)) since 01-01-2010 record 06-01-2012 90"$'\r'
+  seq 3659 -1 0 | sed 's/.*/& days ago/' | date -f - +%m-%d-%Y |
+    sed "s/\$/ 24 2 1 |$hours |$nodes"$'\r/'
+}
+# The same board with history on and off; the calls alternate, and before
+# each the full day file is put back, so every call with history reads and
+# writes 3660 dates.
+echo "history by day: HistoryDays = 3660 with a full file, and without ($runs runs each)"
+make_board "$work/history"
+settings data node bulletins >"$work/history/plain.cfg"
+{ cat "$work/history/plain.cfg"; printf 'HistoryDays = 3660\r\nDaysBulletin = bulletins\\DAYS.BBS\r\n'; } \
+  >"$work/history/days.cfg"
+mkdir -p "$work/full_days"; full_days >"$work/full_days/kstdays.txt"
+both=$("$measure" -n "$runs" -C "$work/history" -s "$work/full_days:$work/history/data/kstdays.txt" \
+  -- "$analyzer" --config days.cfg -- "$analyzer" --config plain.cfg)
+history=$(sed -n 1p <<<"$both"); history_off=$(sed -n 2p <<<"$both"); history_pairs=$(sed -n 3p <<<"$both")
 echo "failing run (no kst3x.cfg)"
 mkdir -p "$work/nothing"
 failing_programs=(-- "$analyzer")
@@ -131,6 +152,8 @@ failing=$(sed -n 1p <<<"$both"); failing_baseline=$(sed -n 2p <<<"$both")
 row "normal call: kst3x" "$normal"; row "normal call: floor" "$normal_floor"
 row "reset run: kst3x /RT" "$reset"; row "reset run: floor /RT" "$reset_floor"
 row "fresh board (empty data folder): kst3x" "$fresh"; row "fresh board: floor" "$fresh_floor"
+row "history by day, HistoryDays = 3660, full file: kst3x" "$history"
+row "the same board without history: kst3x" "$history_off"
 row "failing run, no kst3x.cfg: kst3x" "$failing"
 [[ -n $baseline ]] && row "failing run, no kst3x.cfg: baseline" "$failing_baseline"
 ratio=$(ratio "$normal" "$normal_floor")
@@ -293,6 +316,10 @@ notes=$(sed -n '/^## Notes/,$p' "$source_dir/bench/RESULTS.md" 2>/dev/null || tr
   echo "Analyzer ÷ floor (ratio of the medians), normal call: **$ratio** (goal: at most 1.0)."
   echo "Run by run, median and 10th to 90th percentile of the ratio: normal call $(spread "$normal_pairs");"
   echo "reset run $reset_ratio, $(spread "$reset_pairs"); fresh board $fresh_ratio, $(spread "$fresh_pairs")."
+  echo
+  echo "History by day on ÷ off, HistoryDays = 3660 and a full file (ratio of the medians):"
+  echo "**$(ratio "$history" "$history_off")** (goal: at most 1.20; peak RSS under 4 MB);"
+  echo "run by run $(spread "$history_pairs")."
   echo
   if ((${#count_rows[@]})); then
     echo "System calls of one call (\`strace -f -c\`; stats are every stat, lstat and fstat;"
