@@ -102,6 +102,7 @@ BulletinContent DaysBulletinContent(const DayHistory& history, DayNumber today,
   for (std::size_t k = 0; k < calls.size(); ++k) heights[k] = BarHeight(calls[k], busiest);
 
   std::vector<ContentLine> lines = FrameHead(bulletinTitle);
+  lines.push_back(CentredLine("Calls counted on each of the last 30 days, today the last"));
   for (int level = kLevels; level >= 1; --level) {
     lines.push_back(ChartLevel(heights, labels[static_cast<std::size_t>(level - 1)], level));
   }
@@ -112,18 +113,18 @@ BulletinContent DaysBulletinContent(const DayHistory& history, DayNumber today,
   lines.push_back(ScaleFootEnd(std::move(months)));
   lines.push_back(RuleLine());
   if (history.since) {
-    lines.push_back(CentredLine("Calls since " + DateText(*history.since) + ": " +
-                                std::to_string(history.callNumber) + ", an average of " +
-                                AveragePerDay(history, today) + " a day."));
+    lines.push_back(CentredLine("Calls counted since " + DateText(*history.since) + ": " +
+                                std::to_string(history.callNumber) + "."));
+    lines.push_back(
+        CentredLine("An average of " + AveragePerDay(history, today) + " calls a day."));
   } else {
     lines.push_back(CentredLine("No calls counted yet."));
-  }
-  if (history.record.date) {
-    lines.push_back(CentredLine("Record day: " + DateText(*history.record.date) + " with " +
-                                std::to_string(history.record.calls) + " calls."));
-  } else {
     lines.push_back(CentredLine(""));
   }
+  lines.push_back(CentredLine(history.record.date
+                                  ? "Record day: " + DateText(*history.record.date) + " with " +
+                                        std::to_string(history.record.calls) + " calls."
+                                  : ""));
   for (ContentLine& line : FrameFoot()) lines.push_back(std::move(line));
   return MakeContent(bulletinTitle, std::move(lines));
 }

@@ -1,6 +1,7 @@
 // The Calls per Day bulletin: the shared frame around a bar chart of the
 // last 30 days of the history by day, scaled to the busiest of them, and the
-// board's caller number, its average a day and its record day below.
+// board's caller number, its average a day and its record day below: 21
+// lines like every bulletin.
 #pragma once
 
 #include <array>

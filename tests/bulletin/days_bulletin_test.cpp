@@ -5,6 +5,8 @@
 #include "bulletin/bulletin_fixture.h"
 #include "bulletin/encoders.h"
 #include "bulletin/shown_width.h"
+#include "bulletin/twins.h"
+#include "view/check.h"
 #include "text/fields.h"
 
 namespace kst3x {
@@ -38,7 +40,7 @@ TEST(DaysBulletinTest, ThirtyDaysMatchTheExpectedBulletin) {
   std::string text = EncodeAtCodes(DaysBulletinContent(history, today, kTitle));
   EXPECT_EQ(text, ReadBulletinFixture("calls_per_day.bbs.txt"));
   std::vector<std::string> lines = BulletinLines(text);
-  ASSERT_EQ(lines.size(), 19u);
+  ASSERT_EQ(lines.size(), 21u);
   EXPECT_EQ(ShownWidth(lines[0]), 77u);
   for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(ShownWidth(lines[i]), 79u) << i;
 }
@@ -76,7 +78,7 @@ TEST(DaysBulletinTest, MonthNamesStandUnderTheFirstDayOfEachMonth) {
     DayNumber today = Day(c.today);
     std::vector<std::string> lines =
         BulletinLines(EncodeAtCodes(DaysBulletinContent(HistoryOf(today, {1}), today, kTitle)));
-    std::string months = lines[13];
+    std::string months = lines[14];
     std::size_t start = months.find("@1E@") + 4 + 13;
     std::string row = months.substr(start, months.find("@1F@", start) - start);
     EXPECT_EQ(TrimRightSpaces(row), c.months) << c.today;
@@ -110,15 +112,28 @@ TEST(DaysBulletinTest, FooterTellsTheCallerNumberAverageAndRecordDay) {
   history.record = {Day("01-05-2024"), 120};  // a record long cut off
   std::vector<std::string> lines =
       BulletinLines(EncodeAtCodes(DaysBulletinContent(history, today, kTitle)));
-  EXPECT_NE(lines[15].find(CentreInBox("Calls since 03-12-2025: 15, an average of 5.0 a day.")),
-            std::string::npos);
-  EXPECT_NE(lines[16].find(CentreInBox("Record day: 01-05-2024 with 120 calls.")),
+  EXPECT_NE(lines[16].find(CentreInBox("Calls counted since 03-12-2025: 15.")), std::string::npos);
+  EXPECT_NE(lines[17].find(CentreInBox("An average of 5.0 calls a day.")), std::string::npos);
+  EXPECT_NE(lines[18].find(CentreInBox("Record day: 01-05-2024 with 120 calls.")),
             std::string::npos);
   // A board without calls yet still draws its box.
   lines = BulletinLines(EncodeAtCodes(DaysBulletinContent(DayHistory{}, today, kTitle)));
-  ASSERT_EQ(lines.size(), 19u);
-  EXPECT_NE(lines[15].find(CentreInBox("No calls counted yet.")), std::string::npos);
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_NE(lines[16].find(CentreInBox("No calls counted yet.")), std::string::npos);
   for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(ShownWidth(lines[i]), 79u) << i;
+}
+
+TEST(DaysBulletinTest, TheViewerTakesItAndEveryTwinForACleanBulletin) {
+  DayNumber today = Day("01-01-2025");
+  DayHistory history = HistoryOf(today, {1, 0, 999999, 5});
+  BulletinContent content = DaysBulletinContent(history, today, kTitle);
+  FileCheck check = CheckDisplayFile(EncodeAtCodes(content));
+  EXPECT_TRUE(check.isBulletin);
+  EXPECT_EQ(check.ProblemCount(), 0u) << FormatFileCheck("DAYS.BBS", check);
+  for (BulletinFormat format : kTwinFormats) {
+    check = CheckDisplayFile(EncodeTwin(format, content, SauceInfo{"20250101", false}), format);
+    EXPECT_EQ(check.ProblemCount(), 0u) << FormatFileCheck("twin", check);
+  }
 }
 
 }  // namespace
