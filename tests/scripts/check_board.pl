@@ -12,6 +12,8 @@ my %seed = (
   'data/kstdls.txt'   => 'New generation.  Calculating as new calls are made.          0        0',
   'data/kstlst10.txt' => 'New generation.  Calculating as new calls are made.     00/00      None',
 );
+# Files seeded whole rather than with ten seed lines.
+my %seed_file = ('data/kstdays.txt' => "Calls 0 since 00-00-0000 record 00-00-0000 0\r\n");
 sub slurp {
   my ($path) = @_;
   open(my $fh, '<:raw', $path) or return undef;
@@ -35,6 +37,7 @@ for my $f (@files) {
   next if defined $before && $now eq $before;
   next if defined $after && mask($now) eq mask($after);
   next if $kind eq 'fresh' && exists $seed{$f} && $now eq "$seed{$f}\r\n" x 10;
+  next if $kind eq 'fresh' && exists $seed_file{$f} && $now eq $seed_file{$f};
   printf "FAIL: %s: %s is torn (%d bytes)\n", $what, $f, length $now;
   exit 1;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Twelve nodes of one board finishing calls at once: every call must be
-# counted in ksttimes.txt, none lost to another run's rewrite.
+# counted in ksttimes.txt, and with the history by day on in kstdays.txt,
+# none lost to another run's rewrite.
 set -u
 . "$(dirname "$0")/lib.sh"
 bin=$1
@@ -39,5 +40,25 @@ for round in 1 2 3; do
   for i in $(seq 0 8); do
     [ "${lines[$i]}" = "${expected[$i]}" ] || fail "round $round, line $((i + 1)): '${lines[$i]}'"
   done
+done
+# With the history by day on, the calls' sum over the days and the caller
+# number grow by exactly the calls counted, none lost either.
+board_options=("HistoryDays = 30")
+for round in 1 2; do
+  new_board
+  pids=()
+  for node in $(seq 1 12); do
+    "$bin" >"out$node.txt" 2>"err$node.txt" &
+    pids+=($!)
+  done
+  for node in $(seq 1 12); do
+    wait "${pids[$((node - 1))]}" || fail "history round $round, run $node: status $?: $(cat "err$node.txt")"
+  done
+  [ -f data/kstdays.txt ] || fail "history round $round: no kstdays.txt"
+  sum=$(awk 'NR > 1 { calls += $2 } END { print calls + 0 }' data/kstdays.txt)
+  number=$(awk 'NR == 1 { print $2 }' data/kstdays.txt)
+  [ "$sum" = 12 ] || fail "history round $round: the days hold $sum calls, not 12"
+  [ "$number" = 12 ] || fail "history round $round: the caller number is $number, not 12"
+  grep -q 'warning' err*.txt && fail "history round $round: $(cat err*.txt)"
 done
 echo ok

@@ -3,7 +3,8 @@
 # renames, links or removes, in turn, and after random short delays: after
 # each kill every statistics file and bulletin holds its old bytes or its new
 # ones, never a part, and is never missing; the next run succeeds and leaves
-# no temporary behind.
+# no temporary behind. The board keeps its history by day, so kstdays.txt and
+# the Calls per Day bulletin are among them.
 #
 # "New" is what a clean run on a copy of the same board writes. Bulletin
 # titles and ranking lines carry the date and time, which differ between that
@@ -17,6 +18,10 @@ set -u
 bin=$(absolute_path "$1")
 require_strace
 make_scratch
+# With the history by day on, its file and bulletin are swept like the others.
+board_options=("HistoryDays = 30" "DaysBulletin = bull/g")
+board_stats+=(data/kstdays.txt)
+board_bulletins+=(bull/g)
 
 # After a kill: the files, then one clean run that succeeds and leaves no
 # temporary. A run that ended before its kill was that clean run already.

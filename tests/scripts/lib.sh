@@ -25,8 +25,13 @@ make_board() {
   local dir=${1:-.}
   mkdir -p "$dir/data" "$dir/node" "$dir/bull" || fail "cannot make a board in $dir"
   printf '%s\r\n' YES data node bull/a bull/b bull/c bull/d bull/e bull/f x y >"$dir/kst3x.cfg"
+  # Option lines a test asks every board of it to have.
+  if [ ${#board_options[@]} -gt 0 ]; then printf '%s\r\n' "${board_options[@]}" >>"$dir/kst3x.cfg"; fi
   : >"$dir/data/KST3X.LST"
 }
+
+# The option lines after the eleven; none unless a test sets some.
+board_options=()
 
 # The files a run of that board writes.
 board_stats=(data/ksttimes.txt data/kstcalls.txt data/kstmsgs.txt data/kstuls.txt data/kstdls.txt
