@@ -16,7 +16,11 @@ void PosixConsole::ClearScreen() {
 }
 
 ClockReading PosixClock::Now() {
-  std::time_t now = std::time(nullptr);
+  return LocalReading(static_cast<std::int64_t>(std::time(nullptr)));
+}
+
+ClockReading LocalReading(std::int64_t seconds) {
+  std::time_t now = static_cast<std::time_t>(seconds);
   std::tm local{};
   localtime_r(&now, &local);
   char date[40];

@@ -60,6 +60,10 @@ class PosixConsole : public StandardConsole {
   void Write(Stream stream, std::string_view bytes) override;
 };
 
+/// The local date and time of `seconds` since 1970 (UTC), in the process's
+/// time zone (TZ, else the system's).
+ClockReading LocalReading(std::int64_t seconds);
+
 class PosixClock : public Clock {
  public:
   ClockReading Now() override;
