@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bulletin/call_time_chart.h"
+#include "bulletin/days_json.h"
 #include "stats/ranking_kind.h"
 #include "text/fields.h"
 #include "text/number.h"
@@ -147,6 +148,7 @@ std::string BoardJson(const BoardFigures& figures) {
   out += ",\n  " + Pair("callTimes", CallTimes(figures.histogram));
   out += ",\n  " + Pair("since", JsonString(figures.histogram.sinceLine));
   out += ",\n  " + Pair("total", JsonNumber(figures.histogram.total));
+  if (figures.history) out += DaysJsonMembers(*figures.history, figures.today);
   return out + "\n}\n";
 }
 

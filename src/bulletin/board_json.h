@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "platform/console.h"
+#include "stats/day_history.h"
 #include "stats/ranking_file.h"
 #include "stats/ranking_kind.h"
 #include "stats/time_histogram.h"
@@ -19,13 +22,16 @@ namespace kst3x {
 struct BoardFigures {
   PerRankingKind<std::vector<RankingLine>> rankings;  // by RankingKind, in table order
   TimeHistogram histogram;
-  ClockReading generated;  // "mm-dd-yyyy", "hh:mm:ss"
+  ClockReading generated;             // "mm-dd-yyyy", "hh:mm:ss"
+  std::optional<DayHistory> history;  // with HistoryDays only
+  DayNumber today = 0;                // the date of `history` shown as today's
 };
 
 /// Slots 1 to 10 of `table`, as a ranking of the figures.
 std::vector<RankingLine> TableLines(const RankingTable& table);
 
-/// The document, UTF-8, keys always present and in a fixed order.
+/// The document, UTF-8, keys always present and in a fixed order; those of
+/// the history by day follow when `figures.history` is set.
 std::string BoardJson(const BoardFigures& figures);
 
 /// `text` decoded from CP437 as a JSON string, quotes included.

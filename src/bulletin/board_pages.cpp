@@ -125,6 +125,7 @@ void WriteIndexPage(const Settings& settings, FileSystem& fs) {
   };
   for (RankingKind kind : kRankingKinds) link(KindName(kind), settings.*KindInfo(kind).bulletin);
   link("Times of Incoming Calls", settings.callTimesBulletin);
+  if (!settings.daysBulletin.empty()) link("Calls per Day", settings.daysBulletin);
   if (settings.formats.json) {
     std::string json = BesideCallTimeBulletin(settings, kBoardJsonFile);
     entries.push_back({"The figures as JSON", RelativeLink(folder, HostPathOf(fs, json))});

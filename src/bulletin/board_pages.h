@@ -1,6 +1,6 @@
 // The bulletins on the board's web page: a standalone page beside each
 // bulletin, drawn as kst3x-view --html draws it, and an index page beside
-// the call-time bulletin that links the six.
+// the call-time bulletin that links the six (and Calls per Day when asked for).
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "bulletin/board_pages.h"
 #include "display/encoders.h"
 #include "input/twin_names.h"
+#include "bulletin/days_bulletin.h"
 
 namespace kst3x {
 
@@ -44,6 +45,12 @@ void WriteRankingBulletin(RankingKind kind, const RankingTable& table,
                           const Platform& platform) {
   WriteBulletin(RankingBulletinPath(kind, settings),
                 RankingBulletinContent(kind, table, bulletinTitle, settings), settings, platform);
+}
+
+void WriteDaysBulletin(const DayHistory& history, DayNumber today, const std::string& bulletinTitle,
+                       const Settings& settings, const Platform& platform) {
+  WriteBulletin(settings.daysBulletin, DaysBulletinContent(history, today, bulletinTitle), settings,
+                platform);
 }
 
 void WriteCallTimeBulletin(const TimeHistogram& histogram, const std::string& bulletinTitle,

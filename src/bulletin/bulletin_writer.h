@@ -7,6 +7,7 @@
 #include "display/content.h"
 #include "input/settings.h"
 #include "platform/platform.h"
+#include "stats/day_history.h"
 #include "stats/ranking_file.h"
 #include "stats/time_histogram.h"
 
@@ -35,6 +36,11 @@ BulletinContent CallTimeBulletinContent(const TimeHistogram& histogram,
 
 /// The call-time bulletin text.
 std::string CallTimeBulletinText(const TimeHistogram& histogram, const std::string& bulletinTitle);
+
+/// Writes the Calls per Day bulletin of `history` for `today` to
+/// `settings.daysBulletin`, with its twins and page, and prints its line.
+void WriteDaysBulletin(const DayHistory& history, DayNumber today, const std::string& bulletinTitle,
+                       const Settings& settings, const Platform& platform);
 
 /// Writes the call-time bulletin to `settings.callTimesBulletin` and prints
 /// its line; with web pages asked for, then the index page beside it.

@@ -28,6 +28,9 @@ constexpr std::size_t OneMoreThan(std::size_t width) {
 constexpr std::size_t kPortKeep = 8;
 // Line 44 holds this call's time on many hosts.
 constexpr int kThisCallTimeLine = 44;
+// The node the call came in on, for the history by day.
+constexpr int kNodeLine = 4;
+constexpr std::size_t kNodeKeep = 16;
 // A count that is cut to fit is read as a number, blanks and all.
 constexpr std::size_t kCutCountKeep = kSpeedNumberWindow;
 // A character of UTF-8 takes at most four bytes.
@@ -314,6 +317,9 @@ DropFileReading ReadDropFile(FileReader& files, const std::string& path, const S
       caller.callTime = FitCallTime(lines.Read(OneMoreThan(kCallTimeWidth)).kept);
     } else if (n == kPasswordLine && options.dropFileLines == DropFileForm::Maximus) {
       lines.SkipDigestLine();
+    } else if (n == kNodeLine) {
+      double node = ReadNumber(lines.Read(kNodeKeep).kept);
+      reading.node = node >= 1 && node < kMostNodeNumber + 1 ? static_cast<long>(node) : 0;
     } else {
       // Dropped unkept: the caller's password on line 14 is never held.
       lines.Skip();

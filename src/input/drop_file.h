@@ -17,6 +17,9 @@
 
 namespace kst3x {
 
+/// The largest node number a reading keeps; the history by day counts nodes 1 to 32 alone.
+inline constexpr long kMostNodeNumber = 9999;
+
 /// What becomes of a call.
 enum class CallFate {
   NotCounted,  // a local caller while the settings' first line is "NO"
@@ -54,6 +57,8 @@ struct DropFileReading {
   bool speedLabelled = false;
   /// Lines of UTF-8 beyond ASCII turned into CP437 (DropFileText = utf-8).
   int utf8Lines = 0;
+  /// The node of line 4 as a whole number from 1 to kMostNodeNumber, else 0.
+  long node = 0;
 };
 
 /// The drop file's path for `settings`: "door.sys" in the drop-file directory.

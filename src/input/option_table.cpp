@@ -164,6 +164,21 @@ const std::vector<OptionRow>& Rows() {
        .defaultValue = DefaultExtensions(),
        .help = "another extension for a format's twins, without the dot",
        .land = LandFormatExtension},
+      {.name = "HistoryDays",
+       .kind = OptionValueKind::Number,
+       .minimum = 0,
+       .maximum = kMostHistoryDays,
+       .valueName = "DAYS",
+       .help = "the dates of calls kept in kstdays.txt in the data folder, for the history by"
+               " day; 0: none",
+       .land = [](Settings& s, const OptionValue& v) { s.historyDays = v.number; }},
+      {.name = "DaysBulletin",
+       .kind = OptionValueKind::Text,
+       .maxLength = 4000,
+       .valueName = "PATH",
+       .defaultValue = "none",
+       .help = "the Calls per Day bulletin, with the twins Formats asks for; needs HistoryDays",
+       .land = [](Settings& s, const OptionValue& v) { s.daysBulletin = v.text; }},
   };
   return rows;
 }

@@ -129,6 +129,10 @@ Settings LoadSettings(FileReader& files, const std::string& path,
     }
   }
   ReadOptionLines(*reader, table, s);
+  // A bulletin of a history that is not kept would never be written.
+  if (!s.daysBulletin.empty() && s.historyDays == 0) {
+    throw Failure("DaysBulletin needs HistoryDays above 0", path);
+  }
   ApplyDriveLetters(s);
   CheckTwinNames(s, path);
   return s;
@@ -139,6 +143,7 @@ std::vector<std::string> BulletinPaths(const Settings& settings) {
   for (const SettingsLine& line : kSettingsLines) {
     if (line.kind == SettingsLineKind::Bulletin) paths.push_back(settings.*line.member);
   }
+  if (!settings.daysBulletin.empty()) paths.push_back(settings.daysBulletin);
   return paths;
 }
 
@@ -149,6 +154,7 @@ void ApplyDriveLetters(Settings& settings) {
       settings.*line.member = MapDriveLetter(settings.*line.member, settings.drives);
     }
   }
+  settings.daysBulletin = MapDriveLetter(settings.daysBulletin, settings.drives);
 }
 
 }  // namespace kst3x

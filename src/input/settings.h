@@ -22,6 +22,9 @@ inline constexpr const char* kSettingsFile = "kst3x.cfg";
 /// How long a run waits for another node's run by default.
 inline constexpr long kDefaultLockWaitSeconds = 30;
 
+/// The most dates the history by day keeps: ten years and a little more.
+inline constexpr long kMostHistoryDays = 3660;
+
 /// What a run does with a drop file it has counted before.
 enum class SameDropFile {
   Count,  // counts it again, as every run always has
@@ -74,6 +77,8 @@ struct Settings {
   long dropFileAgeMinutes = 0;  // an older drop file is not counted; 0: no limit
   DriveMap drives;              // the folders behind DOS drive letters
   HostOptions host;             // how to read what the host writes into its drop file
+  long historyDays = 0;         // the dates kept in kstdays.txt; 0: no history by day
+  std::string daysBulletin;     // the Calls per Day bulletin; empty: none
 
   // What the file held, for reports.
   std::string path;                               // as given
@@ -116,7 +121,8 @@ inline constexpr SettingsLine kSettingsLines[] = {
     {&Settings::footerLine2, SettingsLineKind::Footer, "second footer"},
 };
 
-/// The paths of the six bulletins, in the order of their lines.
+/// The paths of the six bulletins, in the order of their lines, then the
+/// Calls per Day bulletin's when the settings ask for it.
 std::vector<std::string> BulletinPaths(const Settings& settings);
 
 /// Reads every folder and bulletin path of the settings under the folder of

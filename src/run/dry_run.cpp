@@ -10,6 +10,7 @@
 #include "base/failure.h"
 #include "run/command_line.h"
 #include "run/exit_status.h"
+#include "run/history_step.h"
 #include "run/run.h"
 #include "run/run_state.h"
 #include "text/fields.h"
@@ -142,6 +143,7 @@ std::string DryRunReport(const RunState& state, const std::vector<DryWrite>& wri
   std::string out = "\nDry run: nothing was written and no lock was taken.\n";
   if (state.outcome.settingsRead) ReportSettings(state.settings, out);
   ReportCaller(state, out);
+  out += HistoryReport(state);
   ReportWrites(state, writes, out);
   out += "A full disk, or a disk that fails, cannot be foreseen.\n";
   out += RealRunWouldFail(state, writes) ? "A real run would fail (status 255).\n"

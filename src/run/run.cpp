@@ -12,6 +12,7 @@
 #include "input/drop_file_choice.h"
 #include "run/board_json_file.h"
 #include "run/command_line.h"
+#include "run/history_step.h"
 #include "run/exit_status.h"
 #include "run/ranking_cycles.h"
 #include "run/run_state.h"
@@ -68,9 +69,11 @@ void StartUp(RunState& state, const CommandLine& line, const Platform& platform)
 void WriteBoardJsonAtEnd(RunState& state, const Platform& platform, bool ranked) {
   const Settings& settings = state.settings;
   if (!settings.formats.json || IsDevicePath(platform.fs, settings.callTimesBulletin)) return;
-  WriteBoardJson(GatherBoardFigures(settings, state.histogram, ranked ? &state.tables : nullptr,
-                                    platform.fs, platform.clock.Now()),
-                 settings, platform.fs);
+  BoardFigures figures =
+      GatherBoardFigures(settings, state.histogram, ranked ? &state.tables : nullptr, platform.fs,
+                         platform.clock.Now());
+  AddHistoryFigures(figures, state, platform.fs);
+  WriteBoardJson(figures, settings, platform.fs);
 }
 
 void ResetRun(RunState& state, const Platform& platform) {
@@ -131,9 +134,11 @@ void NormalRun(RunState& state, const CommandLine& line, const Platform& platfor
   // Remembered as soon as the call is counted anywhere, so that a rerun after
   // a later failure cannot count it twice.
   RememberDropFile(platform.fs, state.settings, check);
+  CountCallInHistory(state, reading, platform);
   WriteCallTimeBulletin(state.histogram,
                         BuildTitle("Times of Incoming Calls ", platform.clock.Now()),
                         state.settings, platform);
+  WriteRunDaysBulletin(state, platform);
 
   bool ranked = reading.fate == CallFate::Ranked;
   if (ranked) RunRankingCycles(state, platform);

@@ -13,6 +13,7 @@
 #include "input/lockout_list.h"
 #include "input/settings.h"
 #include "platform/lock.h"
+#include "stats/day_history.h"
 #include "stats/ranking_file.h"
 #include "stats/ranking_kind.h"
 #include "stats/time_histogram.h"
@@ -37,6 +38,7 @@ struct RunState {
   CallerRecord caller;
   PerRankingKind<RankingTable> tables;  // indexed by RankingKind
   TimeHistogram histogram;
+  std::optional<DaysUpdate> days;              // with HistoryDays, once the call is counted there
   std::unique_ptr<DirectoryLock> dataDirLock;  // held to the end of the run; may be empty
   RunOutcome outcome;
 

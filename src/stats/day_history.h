@@ -20,9 +20,6 @@ namespace kst3x {
 
 inline constexpr const char* kDaysFile = "kstdays.txt";
 
-/// The most days a history keeps: ten years and a little more.
-inline constexpr long kMostHistoryDays = 3660;
-
 /// Nodes counted one by one; every other node number goes to one more count.
 inline constexpr std::size_t kHistoryNodes = 32;
 
