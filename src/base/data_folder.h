@@ -21,13 +21,16 @@ inline constexpr const char* kLockoutFile = "KST3X.LST";
 /// The drop files counted before, for SameDropFile = skip.
 inline constexpr const char* kCountedDropFilesFile = "kstdrop.txt";
 
+/// The history by day, for HistoryDays.
+inline constexpr const char* kDaysFile = "kstdays.txt";
+
 /// The node lock where the system locks a file, not the folder (Windows).
 inline constexpr const char* kNodeLockFile = "kst3x.lck";
 
 /// Every file kst3x keeps in the data folder.
 inline constexpr const char* kDataFolderFiles[] = {
     kCallsFile, kMessagesFile, kUploadsFile,          kDownloadsFile, kLastTenFile,
-    kTimesFile, kLockoutFile,  kCountedDropFilesFile, kNodeLockFile,
+    kTimesFile, kLockoutFile,  kCountedDropFilesFile, kNodeLockFile,  kDaysFile,
 };
 
 }  // namespace kst3x

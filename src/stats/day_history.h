@@ -12,13 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/data_folder.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "text/dos_text.h"
 
 namespace kst3x {
-
-inline constexpr const char* kDaysFile = "kstdays.txt";
 
 /// Nodes counted one by one; every other node number goes to one more count.
 inline constexpr std::size_t kHistoryNodes = 32;

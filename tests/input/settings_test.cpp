@@ -229,6 +229,16 @@ TEST(LoadSettingsTest, WrongTwinLinesAndTakenTwinNamesFail) {
       // The names are checked once the whole file is read, whatever the order of the lines.
       {"FormatExtension asc = bbs\r\nFormats = asc",
        "Twin would overwrite BULL\\TOP10.BBS: BULL\\TOP10.BBS"},
+      // The Calls per Day bulletin's twins are checked like the others', and it
+      // may not take the day file's name.
+      {"HistoryDays = 30\r\nDaysBulletin = BULL\\TIMES.ASC\r\nFormats = asc",
+       "Twin would overwrite BULL\\TIMES.ASC: BULL\\TIMES.ASC"},
+      {"HistoryDays = 30\r\nDaysBulletin = DATA\\KSTDAYS.BBS\r\nFormats = asc\r\n"
+       "FormatExtension asc = TXT",
+       "Twin would overwrite DATA\\kstdays.txt: DATA\\KSTDAYS.TXT"},
+      {"HistoryDays = 3661",
+       "kst3x.cfg line 12: HistoryDays takes a whole number from 0 to 3660, "
+       "not \"3661\""},
   };
   for (const Case& c : cases) {
     try {

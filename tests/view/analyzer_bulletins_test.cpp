@@ -12,6 +12,10 @@ namespace {
 TEST(AnalyzerBulletinsTest, EveryBulletinTheAnalyzerWritesPassesTheCheck) {
   FakePlatform fake;
   AddBoard(fake.fs);
+  std::vector<std::string> settings = BoardSettingsLines();
+  settings.push_back("HistoryDays = 30");
+  settings.push_back("DaysBulletin = BULL\\DAYS.BBS");
+  fake.fs.AddFile("kst3x.cfg", DosLines(settings));
   fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller("MARY JONES")));
   ASSERT_EQ(RunAnalyzer({}, fake.platform), 0) << fake.console.err;
   // A second caller, so the rankings hold more than one counted line.
@@ -26,7 +30,7 @@ TEST(AnalyzerBulletinsTest, EveryBulletinTheAnalyzerWritesPassesTheCheck) {
   ASSERT_NE(fake.fs.Content("BULL\\LAST10.BBS").find("EVE"), std::string::npos);
 
   for (const char* name :
-       {"TOP10.BBS", "MSGS.BBS", "ULS.BBS", "DLS.BBS", "LAST10.BBS", "TIMES.BBS"}) {
+       {"TOP10.BBS", "MSGS.BBS", "ULS.BBS", "DLS.BBS", "LAST10.BBS", "TIMES.BBS", "DAYS.BBS"}) {
     std::string path = std::string("BULL\\") + name;
     std::string bytes = fake.fs.Content(path);
     ASSERT_FALSE(bytes.empty()) << "the analyzer wrote no " << path;
