@@ -131,17 +131,17 @@ full_days() {
   seq 3659 -1 0 | sed 's/.*/& days ago/' | date -f - +%m-%d-%Y |
     sed "s/\$/ 24 2 1 |$hours |$nodes"$'\r/'
 }
-# The same board with history on and off; the calls alternate, and before
-# each the full day file is put back, so every call with history reads and
-# writes 3660 dates.
+# The same board with history on and off, the calls alternating. The full
+# day file ends today, so every call with history reads and writes 3660
+# dates and only today's line grows.
 echo "history by day: HistoryDays = 3660 with a full file, and without ($runs runs each)"
 make_board "$work/history"
 settings data node bulletins >"$work/history/plain.cfg"
 { cat "$work/history/plain.cfg"; printf 'HistoryDays = 3660\r\nDaysBulletin = bulletins\\DAYS.BBS\r\n'; } \
   >"$work/history/days.cfg"
-mkdir -p "$work/full_days"; full_days >"$work/full_days/kstdays.txt"
-both=$("$measure" -n "$runs" -C "$work/history" -s "$work/full_days:$work/history/data/kstdays.txt" \
-  -- "$analyzer" --config days.cfg -- "$analyzer" --config plain.cfg)
+full_days >"$work/history/data/kstdays.txt"
+sync
+both=$("$measure" -n "$runs" -C "$work/history" -- "$analyzer" --config days.cfg -- "$analyzer" --config plain.cfg)
 history=$(sed -n 1p <<<"$both"); history_off=$(sed -n 2p <<<"$both"); history_pairs=$(sed -n 3p <<<"$both")
 echo "failing run (no kst3x.cfg)"
 mkdir -p "$work/nothing"

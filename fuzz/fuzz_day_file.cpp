@@ -1,6 +1,7 @@
 // A day file "kstdays.txt" as a person may have edited it, counted at the
-// clock's edges of a day: whatever it held, the file written reads back
-// without a damaged line as the history the call left, in date order,
+// clock's edges of a day: whatever it held, and whichever way the update
+// took (its lines copied, or the file written anew), the file written reads
+// back without a damaged line as the history the call left, in date order,
 // within its retention, with the call counted on its day.
 #include <cstddef>
 #include <cstdint>
@@ -42,8 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(fuzz::WasReplaced(fake.fs, path), "the day file is always replaced");
     DaysReading after = ReadDaysText(fake.fs.Content(path));
     fuzz::Require(after.damaged.empty(), "a written day file has no damaged line");
-    fuzz::Require(after.history == update.history, "the day file reads back as written");
-    const std::vector<DayFigures>& days = update.history.days;
+    DayHistory recent = after.history;
+    DayNumber from = *update.day - (kRecentDays - 1);
+    std::erase_if(recent.days, [from](const DayFigures& d) { return d.date < from; });
+    fuzz::Require(recent == update.history, "the day file reads back as the update holds it");
+    const std::vector<DayFigures>& days = after.history.days;
     fuzz::Require(!days.empty() && days.size() <= static_cast<std::size_t>(moment.keep),
                   "the day file keeps at most its retention");
     for (std::size_t i = 1; i < days.size(); ++i) {

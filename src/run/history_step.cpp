@@ -69,9 +69,8 @@ void AddHistoryFigures(BoardFigures& figures, const RunState& state, FileReader&
   if (state.settings.historyDays == 0) return;
   DayNumber fallback = state.days && state.days->day ? *state.days->day : 0;
   figures.today = TodayOf(figures.generated, fallback);
-  figures.history = state.days && state.days->day
-                        ? state.days->history
-                        : ReadDayHistory(files, DaysFilePath(state.settings)).history;
+  // Read back whole: the run holds only the recent days.
+  figures.history = ReadDayHistory(files, DaysFilePath(state.settings)).history;
 }
 
 std::string HistoryReport(const RunState& state) {

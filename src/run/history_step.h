@@ -28,8 +28,8 @@ void CountCallInHistory(RunState& state, const DropFileReading& reading, const P
 /// With DaysBulletin and the call counted, writes the Calls per Day bulletin.
 void WriteRunDaysBulletin(const RunState& state, const Platform& platform);
 
-/// With HistoryDays, the history for the board's JSON file: as the run
-/// counted it, or else (a reset run) the file as it stands, never seeded.
+/// With HistoryDays, the history for the board's JSON file: the day file as
+/// the run left it (a reset run: as it stands), never seeded.
 void AddHistoryFigures(BoardFigures& figures, const RunState& state, FileReader& files);
 
 /// The dry run's lines of the history: what the call adds to which day, and

@@ -1,6 +1,8 @@
 #include "stats/day_history.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <cstdio>
 
 #include "platform/failure.h"
@@ -12,6 +14,8 @@ namespace kst3x {
 namespace {
 
 constexpr const char* kNoDate = "00-00-0000";
+// Spans reserved up front at most; a longer file grows the list as it goes.
+constexpr long kMostKeptSpans = 4096;
 constexpr std::size_t kCounts = 3;  // calls, local, new callers
 constexpr std::size_t kDayFields = 1 + kCounts + 1 + 24 + 1 + (kHistoryNodes + 1);
 // A day line as written is at most about 700 bytes; a longer one was not.
@@ -62,8 +66,17 @@ std::optional<Number> ParseCount(std::string_view text, std::size_t digits) {
   return value;
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The blank-separated fields of `line`, up to `N`; `count` says how many
+// there were, up to N + 1 (more than N).
+template <std::size_t N>
+struct FieldList {
+  std::array<std::string_view, N> fields;
+  std::size_t count = 0;
+};
+
+template <std::size_t N>
+FieldList<N> Fields(std::string_view line) {
+  FieldList<N> list;
   std::size_t i = 0;
   while (i < line.size()) {
     if (line[i] == ' ' || line[i] == '\t') {
@@ -72,10 +85,14 @@ std::vector<std::string_view> Fields(std::string_view line) {
     }
     std::size_t end = i;
     while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-    fields.push_back(line.substr(i, end - i));
+    if (list.count == N) {
+      ++list.count;
+      break;
+    }
+    list.fields[list.count++] = line.substr(i, end - i);
     i = end;
   }
-  return fields;
+  return list;
 }
 
 // A date field: a date, or the no-date mark when `noneAllowed`. Outer none: not a date field.
@@ -88,8 +105,9 @@ std::optional<std::optional<DayNumber>> ParseDateField(std::string_view text, bo
 
 // The day line `line`, or the reason it is none.
 std::optional<DayFigures> ParseDayLine(std::string_view line, std::string& reason) {
-  std::vector<std::string_view> fields = Fields(line);
-  if (fields.size() != kDayFields || fields[1 + kCounts] != "|" ||
+  FieldList<kDayFields> list = Fields<kDayFields>(line);
+  const auto& fields = list.fields;
+  if (list.count != kDayFields || fields[1 + kCounts] != "|" ||
       fields[1 + kCounts + 1 + 24] != "|") {
     reason = "not a date, 3 counts, \"|\", 24 hours, \"|\" and 33 nodes";
     return std::nullopt;
@@ -101,25 +119,29 @@ std::optional<DayFigures> ParseDayLine(std::string_view line, std::string& reaso
     return std::nullopt;
   }
   day.date = *date;
-  std::vector<std::uint32_t> counts;
-  for (std::size_t i = 1; i < fields.size(); ++i) {
-    if (fields[i] == "|") continue;
+  std::array<std::uint32_t*, kDayFields> places{};
+  std::size_t k = 1;
+  for (std::uint32_t* count : {&day.calls, &day.local, &day.newCallers}) places[k++] = count;
+  ++k;
+  for (std::uint32_t& count : day.hours) places[k++] = &count;
+  ++k;
+  for (std::uint32_t& count : day.nodes) places[k++] = &count;
+  std::uint64_t hours = 0;
+  std::uint64_t nodes = 0;
+  for (std::size_t i = 1; i < kDayFields; ++i) {
+    if (places[i] == nullptr) continue;  // a "|"
     std::optional<std::uint32_t> count = ParseCount<std::uint32_t>(fields[i], 9);
     if (!count) {
       reason = "a count is not a number of at most 9 digits";
       return std::nullopt;
     }
-    counts.push_back(*count);
+    *places[i] = *count;
+    if (i > 1 + kCounts + 1 + 24) {
+      nodes += *count;
+    } else if (i > 1 + kCounts) {
+      hours += *count;
+    }
   }
-  day.calls = counts[0];
-  day.local = counts[1];
-  day.newCallers = counts[2];
-  std::copy_n(counts.begin() + kCounts, day.hours.size(), day.hours.begin());
-  std::copy_n(counts.begin() + kCounts + 24, day.nodes.size(), day.nodes.begin());
-  std::uint64_t hours = 0;
-  std::uint64_t nodes = 0;
-  for (std::uint32_t n : day.hours) hours += n;
-  for (std::uint32_t n : day.nodes) nodes += n;
   if (hours != day.calls) {
     reason = "the hours do not add up to the calls";
   } else if (nodes != day.calls) {
@@ -134,8 +156,9 @@ std::optional<DayFigures> ParseDayLine(std::string_view line, std::string& reaso
 
 // "Calls N since DATE record DATE N", or none.
 std::optional<DayHistory> ParseBoardLine(std::string_view line) {
-  std::vector<std::string_view> fields = Fields(line);
-  if (fields.size() != 7 || fields[0] != "Calls" || fields[2] != "since" || fields[4] != "record") {
+  FieldList<7> list = Fields<7>(line);
+  const auto& fields = list.fields;
+  if (list.count != 7 || fields[0] != "Calls" || fields[2] != "since" || fields[4] != "record") {
     return std::nullopt;
   }
   std::optional<std::uint64_t> calls = ParseCount<std::uint64_t>(fields[1], 15);
@@ -176,6 +199,98 @@ auto ByDate(const DayFigures& day, DayNumber date) {
   return day.date < date;
 }
 
+// What a pass over a day file found besides its days.
+struct DaysScan {
+  std::optional<DayHistory> board;  // line 1 as the board line, without days
+  std::vector<DamagedDayLine> damaged;
+  bool blank = false;     // a blank line was passed over
+  std::uint64_t end = 0;  // the byte after the last line read
+};
+
+// Reads the lines of a day file, handing each sound day line to `onDay`
+// with its offset and length; `onDay` returns why it refuses the line, or "".
+template <typename OnDay>
+DaysScan ScanDays(DosTextReader& reader, OnDay onDay) {
+  DaysScan scan;
+  reader.SkipByteOrderMark();
+  TextLine line;
+  std::size_t number = 0;
+  auto drop = [&](std::string reason) {
+    scan.damaged.push_back(
+        {number, std::move(reason), std::string(line.kept.substr(0, kDamagedLineShown))});
+  };
+  for (std::uint64_t offset = reader.Offset(); reader.ReadLine(line, KeepRule{kLineKeep});
+       offset = reader.Offset()) {
+    ++number;
+    std::string reason;
+    if (line.length > line.kept.size()) {
+      drop("longer than any line of the file");
+      continue;
+    }
+    if (number == 1) {
+      if (std::optional<DayHistory> board = ParseBoardLine(line.kept)) {
+        scan.board = std::move(board);
+        continue;
+      }
+    }
+    if (IsBlank(line.kept)) {
+      if (number == 1) drop("not the board line");
+      scan.blank = true;
+      continue;
+    }
+    std::optional<DayFigures> day = ParseDayLine(line.kept, reason);
+    if (!day) {
+      drop(number == 1 ? "not the board line" : reason);
+      continue;
+    }
+    if (number == 1) drop("not the board line; kept as a day");
+    std::string refused = onDay(*day, offset, line.length);
+    if (!refused.empty()) drop(std::move(refused));
+  }
+  scan.end = reader.Offset();
+  return scan;
+}
+
+void TakeBoardLine(DayHistory& history, const DayHistory& board) {
+  history.callNumber = board.callNumber;
+  history.since = board.since;
+  history.record = board.record;
+}
+
+void AppendNumber(std::string& text, std::uint64_t n) {
+  char digits[24];
+  std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n);
+  text.append(digits, end.ptr);
+}
+
+std::string BoardLineText(const DayHistory& history) {
+  std::string text = "Calls ";
+  AppendNumber(text, history.callNumber);
+  text +=
+      " since " + DateOrNone(history.since) + " record " + DateOrNone(history.record.date) + " ";
+  AppendNumber(text, history.record.calls);
+  return text + "\r\n";
+}
+
+void AppendDayLine(std::string& text, const DayFigures& day) {
+  text += DateText(day.date);
+  for (std::uint32_t n : {day.calls, day.local, day.newCallers}) {
+    text += ' ';
+    AppendNumber(text, n);
+  }
+  text += " |";
+  for (std::uint32_t n : day.hours) {
+    text += ' ';
+    AppendNumber(text, n);
+  }
+  text += " |";
+  for (std::uint32_t n : day.nodes) {
+    text += ' ';
+    AppendNumber(text, n);
+  }
+  text += "\r\n";
+}
+
 }  // namespace
 
 std::optional<DayNumber> ParseDate(std::string_view text) {
@@ -211,47 +326,19 @@ std::string DaysSeedText() {
 
 DaysReading ReadDays(DosTextReader& reader) {
   DaysReading reading;
-  DayHistory& history = reading.history;
-  reader.SkipByteOrderMark();
-  TextLine line;
-  std::size_t number = 0;
-  bool boardRead = false;
-  auto drop = [&](std::string reason) {
-    reading.damaged.push_back(
-        {number, std::move(reason), std::string(line.kept.substr(0, kDamagedLineShown))});
-  };
-  while (reader.ReadLine(line, KeepRule{kLineKeep})) {
-    ++number;
-    std::string reason;
-    if (line.length > line.kept.size()) {
-      drop("longer than any line of the file");
-      continue;
-    }
-    if (number == 1) {
-      if (std::optional<DayHistory> board = ParseBoardLine(line.kept)) {
-        history = *board;
-        boardRead = true;
-        continue;
-      }
-    }
-    if (IsBlank(line.kept)) {
-      if (number == 1) drop("not the board line");
-      continue;
-    }
-    std::optional<DayFigures> day = ParseDayLine(line.kept, reason);
-    if (!day) {
-      drop(number == 1 ? "not the board line" : reason);
-      continue;
-    }
-    if (number == 1) drop("not the board line; kept as a day");
-    auto at = std::lower_bound(history.days.begin(), history.days.end(), day->date, ByDate);
-    if (at != history.days.end() && at->date == day->date) {
-      drop("a date listed before");
-      continue;
-    }
-    history.days.insert(at, *day);
+  std::vector<DayFigures>& days = reading.history.days;
+  DaysScan scan = ScanDays(reader, [&days](const DayFigures& day, std::uint64_t, std::size_t) {
+    auto at = std::lower_bound(days.begin(), days.end(), day.date, ByDate);
+    if (at != days.end() && at->date == day.date) return "a date listed before";
+    days.insert(at, day);
+    return "";
+  });
+  reading.damaged = std::move(scan.damaged);
+  if (scan.board) {
+    TakeBoardLine(reading.history, *scan.board);
+  } else {
+    RebuildBoardLine(reading.history);
   }
-  if (!boardRead) RebuildBoardLine(history);
   return reading;
 }
 
@@ -262,21 +349,10 @@ DaysReading ReadDaysText(std::string_view bytes) {
 }
 
 std::string DaysFileText(const DayHistory& history) {
-  DosTextWriter writer;
-  writer.Line("Calls " + std::to_string(history.callNumber) + " since " +
-              DateOrNone(history.since) + " record " + DateOrNone(history.record.date) + " " +
-              std::to_string(history.record.calls));
-  std::string text;
-  for (const DayFigures& day : history.days) {
-    text = DateText(day.date);
-    for (std::uint32_t n : {day.calls, day.local, day.newCallers}) text += " " + std::to_string(n);
-    text += " |";
-    for (std::uint32_t n : day.hours) text += " " + std::to_string(n);
-    text += " |";
-    for (std::uint32_t n : day.nodes) text += " " + std::to_string(n);
-    writer.Line(text);
-  }
-  return writer.content();
+  std::string text = BoardLineText(history);
+  text.reserve(text.size() + history.days.size() * 160);
+  for (const DayFigures& day : history.days) AppendDayLine(text, day);
+  return text;
 }
 
 std::string DamagedDayLineWarning(std::string_view path, const DamagedDayLine& damaged) {
@@ -344,26 +420,113 @@ const DayFigures* FindDay(const DayHistory& history, DayNumber day) {
   return at != history.days.end() && at->date == day ? &*at : nullptr;
 }
 
+namespace {
+
+// Where a sound day line lies in the file read.
+struct DaySpan {
+  std::uint64_t offset = 0;
+  std::uint64_t length = 0;  // without its CR LF
+  DayNumber date = 0;
+};
+
+// The days of `history` from `from` on.
+std::vector<DayFigures> DaysFrom(const DayHistory& history, DayNumber from) {
+  auto at = std::lower_bound(history.days.begin(), history.days.end(), from, ByDate);
+  return {at, history.days.end()};
+}
+
+// Counts the call in the whole history held in memory and writes it anew:
+// the way for a file that is not as this program writes it.
+DaysUpdate UpdateWhole(DosTextReader& reader, const DayCall& call, DayNumber day, long keepDays,
+                       DayNumber recentFrom, const std::string& statsPath, FileSystem& fs) {
+  DaysReading read = ReadDays(reader);
+  reader.TakeFile().reset();  // closed before the file is replaced
+  FoldCall(read.history, day, call, keepDays);
+  fs.ReplaceFile(statsPath, DaysFileText(read.history), FileRole::Statistics);
+  DaysUpdate update;
+  update.damaged = std::move(read.damaged);
+  update.day = day;
+  update.history = read.history;
+  update.history.days = DaysFrom(read.history, recentFrom);
+  return update;
+}
+
+}  // namespace
+
 DaysUpdate UpdateDayHistory(const DayCall& call, const ClockReading& now, long keepDays,
                             const std::string& statsPath, FileSystem& fs) {
+  std::optional<DayNumber> day = DayOfCall(now, call);
+  if (!day) return {};
+  DayNumber recentFrom = std::min(*day, ParseDate(now.date).value_or(*day)) - (kRecentDays - 1);
+  auto open = [&fs, &statsPath] {
+    OpenResult opened = fs.OpenForReading(statsPath);
+    if (opened.status == OpenStatus::NotFound) {
+      // False means another run created it first; it is then read as it is.
+      fs.CreateIfAbsent(statsPath, DaysSeedText());
+      opened = fs.OpenForReading(statsPath);
+    }
+    if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, statsPath);
+    return std::make_unique<DosTextReader>(std::move(opened.file), statsPath);
+  };
+  std::unique_ptr<DosTextReader> reader = open();
+
+  // A file as this program writes it (the board line, then sound days in
+  // date order, each ended by CR LF) keeps the lines of other days as they
+  // are: they are copied from the old file, never held, and only the
+  // recent days are read into memory.
   DaysUpdate update;
-  update.day = DayOfCall(now, call);
-  if (!update.day) return update;
-  OpenResult opened = fs.OpenForReading(statsPath);
-  if (opened.status == OpenStatus::NotFound) {
-    // False means another run created it first; it is then read as it is.
-    fs.CreateIfAbsent(statsPath, DaysSeedText());
-    opened = fs.OpenForReading(statsPath);
+  update.day = day;
+  DayHistory& recent = update.history;
+  std::vector<DaySpan> spans;
+  spans.reserve(static_cast<std::size_t>(std::min(keepDays, kMostKeptSpans)) + 1);
+  bool ordered = true;
+  DaysScan scan =
+      ScanDays(*reader, [&](const DayFigures& figures, std::uint64_t offset, std::size_t length) {
+        if (!spans.empty() && figures.date <= spans.back().date) ordered = false;
+        spans.push_back({offset, length, figures.date});
+        if (figures.date >= recentFrom) recent.days.push_back(figures);
+        return "";
+      });
+  bool asWritten = ordered && scan.board && scan.damaged.empty() && !scan.blank;
+  for (std::size_t i = 0; asWritten && i < spans.size(); ++i) {
+    std::uint64_t next = i + 1 < spans.size() ? spans[i + 1].offset : scan.end;
+    asWritten = spans[i].offset + spans[i].length + 2 == next;
   }
-  if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, statsPath);
-  {
-    DosTextReader reader(std::move(opened.file), statsPath);
-    DaysReading read = ReadDays(reader);
-    update.damaged = std::move(read.damaged);
-    update.history = std::move(read.history);
+  auto at = std::lower_bound(spans.begin(), spans.end(), *day,
+                             [](const DaySpan& span, DayNumber date) { return span.date < date; });
+  std::size_t place = static_cast<std::size_t>(at - spans.begin());
+  bool present = at != spans.end() && at->date == *day;
+  std::size_t keep = static_cast<std::size_t>(std::max(keepDays, 1L));
+  std::size_t total = spans.size() + (present ? 0 : 1);
+  std::size_t cut = total > keep ? total - keep : 0;
+  // The day counted among the oldest cut (a clock set back far) takes the other way.
+  if (!asWritten || cut > place) {
+    reader = open();
+    return UpdateWhole(*reader, call, *day, keepDays, recentFrom, statsPath, fs);
   }
-  FoldCall(update.history, *update.day, call, keepDays);
-  fs.ReplaceFile(statsPath, DaysFileText(update.history), FileRole::Statistics);
+
+  TakeBoardLine(recent, *scan.board);
+  FoldCall(recent, *day, call, std::numeric_limits<long>::max());
+  if (cut > 0) {
+    DayNumber lastCut = spans[cut - 1].date;
+    std::erase_if(recent.days, [lastCut](const DayFigures& d) { return d.date <= lastCut; });
+  }
+  std::string board = BoardLineText(recent);
+  std::string today;
+  AppendDayLine(today, *FindDay(recent, *day));
+  auto start = [&](std::size_t i) { return i < spans.size() ? spans[i].offset : scan.end; };
+  std::size_t after = place + (present ? 1 : 0);
+  bool before = cut < place;
+  bool behind = after < spans.size();
+  std::unique_ptr<InputFile> file = reader->TakeFile();
+  FileContent content(board);
+  // The last stretch of the old file takes it over, so it is closed with the content.
+  if (before && behind) content.AddFrom(*file, start(cut), start(place) - start(cut));
+  if (before && !behind) content.AddFrom(std::move(file), start(cut), start(place) - start(cut));
+  content.Add(today);
+  if (behind) content.AddFrom(std::move(file), start(after), scan.end - start(after));
+  file.reset();
+  fs.ReplaceFile(statsPath, std::move(content), FileRole::Statistics);
   return update;
 }
 

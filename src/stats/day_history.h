@@ -139,17 +139,25 @@ void FoldCall(DayHistory& history, DayNumber day, const DayCall& call, long keep
 /// The line of `day`, or null when no call was counted on it.
 const DayFigures* FindDay(const DayHistory& history, DayNumber day);
 
+/// The days before today a call's update holds in memory besides today:
+/// as many as the Calls per Day chart shows.
+inline constexpr int kRecentDays = 30;
+
 /// What counting a call in the file did.
 struct DaysUpdate {
   std::vector<DamagedDayLine> damaged;  // lines of the file as read that were dropped
   std::optional<DayNumber> day;         // the date counted on; none: the clock gave no date
-  DayHistory history;                   // as written
+  /// As written: the board line and the days from kRecentDays - 1 before the
+  /// earlier of the day counted and the clock's date on (not the older ones).
+  DayHistory history;
 };
 
 /// Reads `statsPath` (seeding a missing file with DaysSeedText, as the
 /// ranking files are seeded), counts `call` on its day for the clock
 /// reading `now`, keeps the last `keepDays` dates and replaces the file as a
-/// statistics file. A clock without a date writes nothing. Prints nothing.
+/// statistics file. A file as DaysFileText writes it has its other days'
+/// lines copied over unread; any other is read whole and written anew. A
+/// clock without a date writes nothing. Prints nothing.
 DaysUpdate UpdateDayHistory(const DayCall& call, const ClockReading& now, long keepDays,
                             const std::string& statsPath, FileSystem& fs);
 

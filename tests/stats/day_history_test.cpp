@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -476,6 +477,74 @@ TEST(DayHistoryUpdateTest, AFileThatWillNotOpenIsNeitherSeededNorReplaced) {
   EXPECT_FALSE(update.day);
   EXPECT_TRUE(other.fs.log.empty());
   EXPECT_TRUE(ReadDayHistory(other.fs, kDaysPath).history.days.empty());
+}
+
+}  // namespace
+}  // namespace kst3x
+
+namespace kst3x {
+namespace {
+
+TEST(DayHistoryUpdateTest, CopiedLinesAndAWholeRewriteWriteTheSameFile) {
+  // Against a model: the file read whole, the call folded in, the file
+  // written anew. Files as written take the copying way, the others the
+  // whole one; both must write the model's bytes and hold its recent days.
+  std::mt19937 random(3660);
+  for (int round = 0; round < 300; ++round) {
+    DayHistory start;
+    DayNumber day = Day("01-01-2024");
+    int dates = static_cast<int>(random() % 60);
+    for (int i = 0; i < dates; ++i) {
+      day += 1 + static_cast<DayNumber>(random() % 3);
+      for (int calls = 1 + static_cast<int>(random() % 3); calls > 0; --calls) {
+        FoldCall(start, day, CallAt(std::to_string(random() % 24) + ":00", false, 1), 1000);
+      }
+    }
+    std::string text = DaysFileText(start);
+    std::string shape = "as written";
+    switch (random() % 5) {
+      case 0:
+        if (text.size() > 2) text.pop_back();  // a last line ended by LF alone
+        shape = "LF at the end";
+        break;
+      case 1:
+        text += "   \r\n";
+        shape = "a blank line";
+        break;
+      case 2:
+        text +=
+            "01-01-2020 0 0 0 | 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 |"
+            " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n";
+        shape = "a date out of order";
+        break;
+      default:
+        break;
+    }
+    // Today mostly after the last date, sometimes on it, sometimes long before (a clock set back).
+    DayNumber today = day + static_cast<DayNumber>(random() % 3);
+    if (random() % 8 == 0) today = Day("06-01-2023");
+    long keep = 1 + static_cast<long>(random() % 70);
+    DayCall call = CallAt(std::to_string(random() % 24) + ":30", false, 2);
+    ClockReading now{DateText(today), "12:00:00"};
+
+    DayHistory model = ReadDaysText(text).history;
+    FoldCall(model, today, call, keep);
+
+    FakePlatform fake;
+    fake.fs.AddDirectory("DATA");
+    fake.fs.AddFile(kDaysPath, text);
+    DaysUpdate update = UpdateDayHistory(call, now, keep, kDaysPath, fake.fs);
+    SCOPED_TRACE(shape + ", round " + std::to_string(round));
+    ASSERT_EQ(fake.fs.Content(kDaysPath), DaysFileText(model));
+    DayHistory recent = model;
+    std::erase_if(recent.days, [today](const DayFigures& d) { return d.date < today - 29; });
+    ASSERT_EQ(update.history, recent);
+    // A file as written is read once, never again for a whole rewrite.
+    if (shape == "as written" && today >= day) {
+      EXPECT_EQ(std::count(fake.fs.log.begin(), fake.fs.log.end(), "open /board/DATA/kstdays.txt"),
+                1);
+    }
+  }
 }
 
 }  // namespace
