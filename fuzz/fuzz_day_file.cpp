@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "stats/day_history.h"
 
 using namespace kst3x;

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "bulletin/content.h"
+#include "display/content.h"
 #include "stats/time_histogram.h"
 
 namespace kst3x {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bulletin/content.h"
+#include "display/content.h"
 #include "stats/day_history.h"
 
 namespace kst3x {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <cstdio>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "platform/memory_input_file.h"
 #include "text/number.h"
 

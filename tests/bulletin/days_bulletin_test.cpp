@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "bulletin/bulletin_fixture.h"
-#include "bulletin/encoders.h"
-#include "bulletin/shown_width.h"
-#include "bulletin/twins.h"
+#include "display/encoders.h"
+#include "display/forms.h"
+#include "display/at_codes.h"
+#include "display/encoders.h"
+#include "display/forms.h"
 #include "view/check.h"
 #include "text/fields.h"
 
@@ -130,7 +132,7 @@ TEST(DaysBulletinTest, TheViewerTakesItAndEveryTwinForACleanBulletin) {
   FileCheck check = CheckDisplayFile(EncodeAtCodes(content));
   EXPECT_TRUE(check.isBulletin);
   EXPECT_EQ(check.ProblemCount(), 0u) << FormatFileCheck("DAYS.BBS", check);
-  for (BulletinFormat format : kTwinFormats) {
+  for (BulletinFormat format : TwinFormats()) {
     check = CheckDisplayFile(EncodeTwin(format, content, SauceInfo{"20250101", false}), format);
     EXPECT_EQ(check.ProblemCount(), 0u) << FormatFileCheck("twin", check);
   }

@@ -187,9 +187,14 @@ TEST(OptionLineTest, EveryDefaultLandedIsTheDefaultSettings) {
         break;
       }
       case OptionValueKind::Text:
-      case OptionValueKind::Name:
-        ADD_FAILURE() << row.name << ": a row without argument whose default cannot be landed";
+      case OptionValueKind::Name: {
+        // "none" is the empty text, which no line can write.
+        Settings none;
+        row.land(none, OptionValue{});
+        EXPECT_TRUE(none == Settings{}) << row.name;
+        EXPECT_FALSE(landed(row, "X") == Settings{}) << row.name;
         break;
+      }
     }
   }
 }

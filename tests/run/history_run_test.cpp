@@ -3,7 +3,7 @@
 // its twins and page, the JSON keys, /RT, damaged lines and the dry run.
 #include <gtest/gtest.h>
 
-#include "run/run.h"
+#include "run/analyzer.h"
 #include "stats/day_history.h"
 #include "support/board.h"
 

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 
-#include "platform/failure.h"
+#include "base/failure.h"
 #include "stats/time_histogram.h"
 #include "support/fake_platform.h"
 
@@ -466,7 +467,7 @@ TEST(DayHistoryUpdateTest, DamagedLinesAreListedOnceAndGoneFromTheNewFile) {
 TEST(DayHistoryUpdateTest, AFileThatWillNotOpenIsNeitherSeededNorReplaced) {
   FakePlatform fake;
   fake.fs.AddDirectory("DATA");
-  fake.fs.faults.push_back({FsOp::Open, 1, false, FaultError::AccessDenied});
+  fake.fs.faults.push_back({FsOp::Open, 1, false, EACCES});
   EXPECT_THROW(
       UpdateDayHistory(CallAt("14:32"), {"01-02-2025", "14:40:00"}, 30, kDaysPath, fake.fs),
       Failure);
