@@ -24,6 +24,7 @@
 #include "support/board.h"
 #include "support/faulty_file_system.h"
 #include "support/scratch_dir.h"
+#include "stats/day_history.h"
 #include "support/seeds.h"
 #include "support/system_platform.h"
 #include "text/fields.h"
@@ -75,6 +76,7 @@ const Files kSeeds = {
     {"/board/DATA/kstdls.txt", Seeded(kTransfersSeed)},
     {"/board/DATA/kstlst10.txt", Seeded(kLastTenSeed)},
     {kTimes, Seeded("")},
+    {"/board/DATA/kstdays.txt", DaysSeedText()},
 };
 
 std::map<int, std::string> Caller(int n, const std::string& name) {
@@ -102,10 +104,16 @@ std::vector<std::string> ArgsOf(Call call) {
 
 // The board the swept run starts from. A populated board has had eleven
 // callers, so every ranking holds ten real lines, and has a lock-out list;
-// a fresh board has only its settings and directories.
+// a fresh board has only its settings and directories. Both keep the history
+// by day, ten dates of it, so kstdays.txt and the Calls per Day bulletin are
+// swept too and the swept call drops the oldest date.
 Board StartingBoard(Call call) {
   FakePlatform fake;
   AddBoard(fake.fs);
+  std::vector<std::string> settings = BoardSettingsLines();
+  settings.push_back("HistoryDays = 10");
+  settings.push_back("DaysBulletin = BULL\\DAYS.BBS");
+  fake.fs.AddFile("kst3x.cfg", DosLines(settings));
   if (call != Call::FirstCall) {
     fake.fs.AddFile("DATA\\KST3X.LST", DosLines({"SOMEONE ELSE", "ANOTHER ONE"}));
     for (int n = 1; n <= 11; ++n) {
