@@ -23,17 +23,22 @@ new_board
 "$bin" >out.txt 2>err.txt || fail "a single call: status $?: $(cat err.txt)"
 [ -f data/ksttimes.txt ] || fail "a single call counted nothing"
 
-zero=$' 0 \r'
-for round in 1 2 3; do
+# twelve_calls WHAT: a new board, and twelve nodes' calls on it started at once.
+twelve_calls() {
+  local node pids=()
   new_board
-  pids=()
   for node in $(seq 1 12); do
     "$bin" >"out$node.txt" 2>"err$node.txt" &
     pids+=($!)
   done
   for node in $(seq 1 12); do
-    wait "${pids[$((node - 1))]}" || fail "round $round, run $node: status $?: $(cat "err$node.txt")"
+    wait "${pids[$((node - 1))]}" || fail "$1, run $node: status $?: $(cat "err$node.txt")"
   done
+}
+
+zero=$' 0 \r'
+for round in 1 2 3; do
+  twelve_calls "round $round"
   expected=("$zero" "$zero" "$zero" "$zero" "$zero" "$zero" $' 12 \r' "$zero" $'\r')
   mapfile -t lines <data/ksttimes.txt
   [ "${#lines[@]}" = 9 ] || fail "round $round: ${#lines[@]} lines in ksttimes.txt"
@@ -45,15 +50,7 @@ done
 # number grow by exactly the calls counted, none lost either.
 board_options=("HistoryDays = 30")
 for round in 1 2; do
-  new_board
-  pids=()
-  for node in $(seq 1 12); do
-    "$bin" >"out$node.txt" 2>"err$node.txt" &
-    pids+=($!)
-  done
-  for node in $(seq 1 12); do
-    wait "${pids[$((node - 1))]}" || fail "history round $round, run $node: status $?: $(cat "err$node.txt")"
-  done
+  twelve_calls "history round $round"
   [ -f data/kstdays.txt ] || fail "history round $round: no kstdays.txt"
   sum=$(awk 'NR > 1 { calls += $2 } END { print calls + 0 }' data/kstdays.txt)
   number=$(awk 'NR == 1 { print $2 }' data/kstdays.txt)
