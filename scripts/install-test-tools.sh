@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs on Debian, when missing, the tools that only some tests use:
-# strace, which the crash and I/O-error tests of the real binary drive, and
+# strace, which the crash and I/O-error tests of the real binary drive,
 # python3-pyte, the terminal emulator the ANSI twin test draws with,
 # faketime, which freezes the clock for the Windows build's comparison with
 # the Linux build, and tzdata, the time zones the clock-change test of the
