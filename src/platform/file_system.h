@@ -189,7 +189,7 @@ class FileSystem : public FileReader, public NameLookup {
 
   /// Where `path` leads on this file system: through the DOS resolver over
   /// this file system's lookup, unless the system resolves names itself.
-  virtual Resolution Locate(const std::string& path) { return Resolve(path); }
+  virtual Resolution Locate(const std::string& path) { return ResolveDosPath(path, *this); }
 
   /// What the effective user may do at `hostPath` (a relative path starts in
   /// the current folder); never fails: what cannot be learnt reads as "may not".
@@ -207,20 +207,11 @@ class FileSystem : public FileReader, public NameLookup {
   /// happened, and the files' own contents were flushed. Never throws.
   virtual void FlushStatisticsFolders(DirectoryLock* held) = 0;
 
-  /// Has the resolving of every later path ask `lookup` instead of this file
-  /// system's own Examine and List: a wrapper that counts or fails them, and
-  /// forwards to them. `lookup` must outlive its use.
-  virtual void ResolveThrough(NameLookup& lookup) { lookup_ = &lookup; }
-
  protected:
   /// What HoldsNodeLock last said; false until then.
   bool nodeLockHeld() const { return nodeLockHeld_; }
 
-  /// `path` resolved through the lookup in use.
-  Resolution Resolve(const std::string& path) { return ResolveDosPath(path, *lookup_); }
-
  private:
-  NameLookup* lookup_ = this;  // a copy resolves through itself
   bool nodeLockHeld_ = false;
 };
 

@@ -2,51 +2,80 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/host.h"
+#include "platform/host_file_system.h"
 #include "platform/lock.h"
 #include "platform/posix_path.h"
 #include "platform/standard_console.h"
 
 namespace kst3x {
 
-/// Inputs must be regular files unless `regularInputsOnly` is false (a
-/// viewer may read a pipe); a device or pipe as a target is written to in
+/// The host primitives on POSIX. Every folder written in is opened once for
+/// the run, reached without following a link, and the temporary is made and
+/// renamed into place through its descriptor, so that what was checked is what
+/// is used. Inputs must be regular files unless `regularInputsOnly` is false
+/// (a viewer may read a pipe); a device or pipe as a target is written to in
 /// place without waiting for it.
-class PosixFileSystem : public FileSystem {
+class PosixHost : public HostSystem {
  public:
-  explicit PosixFileSystem(bool regularInputsOnly = true) : regularInputsOnly_(regularInputsOnly) {}
-  ~PosixFileSystem() override;
-  PosixFileSystem(const PosixFileSystem&) = delete;
-  PosixFileSystem& operator=(const PosixFileSystem&) = delete;
-  OpenResult OpenForReading(const std::string& path) override;
-  FileFacts Facts(const std::string& path) override;
-  Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
-  bool CreateIfAbsent(const std::string& path, std::string_view content) override;
+  explicit PosixHost(bool regularInputsOnly = true) : regularInputsOnly_(regularInputsOnly) {}
+  ~PosixHost() override;
+  PosixHost(const PosixHost&) = delete;
+  PosixHost& operator=(const PosixHost&) = delete;
+
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;
+  OpenResult Open(const std::string& hostPath, const std::string& path) override;
+  FileFacts Facts(const std::string& hostPath) override;
   HostAccess Access(const std::string& hostPath) override;
-  void FlushStatisticsFolders(DirectoryLock* held) override;
+  WriteTarget FindWriteTarget(const std::string& hostPath, const std::string& path) override;
+  void ReleaseTarget(WriteTarget& target) override;
+  HostResult Create(const WriteTarget& target, const std::string& tail, std::uint32_t mode,
+                    HostHandle& file) override;
+  HostResult OpenInPlace(const WriteTarget& target, HostHandle& file) override;
+  HostResult KeepOwner(HostHandle file, const WriteTarget& target) override;
+  HostResult Write(HostHandle file, std::string_view bytes) override;
+  HostResult Flush(HostHandle file) override;
+  HostResult Close(HostHandle file) override;
+  HostResult Rename(const WriteTarget& target, const std::string& tail, FileRole role) override;
+  HostResult Link(const WriteTarget& target, const std::string& tail) override;
+  HostResult RenameExclusive(const WriteTarget& target, const std::string& tail) override;
+  HostResult Remove(const WriteTarget& target, const std::string& tail) override;
+  void Discard(const WriteTarget& target, const std::string& tail) override;
+  bool MayWrite(const WriteTarget& target) override;
+  void FlushFolder(const std::string& dir, DirectoryLock* held) override;
+  unsigned long ProcessId() override;
 
  private:
-  struct Target;
-  /// The file a write to the resolved `hostPath` lands in (see
-  /// posix_file_system.cpp); throws naming `path`.
-  Target WriteTarget(const std::string& hostPath, const std::string& path);
   /// The folder `dir` open for the rest of the run, reached without following
   /// a link; -1 when it cannot be so opened (then every write there walks the
   /// path by hand).
   int LinkFreeFolder(const std::string& dir);
   /// Fills `target` for `hostPath` through its folder kept open, without a walk
   /// by hand; false when a link or an error on the way leaves it to the walk.
-  bool LinkFreeTarget(const std::string& hostPath, Target& target);
+  bool LinkFreeTarget(const std::string& hostPath, WriteTarget& target);
   PosixNameLookup names_;
-  std::set<std::string> renamedIn_;     // host folders, "" for the current one
   std::map<std::string, int> folders_;  // LinkFreeFolder's answers, by host folder
   bool regularInputsOnly_;
+};
+
+// The host is built before the file system that works through it.
+struct PosixHostHolder {
+  explicit PosixHostHolder(bool regularInputsOnly) : host(regularInputsOnly) {}
+  PosixHost host;
+};
+
+/// The file system on POSIX: the one policy over this system's primitives.
+class PosixFileSystem : private PosixHostHolder, public HostFileSystem {
+ public:
+  explicit PosixFileSystem(bool regularInputsOnly = true)
+      : PosixHostHolder(regularInputsOnly), HostFileSystem(PosixHostHolder::host) {}
+  /// The primitives underneath, for a wrapper that counts or fails them.
+  PosixHost& host() { return PosixHostHolder::host; }
 };
 
 /// Standard output and error. Whether standard output is a terminal decides,

@@ -1,5 +1,5 @@
-// The fake's failure injection, and what replacement and seeding guarantee
-// when one of their steps fails.
+// The fault wrapper's injection on the fake, and what the one replacement
+// and seeding policy guarantees when one of its steps fails.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -140,10 +140,11 @@ TEST(FakeFileSystemTest, FaultsFireOnceOrFromThenOn) {
 
 TEST(FakeFileSystemTest, SpuriousNotFoundNeverTurnsRealLinesIntoSeed) {
   Board board(true);
-  board.fs.faults.push_back({FsOp::Open, 1, false, ENOENT});
+  board.fs.faults.push_back({FsOp::Open, 1, true, ENOENT});
   OpenResult first = board.fs.OpenForReading(kPath);
   EXPECT_EQ(first.status, OpenStatus::NotFound);
   EXPECT_EQ(first.reason, kFileNotFound);
+  board.fs.faults.clear();
   EXPECT_FALSE(board.fs.CreateIfAbsent(kPath, "seed\r\n"));
   EXPECT_EQ(board.fs.OpenForReading(kPath).status, OpenStatus::Ok);
   EXPECT_EQ(board.fs.Content(kPath), kOld);

@@ -20,7 +20,7 @@
 #include "platform/dry_run_file_system.h"
 #include "platform/text_file.h"
 #include "support/fake_platform.h"
-#include "support/faulty_file_system.h"
+#include "support/faulty_host.h"
 #include "text/dos_text.h"
 #ifdef _WIN32
 #include "platform/win_world.h"
@@ -37,6 +37,7 @@ class PosixWorld {
  public:
   PosixWorld() : scratch_("contract"), root_(scratch_.path()) {}
   FileSystem& fs() { return fs_; }
+  HostSystem& host() { return fs_.host(); }
   std::string Root() const { return root_; }
   void AddDirectory(const std::string& path) { std::filesystem::create_directories(path); }
   void AddFile(const std::string& path, const std::string& content) {
@@ -70,6 +71,7 @@ class PosixWorld {
 class FakeWorld {
  public:
   FileSystem& fs() { return fs_; }
+  HostSystem& host() { return fs_.map(); }
   std::string Root() const { return "/board"; }
   void AddDirectory(const std::string& path) { fs_.AddDirectory(path); }
   void AddFile(const std::string& path, const std::string& content) { fs_.AddFile(path, content); }
@@ -316,45 +318,51 @@ TYPED_TEST(FileSystemContractTest, FactsGiveTheModificationTimeAndOneNameForEver
   EXPECT_EQ(dir.reason, kPathNotFound);
 }
 
-// The wrapper sees the resolver's questions of either file system: each
-// look at a path, each listing and each read is one counted operation.
+// The wrapper sees every primitive under the policy: each look at a path,
+// each listing, the open and each read is one counted operation.
 TYPED_TEST(FileSystemContractTest, WrapperCountsAndFailsEveryKindOfOperation) {
-  if (kWindowsWorld<TypeParam>) GTEST_SKIP() << "Windows resolves names itself: nothing to count";
-  std::string root = this->world.Root();
-  this->world.AddDirectory(root + "/data");
-  this->world.AddFile(root + "/data/KSTCALLS.TXT", "calls\r\n");
-  std::string path = root + "\\DATA\\kstcalls.txt";
-  std::vector<FaultyFileSystem::Call> calls;
-  {
-    FaultyFileSystem faulty(this->world.fs());
-    EXPECT_EQ(this->ReadAll(faulty, path), "calls|");
-    calls = faulty.calls;
-  }
-  std::set<FsCall> kinds;
-  for (const FaultyFileSystem::Call& call : calls) kinds.insert(call.kind);
-  EXPECT_EQ(kinds, (std::set<FsCall>{FsCall::Open, FsCall::Examine, FsCall::List, FsCall::Read}));
-  for (std::size_t n = 1; n <= calls.size(); ++n) {
-    SCOPED_TRACE(testing::Message() << FsCallName(calls[n - 1].kind) << " " << n);
-    FaultyFileSystem faulty(this->world.fs());
-    faulty.FailAt(static_cast<int>(n), EIO);
-    try {
-      std::string lines = this->ReadAll(faulty, path);
-      ADD_FAILURE() << "read " << lines;
-    } catch (const Failure& f) {
-      EXPECT_EQ(f.path(), path);
-      // A folder that cannot be listed fails with the listing's error, never
-      // "not found": the file may be there in another case.
-      EXPECT_EQ(f.reason(), std::strerror(EIO));
+  if constexpr (kWindowsWorld<TypeParam>) {
+    GTEST_SKIP() << "Windows resolves names itself: nothing to count";
+  } else {
+    std::string root = this->world.Root();
+    this->world.AddDirectory(root + "/data");
+    this->world.AddFile(root + "/data/KSTCALLS.TXT", "calls\r\n");
+    std::string path = root + "\\DATA\\kstcalls.txt";
+    std::vector<FaultyHost::Call> calls;
+    {
+      FaultyHost faulty(this->world.host());
+      HostFileSystem fs(faulty);
+      EXPECT_EQ(this->ReadAll(fs, path), "calls|");
+      calls = faulty.calls;
     }
+    std::set<FsOp> kinds;
+    for (const FaultyHost::Call& call : calls) kinds.insert(call.op);
+    EXPECT_EQ(kinds, (std::set<FsOp>{FsOp::Open, FsOp::Examine, FsOp::List, FsOp::Read}));
+    for (std::size_t n = 1; n <= calls.size(); ++n) {
+      SCOPED_TRACE(testing::Message() << FsOpName(calls[n - 1].op) << " " << n);
+      FaultyHost faulty(this->world.host());
+      HostFileSystem fs(faulty);
+      faulty.FailAt(static_cast<int>(n), EIO);
+      try {
+        std::string lines = this->ReadAll(fs, path);
+        ADD_FAILURE() << "read " << lines;
+      } catch (const Failure& f) {
+        EXPECT_EQ(f.path(), path);
+        // A folder that cannot be listed fails with the listing's error, never
+        // "not found": the file may be there in another case.
+        EXPECT_EQ(f.reason(), std::strerror(EIO));
+      }
+    }
+    {
+      FaultyHost faulty(this->world.host());
+      HostFileSystem fs(faulty);
+      faulty.FailAt(1, EIO, true);
+      EXPECT_THROW(fs.CreateIfAbsent(root + "/new.txt", "x"), Failure);
+      EXPECT_THROW(fs.ReplaceFile(path, "x", FileRole::Statistics), Failure);
+    }
+    EXPECT_EQ(this->ReadAll(path), "calls|");  // the inner file system is left as it was
+    EXPECT_EQ(this->world.Entries(root), std::set<std::string>{"data"});
   }
-  {
-    FaultyFileSystem faulty(this->world.fs());
-    faulty.FailAt(1, EIO, true);
-    EXPECT_THROW(faulty.CreateIfAbsent(root + "/new.txt", "x"), Failure);
-    EXPECT_THROW(faulty.ReplaceFile(path, "x", FileRole::Statistics), Failure);
-  }
-  EXPECT_EQ(this->ReadAll(path), "calls|");  // the inner file system is left as it was
-  EXPECT_EQ(this->world.Entries(root), std::set<std::string>{"data"});
 }
 
 // A dry run's forecast of each write is what the write then does: success,

@@ -1,8 +1,9 @@
-// The fail-at-N sweeps: a whole run with its n-th file-system or lock
+// The fail-at-N sweeps: a whole run with its n-th host primitive or lock
 // operation failing, for every n until the run no longer reaches the fault;
-// once with the fake's own step faults, once through the wrapper that counts
-// every operation of every kind, over the fake's map and over this machine's
-// own file system in a scratch folder, where the shipped replacement runs.
+// once with faults of one kind at a time, once with one counter over every
+// primitive, over the fake's map and over this machine's own file system in a
+// scratch folder. Both go through the one fault wrapper under the one shipped
+// replacement and seeding policy.
 // Whatever fails, every statistics file and bulletin must hold its old bytes
 // or the bytes a clean run writes, and the next clean run must succeed.
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@
 #include "run/exit_status.h"
 #include "run/analyzer.h"
 #include "support/board.h"
-#include "support/faulty_file_system.h"
+#include "support/faulty_host.h"
 #include "support/scratch_dir.h"
 #include "stats/day_history.h"
 #include "support/seeds.h"
@@ -144,10 +145,6 @@ Files CleanRun(const Board& start, Call call) {
   return fake.fs.files;
 }
 
-bool IsWriting(FsOp op) {
-  return op != FsOp::Open;
-}
-
 // Counts every file-system and lock operation of one run and fails them from
 // the n-th on as the mode says. It stands in for the run's locker, and arms
 // the fake's fault for the very operation it is told about.
@@ -203,9 +200,24 @@ class Sweep : public Locker {
   int n_;
 };
 
+// The file a temporary stands for: its name without the suffix, and without
+// the part of one process's own name ("kstcalls.txt.4242-1.kst3x-new").
 std::string WithoutSuffix(const std::string& key) {
-  return key.ends_with(kTemporarySuffix) ? key.substr(0, key.size() - std::strlen(kTemporarySuffix))
-                                         : key;
+  if (!key.ends_with(kTemporarySuffix)) return key;
+  std::string file = key.substr(0, key.size() - std::strlen(kTemporarySuffix));
+  std::size_t dot = file.rfind('.');
+  bool own = dot != std::string::npos && dot + 1 < file.size() &&
+             file.find_first_not_of("0123456789-", dot + 1) == std::string::npos &&
+             file.find('-', dot + 1) != std::string::npos;
+  return own ? file.substr(0, dot) : file;
+}
+
+// Whether a primitive on `key` (a temporary, the file, or a folder on the way
+// to it) works towards the file `pathKey`, ignoring case.
+bool LeadsTo(const std::string& key, const std::string& pathKey) {
+  std::string at = UpperAscii(WithoutSuffix(key));
+  std::string file = UpperAscii(pathKey);
+  return at == file || file.starts_with(at.ends_with("/") ? at : at + "/");
 }
 
 // Whether the run absorbs this failure by design: the lock (a warning) and a
@@ -228,9 +240,7 @@ void ExpectFailureNamed(const std::string& err, const Sweep& sweep, const FakeFi
   std::size_t colon = line.rfind(": ");
   std::string path = line.substr(colon + 2, line.size() - colon - 3);
   bool named = false;
-  for (const Sweep::Faulted& f : sweep.faulted) {
-    named = named || UpperAscii(WithoutSuffix(f.key)) == UpperAscii(fs.Key(path));
-  }
+  for (const Sweep::Faulted& f : sweep.faulted) named = named || LeadsTo(f.key, fs.Key(path));
   EXPECT_TRUE(named) << line;
 }
 
@@ -291,7 +301,7 @@ TEST_P(FaultSweepTest, EveryFileIsOldOrNewWhicheverOperationFails) {
     // The lock-out list is announced only where there is none, never for a fault.
     bool listFaulted = false;
     for (const Sweep::Faulted& f : sweep.faulted) {
-      listFaulted = listFaulted || (f.op == FsOp::Open && f.key == kLockout);
+      listFaulted = listFaulted || UpperAscii(f.key) == UpperAscii(kLockout);
     }
     if (fake.console.out.find("Lock out list KST3X.LST not found.") != std::string::npos) {
       EXPECT_FALSE(start.files.count(kLockout) || listFaulted);
@@ -330,23 +340,22 @@ void PrintTo(Persistence p, std::ostream* os) {
   *os << kPersistenceNames[static_cast<int>(p)];
 }
 
-// The program path call `i` works on: its own, or for a look at a path or a
-// listing, that of the open, replacement or creation resolving it.
-std::string ProgramPathOf(const std::vector<FaultyFileSystem::Call>& calls, std::size_t i) {
-  for (std::size_t j = i + 1; j-- > 0;) {
-    if (calls[j].kind != FsCall::Examine && calls[j].kind != FsCall::List) return calls[j].path;
-  }
-  return "";
-}
-
 // Whether call `i` reads a file that an earlier call already read from.
-bool ReadsMidFile(const std::vector<FaultyFileSystem::Call>& calls, std::size_t i) {
-  if (calls[i].kind != FsCall::Read) return false;
+bool ReadsMidFile(const std::vector<FaultyHost::Call>& calls, std::size_t i) {
+  if (calls[i].op != FsOp::Read) return false;
   for (std::size_t j = i; j-- > 0;) {
-    if (calls[j].kind == FsCall::Open && calls[j].path == calls[i].path) return false;
-    if (calls[j].kind == FsCall::Read && calls[j].path == calls[i].path) return true;
+    if (calls[j].op == FsOp::Open && calls[j].path == calls[i].path) return false;
+    if (calls[j].op == FsOp::Read && calls[j].path == calls[i].path) return true;
   }
   return false;
+}
+
+// The program path the run's last error line names ("kst3x: REASON: PATH").
+std::string PathNamed(const std::string& err) {
+  std::size_t start = err.rfind('\n', err.size() - 2);
+  std::string line = err.substr(start == std::string::npos ? 0 : start + 1);
+  std::size_t colon = line.rfind(": ");
+  return colon == std::string::npos ? "" : line.substr(colon + 2, line.size() - colon - 3);
 }
 
 // Where the wrapped sweep runs: on the fake's map, or on the real file system
@@ -404,7 +413,7 @@ class SystemBoard {
 struct SweptRun {
   int status = 0;
   Files files;
-  std::vector<FaultyFileSystem::Call> calls;
+  std::vector<FaultyHost::Call> calls;
 };
 
 class WrappedSweepTest : public testing::TestWithParam<std::tuple<World, Persistence, Call>> {};
@@ -424,24 +433,25 @@ TEST_P(WrappedSweepTest, EveryFileIsOldOrNewWhicheverCallFails) {
   auto run = [&](std::size_t n, FakePlatform& fake) {
     SweptRun swept;
     Load(fake, start);
-    auto sweep = [&](FileSystem& inner) {
-      FaultyFileSystem faulty(inner);
+    auto sweep = [&](HostSystem& inner) {
+      FaultyHost faulty(inner);
       faulty.readLimit = 100;
       if (n > 0) faulty.FailAt(static_cast<int>(n), EIO, persistence == Persistence::FromThenOn);
-      Platform platform{faulty, fake.console, fake.console, fake.console, fake.clock, fake.locker};
+      HostFileSystem fs(faulty);
+      Platform platform{fs, fake.console, fake.console, fake.console, fake.clock, fake.locker};
       swept.status = RunAnalyzer(ArgsOf(call), platform);
       swept.calls = faulty.calls;
     };
 #ifndef _WIN32
     if (system) {
       system->Load(start);
-      PosixFileSystem real;
+      PosixHost real;
       sweep(real);
       swept.files = system->Saved();
       return swept;
     }
 #endif
-    sweep(fake.fs);
+    sweep(fake.fs.map());
     swept.files = fake.fs.files;
     return swept;
   };
@@ -463,7 +473,7 @@ TEST_P(WrappedSweepTest, EveryFileIsOldOrNewWhicheverCallFails) {
     FakePlatform fake;
     EXPECT_EQ(run(0, fake).files, clean) << "the real files differ from the map's";
   }
-  std::set<FsCall> failedKinds;
+  std::set<FsOp> failedKinds;
   bool failedMidFile = false;
   std::size_t n = 1;
   for (;; ++n) {
@@ -471,36 +481,43 @@ TEST_P(WrappedSweepTest, EveryFileIsOldOrNewWhicheverCallFails) {
     FakePlatform fake;
     SweptRun swept = run(n, fake);
     const int status = swept.status;
-    const std::vector<FaultyFileSystem::Call>& calls = swept.calls;
+    const std::vector<FaultyHost::Call>& calls = swept.calls;
     if (calls.size() < n) {
       EXPECT_EQ(status, kExitOk) << fake.console.err;
       EXPECT_EQ(swept.files, clean);
       break;
     }
-    failedKinds.insert(calls[n - 1].kind);
+    failedKinds.insert(calls[n - 1].op);
     failedMidFile = failedMidFile || ReadsMidFile(calls, n - 1);
     // The failure the run stops at: the n-th, or when every later call fails too, the last.
     std::size_t last = persistence == Persistence::Once ? n - 1 : calls.size() - 1;
-    const FaultyFileSystem::Call& failed = calls[last];
-    SCOPED_TRACE(testing::Message() << FsCallName(failed.kind) << " " << failed.path);
-    std::string path = ProgramPathOf(calls, last);
+    const FaultyHost::Call& failed = calls[last];
+    SCOPED_TRACE(testing::Message() << FsOpName(failed.op) << " " << failed.path);
     // The lock-out list too: only a missing one is announced and taken as empty.
     EXPECT_EQ(status, kExitFailure) << fake.console.err;
-    // A folder that cannot be listed fails with the listing's error too.
+    // A folder that cannot be listed fails with the listing's error too, and
+    // the message names the program path the failed primitive worked towards.
+    std::string path = PathNamed(fake.console.err);
     EXPECT_TRUE(fake.console.err.ends_with("kst3x: " + std::string(std::strerror(EIO)) + ": " +
                                            path + "\n"))
         << fake.console.err;
+    EXPECT_TRUE(LeadsTo(fake.fs.Key(failed.path), fake.fs.Key(path))) << fake.console.err;
     ExpectOldOrNew(swept.files, start, clean, call);
 
     EXPECT_FALSE(AnyTemporary(rerun(fake)));
     if (HasFailure()) break;
   }
   std::printf("swept %zu operations\n", n - 1);
-  EXPECT_TRUE(failedKinds.count(FsCall::Replace));
-  // The real system opens a name that exists as spelled, or in capitals,
-  // without listing its folder.
-  if (call != Call::Reset && world == World::Map) {  // a reset reads no drop file
-    EXPECT_TRUE(failedKinds.count(FsCall::List));
+  // Every step of the shipped replacement was failed, on the map as on the real system.
+  for (FsOp op : {FsOp::Target, FsOp::Create, FsOp::Keep, FsOp::Write, FsOp::Flush, FsOp::Close,
+                  FsOp::Rename}) {
+    EXPECT_TRUE(failedKinds.count(op)) << FsOpName(op);
+  }
+  if (call == Call::FirstCall) {
+    EXPECT_TRUE(failedKinds.count(FsOp::Link));
+  }
+  if (call == Call::MovedFromDos) {
+    EXPECT_TRUE(failedKinds.count(FsOp::List));
   }
   if (call != Call::Reset) {
     EXPECT_TRUE(failedMidFile);

@@ -24,24 +24,7 @@ std::string Child(const std::string& dir, const std::string& name) {
   return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
-std::string Reason(int err) {
-  return std::strerror(err);
-}
-
-// As on the real system: a temporary whose directory vanished is a path not found.
-std::string CreateReason(int err) {
-  return err == ENOENT ? kPathNotFound : Reason(err);
-}
-
 const char* kIsADirectory = "Is a directory";
-
-// Removes a temporary however its replacement ends, an exception included,
-// as the real file system's does.
-struct TemporaryGuard {
-  std::map<std::string, std::string>& files;
-  std::string key;
-  ~TemporaryGuard() { files.erase(key); }
-};
 
 }  // namespace
 
@@ -56,9 +39,165 @@ class FakeFileSystem::Lookup : public NameLookup {
   const FakeFileSystem& fs_;
 };
 
-FakeFileSystem::FakeFileSystem() {
+// The primitives over the maps. The map has no links and no owners; a
+// folder in `readOnly` takes no new file, a key in `devices` is Special.
+class FakeFileSystem::Map : public HostSystem {
+ public:
+  explicit Map(FakeFileSystem& fs) : fs_(fs) {}
+
+  HostEntry Examine(const std::string& hostPath) override { return fs_.ExamineKey(hostPath); }
+  HostListing List(const std::string& hostDir) override { return fs_.ListKey(hostDir); }
+  OpenResult Open(const std::string& hostPath, const std::string&) override {
+    OpenResult result;
+    HostEntry entry = fs_.ExamineKey(hostPath);
+    if (entry.kind == HostEntry::File) {
+      result.status = OpenStatus::Ok;
+      result.file = std::make_unique<MemoryInputFile>(fs_.files[fs_.Key(hostPath)]);
+    } else if (entry.kind == HostEntry::Directory) {
+      result.reason = kIsADirectory;
+    } else {
+      result.status = OpenStatus::NotFound;
+      result.reason = entry.kind == HostEntry::NotADirectory ? kPathNotFound : kFileNotFound;
+    }
+    return result;
+  }
+  FileFacts Facts(const std::string& hostPath) override {
+    FileFacts facts;
+    std::string key = fs_.Key(hostPath);
+    if (!fs_.files.count(key) && !fs_.directories.count(key)) {
+      facts.status = OpenStatus::NotFound;
+      facts.reason = kFileNotFound;
+      return facts;
+    }
+    auto it = fs_.modified.find(key);
+    facts.status = OpenStatus::Ok;
+    facts.modified = it == fs_.modified.end() ? 0 : it->second;
+    facts.where = key;
+    return facts;
+  }
+  HostAccess Access(const std::string& hostPath) override {
+    std::string key = fs_.Key(hostPath);
+    HostAccess access;
+    access.kind = fs_.files.count(key)         ? HostAccess::File
+                  : fs_.directories.count(key) ? HostAccess::Directory
+                                               : HostAccess::Missing;
+    access.fileWritable = access.kind == HostAccess::File && !fs_.readOnly.count(key);
+    if (access.kind == HostAccess::File && fs_.devices.count(key)) {
+      access.kind = HostAccess::Special;
+    }
+    access.folderWritable =
+        fs_.directories.count(ParentOf(key)) && !fs_.readOnly.count(ParentOf(key));
+    return access;
+  }
+  WriteTarget FindWriteTarget(const std::string& hostPath, const std::string&) override {
+    std::string key = fs_.Key(hostPath);
+    WriteTarget target;
+    target.dir = ParentOf(key);
+    target.name = NameOf(key);
+    if (fs_.directories.count(key)) {
+      target.kind = WriteTarget::Directory;
+    } else if (fs_.devices.count(key)) {
+      target.kind = WriteTarget::Special;
+    } else if (fs_.files.count(key)) {
+      target.kind = WriteTarget::File;
+    }
+    return target;
+  }
+  void ReleaseTarget(WriteTarget&) override {}
+  HostResult Create(const WriteTarget& target, const std::string& tail, std::uint32_t,
+                    HostHandle& file) override {
+    file = kNoHandle;
+    std::string key = Child(target.dir, target.name + tail);
+    if (fs_.readOnly.count(target.dir)) return {HostResult::Refused, std::strerror(EACCES)};
+    if (fs_.files.count(key) || fs_.directories.count(key)) {
+      return {HostResult::Exists, std::strerror(EEXIST)};
+    }
+    if (!fs_.directories.count(target.dir)) return {HostResult::Failed, kPathNotFound};
+    fs_.files[key].clear();
+    return Opened(key, file);
+  }
+  HostResult OpenInPlace(const WriteTarget& target, HostHandle& file) override {
+    std::string key = Child(target.dir, target.name);
+    fs_.files[key].clear();
+    return Opened(key, file);
+  }
+  HostResult KeepOwner(HostHandle, const WriteTarget&) override { return {}; }
+  HostResult Write(HostHandle file, std::string_view bytes) override {
+    fs_.files[open_.at(file)].append(bytes);
+    return {};
+  }
+  HostResult Flush(HostHandle) override { return {}; }
+  HostResult Close(HostHandle file) override {
+    open_.erase(file);
+    return {};
+  }
+  HostResult Rename(const WriteTarget& target, const std::string& tail, FileRole) override {
+    std::string temp = Child(target.dir, target.name + tail);
+    fs_.files[Child(target.dir, target.name)] = fs_.files[temp];
+    fs_.files.erase(temp);
+    return {};
+  }
+  HostResult Link(const WriteTarget& target, const std::string& tail) override {
+    std::string key = Child(target.dir, target.name);
+    if (fs_.files.count(key) || fs_.directories.count(key)) {
+      return {HostResult::Exists, std::strerror(EEXIST)};
+    }
+    fs_.files[key] = fs_.files[Child(target.dir, target.name + tail)];
+    return {};
+  }
+  HostResult RenameExclusive(const WriteTarget& target, const std::string& tail) override {
+    HostResult linked = Link(target, tail);
+    if (linked.ok()) fs_.files.erase(Child(target.dir, target.name + tail));
+    return linked;
+  }
+  HostResult Remove(const WriteTarget& target, const std::string& tail) override {
+    Discard(target, tail);
+    return {};
+  }
+  void Discard(const WriteTarget& target, const std::string& tail) override {
+    fs_.files.erase(Child(target.dir, target.name + tail));
+  }
+  bool MayWrite(const WriteTarget& target) override {
+    return !fs_.readOnly.count(Child(target.dir, target.name));
+  }
+  void FlushFolder(const std::string& dir, DirectoryLock* held) override {
+    std::string locked;
+    // Its own lookup, not one a wrapper counts: the flush is not a step to fail.
+    if (held != nullptr) locked = fs_.KeyOf(fs_.ResolveHere(held->Folder()), held->Folder());
+    bool through = dir == locked && held->FlushFolder();
+    fs_.log.push_back("flush folder " + dir + (through ? " through the lock" : ""));
+  }
+  unsigned long ProcessId() override { return 4242; }
+
+ private:
+  HostResult Opened(const std::string& key, HostHandle& file) {
+    file = ++last_;
+    open_[file] = key;
+    return {};
+  }
+
+  FakeFileSystem& fs_;
+  HostHandle last_ = 0;
+  std::map<HostHandle, std::string> open_;
+};
+
+FakeFileSystem::FakeFileSystem()
+    : map_(std::make_unique<Map>(*this)),
+      steps_(std::make_unique<FaultyHost>(*map_)),
+      policy_(std::make_unique<HostFileSystem>(*steps_)),
+      faults(steps_->faults),
+      faultsFired(steps_->faultsFired) {
   directories.insert("/");
   AddDirectory(cwd);
+  steps_->beforeOperation = [this](FsOp op, const std::string& hostPath) {
+    if (beforeOperation) beforeOperation(op, Key(hostPath));
+  };
+}
+
+FakeFileSystem::~FakeFileSystem() = default;
+
+HostSystem& FakeFileSystem::map() {
+  return *map_;
 }
 
 std::string FakeFileSystem::Key(const std::string& path) const {
@@ -112,23 +251,24 @@ HostListing FakeFileSystem::ListKey(const std::string& hostDir) const {
 }
 
 HostEntry FakeFileSystem::Examine(const std::string& hostPath) {
-  return ExamineKey(hostPath);
+  return policy_->Examine(hostPath);
 }
 
 HostListing FakeFileSystem::List(const std::string& hostDir) {
-  return ListKey(hostDir);
+  return policy_->List(hostDir);
 }
 
 HostAccess FakeFileSystem::Access(const std::string& hostPath) {
-  std::string key = Key(hostPath);
-  HostAccess access;
-  access.kind = files.count(key)         ? HostAccess::File
-                : directories.count(key) ? HostAccess::Directory
-                                         : HostAccess::Missing;
-  access.fileWritable = access.kind == HostAccess::File && !readOnly.count(key);
-  if (access.kind == HostAccess::File && devices.count(key)) access.kind = HostAccess::Special;
-  access.folderWritable = directories.count(ParentOf(key)) && !readOnly.count(ParentOf(key));
-  return access;
+  return policy_->Access(hostPath);
+}
+
+Resolution FakeFileSystem::Locate(const std::string& path) {
+  return policy_->Locate(path);
+}
+
+void FakeFileSystem::HoldsNodeLock(bool held) {
+  FileSystem::HoldsNodeLock(held);
+  policy_->HoldsNodeLock(held);
 }
 
 Resolution FakeFileSystem::ResolveHere(const std::string& path) const {
@@ -168,156 +308,31 @@ std::string FakeFileSystem::Content(const std::string& path) const {
 }
 
 int FakeFileSystem::OperationCount(FsOp op) const {
-  auto it = operations_.find(op);
-  return it == operations_.end() ? 0 : it->second;
-}
-
-int FakeFileSystem::Step(FsOp op, const std::string& key) {
-  if (beforeOperation) beforeOperation(op, key);
-  int count = ++operations_[op];
-  for (const Fault& fault : faults) {
-    if (fault.op == op && (count == fault.nth || (fault.persistent && count > fault.nth))) {
-      ++faultsFired;
-      return fault.error;
-    }
-  }
-  return 0;
-}
-
-int FakeFileSystem::WriteStep(const std::string& key, std::string_view content) {
-  int err = Step(FsOp::Write, key);
-  if (err == ENOSPC) {
-    files[key].append(content.substr(0, content.size() / 2));
-  } else if (err == 0) {
-    files[key].append(content);
-  }
-  return err;
-}
-
-void FakeFileSystem::RewriteInPlace(const std::string& key, std::string_view content,
-                                    const std::string& path) {
-  int err = Step(FsOp::Open, key);
-  if (err != 0) throw Failure(err == ENOENT ? kFileNotFound : Reason(err), path);
-  files[key].clear();
-  err = WriteStep(key, content);
-  if (err != 0) throw Failure(Reason(err), path);
+  return steps_->OperationCount(op);
 }
 
 OpenResult FakeFileSystem::OpenForReading(const std::string& path) {
-  Resolution r = Resolve(path);
-  std::string key = KeyOf(r, path);
-  log.push_back("open " + key);
-  OpenResult result;
-  result.status = OpenStatus::Error;
-  int err = Step(FsOp::Open, key);
-  if (r.kind == Resolution::Unusable) {
-    result.reason = r.reason;
-  } else if (err != 0 && err != ENOENT) {
-    // A failing disk fails an open whether or not the file is there.
-    result.reason = Reason(err);
-  } else if (r.kind != Resolution::Found) {
-    result.status = OpenStatus::NotFound;
-    result.reason = r.kind == Resolution::FileMissing ? kFileNotFound : kPathNotFound;
-  } else if (err == ENOENT) {
-    result.status = OpenStatus::NotFound;
-    result.reason = kFileNotFound;
-  } else if (directories.count(key)) {
-    result.reason = kIsADirectory;
-  } else {
-    result.status = OpenStatus::Ok;
-    result.file = std::make_unique<MemoryInputFile>(files[key]);
-  }
-  return result;
+  log.push_back("open " + KeyOf(ResolveHere(path), path));
+  return policy_->OpenForReading(path);
 }
 
 FileFacts FakeFileSystem::Facts(const std::string& path) {
-  Resolution r = Resolve(path);
-  std::string key = KeyOf(r, path);
-  log.push_back("facts " + key);
-  FileFacts facts;
-  if (r.kind == Resolution::Unusable) {
-    facts.reason = r.reason;
-  } else if (r.kind != Resolution::Found) {
-    facts.status = OpenStatus::NotFound;
-    facts.reason = r.kind == Resolution::FileMissing ? kFileNotFound : kPathNotFound;
-  } else {
-    auto it = modified.find(key);
-    facts.status = OpenStatus::Ok;
-    facts.modified = it == modified.end() ? 0 : it->second;
-    facts.where = key;
-  }
-  return facts;
+  log.push_back("facts " + KeyOf(ResolveHere(path), path));
+  return policy_->Facts(path);
 }
 
-Written FakeFileSystem::ReplaceFile(const std::string& path, FileContent pieces, FileRole role) {
-  std::string content = pieces.Gather();
-  pieces.CloseInputs();
-  Resolution r = Resolve(path);
-  std::string key = KeyOf(r, path);
-  log.push_back("replace " + key);
-  if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
-  if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
-  if (directories.count(key)) throw Failure(kIsADirectory, path);
-  if (devices.count(key)) {
-    files[key] = content;
-    return Written::Device;
-  }
-  bool existed = r.kind == Resolution::Found;
-  std::string temp = key + kTemporarySuffix;
-  int err = Step(FsOp::Create, temp);
-  if (err == 0 && readOnly.count(ParentOf(key))) err = EACCES;
-  if (err == EACCES) {
-    if (role == FileRole::Statistics) throw Failure(Reason(err) + kDirectoryMustBeWritable, path);
-    if (existed && !readOnly.count(key)) {
-      RewriteInPlace(key, content, path);
-      return Written::File;
-    }
-  }
-  if (err != 0) throw Failure(CreateReason(err), path);
-  TemporaryGuard guard{files, temp};
-  files[temp].clear();
-  err = WriteStep(temp, content);
-  if (err == 0 && role == FileRole::Statistics) err = Step(FsOp::Flush, temp);
-  if (err == 0) err = Step(FsOp::Rename, key);
-  if (err == 0) files[key] = files[temp];
-  if (err != 0) throw Failure(Reason(err), path);
-  if (role == FileRole::Statistics) renamedIn_.insert(ParentOf(key));
-  return Written::File;
+Written FakeFileSystem::ReplaceFile(const std::string& path, FileContent content, FileRole role) {
+  log.push_back("replace " + KeyOf(ResolveHere(path), path));
+  return policy_->ReplaceFile(path, std::move(content), role);
 }
 
 bool FakeFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {
-  Resolution r = Resolve(path);
-  std::string key = KeyOf(r, path);
-  log.push_back("create " + key);
-  if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
-  if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
-  if (r.kind == Resolution::Found) return false;
-  std::string temp = key + kTemporarySuffix;
-  int err = Step(FsOp::Create, temp);
-  if (err == 0 && readOnly.count(ParentOf(key))) err = EACCES;
-  if (err != 0) throw Failure(CreateReason(err), path);
-  TemporaryGuard guard{files, temp};
-  files[temp].clear();
-  err = WriteStep(temp, content);
-  if (err == 0) err = Step(FsOp::Flush, temp);
-  if (err == 0) err = Step(FsOp::Link, key);
-  // A file that appeared meanwhile wins, as an exclusive link leaves it alone.
-  bool placed = err == 0 && !files.count(key) && !directories.count(key);
-  if (placed) files[key] = files[temp];
-  if (err != 0) throw Failure(Reason(err), path);
-  if (placed) renamedIn_.insert(ParentOf(key));
-  return placed;
+  log.push_back("create " + KeyOf(ResolveHere(path), path));
+  return policy_->CreateIfAbsent(path, content);
 }
 
 void FakeFileSystem::FlushStatisticsFolders(DirectoryLock* held) {
-  std::string locked;
-  // Its own lookup, not one a wrapper counts: the flush is not a step to fail.
-  if (held != nullptr) locked = KeyOf(ResolveDosPath(held->Folder(), *this), held->Folder());
-  for (const std::string& key : renamedIn_) {
-    bool through = key == locked && held->FlushFolder();
-    log.push_back("flush folder " + key + (through ? " through the lock" : ""));
-  }
-  renamedIn_.clear();
+  policy_->FlushStatisticsFolders(held);
 }
 
 void FakeConsole::PrintLine(std::string_view text) {

@@ -7,53 +7,47 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
+#include "platform/host_file_system.h"
 #include "platform/memory_input_file.h"
 #include "platform/platform.h"
+#include "support/faulty_host.h"
 
 namespace kst3x {
 
-/// The steps the fake file system counts and can fail. ReplaceFile is Create
-/// (the temporary), Write, Flush (statistics only) and Rename; CreateIfAbsent
-/// is Create, Write, Flush and Link; OpenForReading is Open, and so is the
-/// opening of a bulletin rewritten in place (followed by Write).
-enum class FsOp { Open, Create, Write, Flush, Rename, Link };
-
-/// Fails the `nth` operation of kind `op` (counted from 1 over the fake's
-/// life, see FakeFileSystem::OperationCount) with errno `error`, whose text
-/// is the reason (ENOSPC: a write first stores half of its bytes), the same
-/// errors the wrapper's faults give; a persistent fault
-/// also fails every later operation of that kind. A fault may be added while
-/// a run goes on, from beforeOperation, to fail the very step announced. An
-/// injected error other than ENOENT fails an Open even of a file that does
-/// not exist.
-struct Fault {
-  FsOp op = FsOp::Open;
-  int nth = 1;
-  bool persistent = false;
-  int error = EIO;
-};
-
-/// Files and directories in maps, keyed by absolute "/"-separated paths. Names
-/// resolve through the same resolver as on the real system, the fake
-/// answering what a path is and what a folder holds; its replacement and
-/// seeding are its own, in the steps of FsOp.
+/// Files and directories in maps, keyed by absolute "/"-separated paths. The
+/// map is only a HostSystem (its primitives); names resolve, files are replaced and
+/// seeded by the same policy as on the real systems (host_file_system.h),
+/// through the fault wrapper, so the faults armed here fail the shipped steps.
 class FakeFileSystem : public FileSystem {
+ private:
+  class Map;
+  std::unique_ptr<Map> map_;
+  std::unique_ptr<FaultyHost> steps_;
+  std::unique_ptr<HostFileSystem> policy_;
+
  public:
   FakeFileSystem();
+  ~FakeFileSystem() override;
+  FakeFileSystem(const FakeFileSystem&) = delete;
+  FakeFileSystem& operator=(const FakeFileSystem&) = delete;
 
   OpenResult OpenForReading(const std::string& path) override;
   FileFacts Facts(const std::string& path) override;
   Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
+  Resolution Locate(const std::string& path) override;
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;
   /// A file or folder whose key is in `readOnly` cannot be written; the fake
   /// has no links; a file in `devices` is Special.
   HostAccess Access(const std::string& hostPath) override;
+  void HoldsNodeLock(bool held) override;
   /// Logs "flush folder KEY" for each folder a statistics file was put in
   /// since the last call, with " through the lock" for the folder `held` locks.
   void FlushStatisticsFolders(DirectoryLock* held) override;
@@ -71,8 +65,10 @@ class FakeFileSystem : public FileSystem {
   bool Exists(const std::string& path) const;
   std::string Content(const std::string& path) const;  // empty when missing
 
-  /// How many operations of kind `op` have been attempted, faulted ones included.
+  /// How many primitives of kind `op` have been attempted, faulted ones included.
   int OperationCount(FsOp op) const;
+  /// The map's primitives, without the wrapper: for a test's own wrapper.
+  HostSystem& map();
 
   std::string cwd = "/board";
   std::map<std::string, std::string> files;  // key -> content
@@ -87,27 +83,22 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> devices;
   /// Keys of files that cannot be written and of directories that take no new file.
   std::set<std::string> readOnly;
-  /// Faults to inject, and how many of them have fired.
-  std::vector<Fault> faults;
-  int faultsFired = 0;
-  /// Called before each counted operation with its kind and the key it works
-  /// on: the temporary for Create, Write and Flush, the file itself for
-  /// Rename, Link, Open and an in-place rewrite's Write. Lets a test change
-  /// the files mid-operation, such as a file appearing while it is seeded, or
-  /// fail the step it is told about.
+  /// Faults to inject into the primitives (see Fault), and how many have fired.
+  std::vector<Fault>& faults;
+  int& faultsFired;
+  /// Called before each counted primitive with its kind and the key it works
+  /// on: the temporary for Create, Write, Flush and Close, the file itself for
+  /// Rename, Link, Open and an in-place rewrite's OpenInPlace and Write. Lets a
+  /// test change the files mid-operation, such as a file appearing while it is
+  /// seeded, or fail the step it is told about.
   std::function<void(FsOp, const std::string&)> beforeOperation;
 
  private:
   class Lookup;
   HostEntry ExamineKey(const std::string& hostPath) const;
   HostListing ListKey(const std::string& hostDir) const;
-  Resolution ResolveHere(const std::string& path) const;  // ignores ResolveThrough
+  Resolution ResolveHere(const std::string& path) const;  // uncounted
   std::string KeyOf(const Resolution& r, const std::string& path) const;
-  int Step(FsOp op, const std::string& key);  // 0, or the errno of a fired fault
-  int WriteStep(const std::string& key, std::string_view content);
-  void RewriteInPlace(const std::string& key, std::string_view content, const std::string& path);
-  std::map<FsOp, int> operations_;
-  std::set<std::string> renamedIn_;  // folder keys
 };
 
 /// One entry of the console record, in order.
