@@ -7,37 +7,70 @@
 
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/host.h"
+#include "platform/host_file_system.h"
 #include "platform/lock.h"
 #include "platform/standard_console.h"
 
 namespace kst3x {
 
-/// Drive letters, UNC and drive-relative paths work as Windows has them;
-/// names match ignoring case as Windows itself matches them, so paths are
-/// not resolved through the DOS resolver, which knows no drive letters.
-/// Files are replaced by moving a temporary over them; a device (NUL, CON,
-/// COMn, a pipe) is written in place.
-class WinFileSystem : public FileSystem {
+/// The host primitives on Windows. Drive letters, UNC and drive-relative
+/// paths work as Windows has them; names match ignoring case as Windows
+/// itself matches them, so paths are not resolved through the DOS resolver,
+/// which knows no drive letters. A temporary is moved over its file, waiting
+/// a while for a file another program holds open; a device (NUL, CON, COMn,
+/// a pipe) is written in place.
+class WinHost : public HostSystem {
  public:
-  OpenResult OpenForReading(const std::string& path) override;
-  /// Last written time and the path Windows gives the open file (one for
-  /// every spelling of it).
-  FileFacts Facts(const std::string& path) override;
-  Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
-  bool CreateIfAbsent(const std::string& path, std::string_view content) override;
+  bool ResolvesNames() const override { return true; }
+  /// As Windows finds `path`: drive letters and its own case rules.
+  Resolution Locate(const std::string& path) override;
   /// What `hostPath` names, as Windows answers (ignoring case).
   HostEntry Examine(const std::string& hostPath) override;
   /// The entries of folder `hostDir` ("" the current one), as CP437 with "?"
   /// for a character it lacks.
   HostListing List(const std::string& hostDir) override;
-  /// As Windows finds `path`: drive letters and its own case rules.
-  Resolution Locate(const std::string& path) override;
+  /// A file another program holds open without letting it be read is waited for.
+  OpenResult Open(const std::string& hostPath, const std::string& path) override;
+  /// Last written time and the path Windows gives the open file (one for
+  /// every spelling of it).
+  FileFacts Facts(const std::string& hostPath) override;
   /// As the access lists of the file and its folder answer for this
   /// process's user: a folder may take new files, a file without the
   /// read-only flag may be written in place.
   HostAccess Access(const std::string& hostPath) override;
+  WriteTarget FindWriteTarget(const std::string& hostPath, const std::string& path) override;
+  void ReleaseTarget(WriteTarget&) override {}
+  HostResult Create(const WriteTarget& target, const std::string& tail, std::uint32_t mode,
+                    HostHandle& file) override;
+  HostResult OpenInPlace(const WriteTarget& target, HostHandle& file) override;
+  HostResult KeepOwner(HostHandle file, const WriteTarget& target) override;
+  HostResult Write(HostHandle file, std::string_view bytes) override;
+  HostResult Flush(HostHandle file) override;
+  HostResult Close(HostHandle file) override;
+  HostResult Rename(const WriteTarget& target, const std::string& tail, FileRole role) override;
+  /// Unsupported: seeding takes the exclusive rename.
+  HostResult Link(const WriteTarget& target, const std::string& tail) override;
+  HostResult RenameExclusive(const WriteTarget& target, const std::string& tail) override;
+  HostResult Remove(const WriteTarget& target, const std::string& tail) override;
+  void Discard(const WriteTarget& target, const std::string& tail) override;
+  bool MayWrite(const WriteTarget& target) override;
   /// Nothing left to do: every move was written through as it was made.
-  void FlushStatisticsFolders(DirectoryLock*) override {}
+  void FlushFolder(const std::string&, DirectoryLock*) override {}
+  unsigned long ProcessId() override;
+};
+
+// The host is built before the file system that works through it.
+struct WinHostHolder {
+  WinHost host;
+};
+
+/// The file system on Windows: the one policy over this system's primitives.
+class WinFileSystem : private WinHostHolder, public HostFileSystem {
+ public:
+  WinFileSystem() : HostFileSystem(WinHostHolder::host) {}
+  /// The primitives underneath, for a wrapper that counts or fails them.
+  WinHost& host() { return WinHostHolder::host; }
 };
 
 /// How the bytes a program prints are to be read when they go to a console:

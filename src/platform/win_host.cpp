@@ -1,7 +1,7 @@
-// The file system on Windows. A file is replaced by writing a temporary
-// beside it and moving that over it, so that a crash or a full disk never
-// leaves a mix of old and new content; msvcrt's rename() cannot do this, as
-// it refuses an existing destination.
+// The host primitives on Windows, for the one replacement and seeding policy
+// (host_file_system.cpp). A temporary is moved over its file with
+// MoveFileExW; msvcrt's rename() cannot do this, as it refuses an existing
+// destination.
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -137,91 +137,6 @@ Target Inspect(const std::wstring& path) {
   if (t.kind == Target::File) t.onDisk = OnDiskSpelling(path);
   return t;
 }
-
-void WriteAll(HANDLE h, std::string_view content, const std::string& path) {
-  while (!content.empty()) {
-    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size(), 1u << 30));
-    DWORD put = 0;
-    if (!::WriteFile(h, content.data(), chunk, &put, nullptr)) Fail(::GetLastError(), path);
-    content.remove_prefix(put);
-  }
-}
-
-void WriteAll(HANDLE h, const FileContent& content, const std::string& path) {
-  content.ForEachBlock([&](std::string_view block) { WriteAll(h, block, path); });
-}
-
-void RewriteInPlace(const std::wstring& target, const FileContent& content,
-                    const std::string& path) {
-  Handle h(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!h.Valid()) Fail(::GetLastError(), path);
-  // A disk file is cut to the new length; a device has none.
-  if (::GetFileType(h.get()) == FILE_TYPE_DISK && !::SetEndOfFile(h.get())) {
-    Fail(::GetLastError(), path);
-  }
-  WriteAll(h.get(), content, path);
-  if (!h.Close()) Fail(::GetLastError(), path);
-}
-
-// A temporary beside its target, removed when it goes out of scope unless
-// it was moved into place, so that no failure leaves it behind.
-class TemporaryFile {
- public:
-  /// Creates the temporary for `target`: under the node lock the target's
-  /// name and the suffix, a leftover of a killed run removed first; when that
-  /// name cannot be had (a leftover this run may not remove), and without the
-  /// lock, a name with this process's own number before the suffix. Valid() tells.
-  TemporaryFile(const std::wstring& target, bool nodeLockHeld) {
-    std::wstring suffix = Cp437ToWide(kTemporarySuffix);
-    if (nodeLockHeld) {
-      name_ = target + suffix;
-      ::DeleteFileW(name_.c_str());
-      if (Create()) return;
-      if (error_ != ERROR_FILE_EXISTS && error_ != ERROR_ACCESS_DENIED &&
-          error_ != ERROR_SHARING_VIOLATION) {
-        return;
-      }
-    }
-    std::wstring own = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-";
-    for (int n = 1; n <= 100; ++n) {
-      name_ = own + std::to_wstring(n) + suffix;
-      if (Create() || error_ != ERROR_FILE_EXISTS) return;
-    }
-  }
-  ~TemporaryFile() {
-    handle_.Close();
-    if (!placed_) ::DeleteFileW(name_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  bool Valid() const { return handle_.Valid(); }
-  DWORD error() const { return error_; }
-  HANDLE get() const { return handle_.get(); }
-  const std::wstring& name() const { return name_; }
-  /// Closes the file; throws Failure naming `path` when the close reports an error.
-  void Close(const std::string& path) {
-    if (!handle_.Close()) Fail(::GetLastError(), path);
-  }
-  /// The temporary has become the target; nothing is left to remove.
-  void Placed() { placed_ = true; }
-
- private:
-  bool Create() {
-    // No sharing: no other run can open or remove it while it is written.
-    handle_.Reset(::CreateFileW(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (handle_.Valid()) return true;
-    error_ = ::GetLastError();
-    return false;
-  }
-
-  Handle handle_;
-  std::wstring name_;
-  DWORD error_ = 0;
-  bool placed_ = false;
-};
 
 bool IsInUse(DWORD err) {
   return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION;
@@ -359,8 +274,8 @@ std::wstring FolderOf(const std::wstring& path) {
 
 }  // namespace
 
-OpenResult WinFileSystem::OpenForReading(const std::string& path) {
-  std::wstring wide = WindowsPath(path);
+OpenResult WinHost::Open(const std::string& hostPath, const std::string& path) {
+  std::wstring wide = WindowsPath(hostPath);
   // A file another program holds open without letting it be read (a host
   // still writing the drop file) is waited for as a replacement waits.
   HANDLE h = INVALID_HANDLE_VALUE;
@@ -383,9 +298,9 @@ OpenResult WinFileSystem::OpenForReading(const std::string& path) {
   return result;
 }
 
-FileFacts WinFileSystem::Facts(const std::string& path) {
+FileFacts WinHost::Facts(const std::string& hostPath) {
   FileFacts facts;
-  std::wstring wide = WindowsPath(path);
+  std::wstring wide = WindowsPath(hostPath);
   Handle h(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   FILETIME written{};
@@ -413,91 +328,7 @@ FileFacts WinFileSystem::Facts(const std::string& path) {
   return facts;
 }
 
-Written WinFileSystem::ReplaceFile(const std::string& path, FileContent content, FileRole role) {
-  std::wstring wide = WindowsPath(path);
-  Target target = Inspect(wide);
-  switch (target.kind) {
-    case Target::PathMissing:
-      throw Failure(kPathNotFound, path);
-    case Target::Unknown:
-      Fail(target.error, path);
-    case Target::Directory:
-      throw Failure("Is a directory", path);
-    case Target::Device:
-      RewriteInPlace(wide, content, path);
-      return Written::Device;
-    case Target::Absent:
-    case Target::File:
-      break;
-  }
-  bool existed = target.kind == Target::File;
-  std::wstring dest = existed ? target.onDisk : wide;
-  TemporaryFile temp(dest, nodeLockHeld());
-  if (!temp.Valid()) {
-    DWORD err = temp.error();
-    if (DirectoryRefusesNewFile(err)) {
-      if (role == FileRole::Statistics) {
-        throw Failure(WindowsReason(err) + kDirectoryMustBeWritable, path);
-      }
-      if (existed && !(target.attributes & FILE_ATTRIBUTE_READONLY)) {
-        RewriteInPlace(dest, content, path);
-        return Written::File;
-      }
-    }
-    Fail(err, path);
-  }
-  WriteAll(temp.get(), content, path);
-  // A piece may have come from the very file replaced, which cannot be moved over while open.
-  content.CloseInputs();
-  if (role == FileRole::Statistics && !::FlushFileBuffers(temp.get())) {
-    Fail(::GetLastError(), path);
-  }
-  temp.Close(path);
-  DWORD kept = target.attributes & kTravellingAttributes;
-  if (kept != 0 && !::SetFileAttributesW(temp.name().c_str(), kept | FILE_ATTRIBUTE_ARCHIVE)) {
-    Fail(::GetLastError(), path);
-  }
-  // A read-only file is replaced as on Linux, where only the folder decides:
-  // the flag comes off for the move and goes on the new file.
-  bool readOnly = existed && (target.attributes & FILE_ATTRIBUTE_READONLY);
-  if (readOnly &&
-      !::SetFileAttributesW(dest.c_str(), target.attributes & ~FILE_ATTRIBUTE_READONLY)) {
-    Fail(::GetLastError(), path);
-  }
-  DWORD err = MoveOver(temp.name(), dest, role);
-  if (err != 0) {
-    if (readOnly) ::SetFileAttributesW(dest.c_str(), target.attributes);
-    Fail(err, path);
-  }
-  temp.Placed();
-  if (readOnly) {
-    ::SetFileAttributesW(dest.c_str(), kept | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
-  }
-  return Written::File;
-}
-
-bool WinFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {
-  std::wstring wide = WindowsPath(path);
-  Target target = Inspect(wide);
-  if (target.kind == Target::PathMissing) throw Failure(kPathNotFound, path);
-  if (target.kind == Target::Unknown) Fail(target.error, path);
-  if (target.kind != Target::Absent) return false;
-  TemporaryFile temp(wide, nodeLockHeld());
-  if (!temp.Valid()) Fail(temp.error(), path);
-  WriteAll(temp.get(), content, path);
-  if (!::FlushFileBuffers(temp.get())) Fail(::GetLastError(), path);
-  temp.Close(path);
-  // Without REPLACE_EXISTING a file that appeared meanwhile wins, on FAT too.
-  if (::MoveFileExW(temp.name().c_str(), wide.c_str(), MOVEFILE_WRITE_THROUGH)) {
-    temp.Placed();
-    return true;
-  }
-  DWORD err = ::GetLastError();
-  if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) return false;
-  Fail(err, path);
-}
-
-HostEntry WinFileSystem::Examine(const std::string& hostPath) {
+HostEntry WinHost::Examine(const std::string& hostPath) {
   HostEntry entry;
   DWORD attributes = ::GetFileAttributesW(WindowsPath(hostPath).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -520,7 +351,7 @@ HostEntry WinFileSystem::Examine(const std::string& hostPath) {
   return entry;
 }
 
-HostListing WinFileSystem::List(const std::string& hostDir) {
+HostListing WinHost::List(const std::string& hostDir) {
   HostListing listing;
   std::wstring pattern = WindowsPath(hostDir.empty() ? "." : hostDir) + L"\\*";
   WIN32_FIND_DATAW found{};
@@ -545,7 +376,7 @@ HostListing WinFileSystem::List(const std::string& hostDir) {
   return listing;
 }
 
-Resolution WinFileSystem::Locate(const std::string& path) {
+Resolution WinHost::Locate(const std::string& path) {
   Resolution r;
   r.hostPath = path;
   Target target = Inspect(WindowsPath(path));
@@ -569,7 +400,7 @@ Resolution WinFileSystem::Locate(const std::string& path) {
   return r;
 }
 
-HostAccess WinFileSystem::Access(const std::string& hostPath) {
+HostAccess WinHost::Access(const std::string& hostPath) {
   HostAccess access;
   std::wstring wide = WindowsPath(hostPath);
   Target target = Inspect(wide);
@@ -594,6 +425,169 @@ HostAccess WinFileSystem::Access(const std::string& hostPath) {
       break;
   }
   return access;
+}
+
+namespace {
+
+HANDLE Native(HostHandle file) {
+  return reinterpret_cast<HANDLE>(file);
+}
+
+HostResult Done() {
+  return {};
+}
+
+HostResult Failed(DWORD err) {
+  return {HostResult::Failed, WindowsReason(err)};
+}
+
+}  // namespace
+
+// The program path as Windows finds it; what stands there, and the name as
+// the folder spells it, so that a replaced file keeps the name it had.
+WriteTarget WinHost::FindWriteTarget(const std::string& hostPath, const std::string& path) {
+  std::wstring wide = WindowsPath(hostPath);
+  Target found = Inspect(wide);
+  WriteTarget target;
+  target.name = hostPath;
+  target.native = wide;
+  switch (found.kind) {
+    case Target::PathMissing:
+      throw Failure(kPathNotFound, path);
+    case Target::Unknown:
+      Fail(found.error, path);
+    case Target::Directory:
+      target.kind = WriteTarget::Directory;
+      break;
+    case Target::Device:
+      target.kind = WriteTarget::Special;
+      break;
+    case Target::File:
+      target.kind = WriteTarget::File;
+      target.native = found.onDisk;
+      break;
+    case Target::Absent:
+      break;
+  }
+  target.attributes = found.attributes;
+  return target;
+}
+
+HostResult WinHost::Create(const WriteTarget& target, const std::string& tail, std::uint32_t,
+                           HostHandle& file) {
+  std::wstring name = target.native + Cp437ToWide(tail);
+  // No sharing: no other run can open or remove it while it is written.
+  HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  file = reinterpret_cast<HostHandle>(h);
+  if (h != INVALID_HANDLE_VALUE) return Done();
+  DWORD err = ::GetLastError();
+  file = kNoHandle;
+  // A leftover another program holds is as much in the way as one that exists.
+  if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS || err == ERROR_SHARING_VIOLATION) {
+    return {HostResult::Exists, WindowsReason(err)};
+  }
+  if (DirectoryRefusesNewFile(err)) return {HostResult::Refused, WindowsReason(err)};
+  return Failed(err);
+}
+
+HostResult WinHost::OpenInPlace(const WriteTarget& target, HostHandle& file) {
+  HANDLE h = ::CreateFileW(target.native.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  file = kNoHandle;
+  if (h == INVALID_HANDLE_VALUE) return Failed(::GetLastError());
+  // A disk file is cut to the new length; a device has none.
+  if (::GetFileType(h) == FILE_TYPE_DISK && !::SetEndOfFile(h)) {
+    DWORD err = ::GetLastError();
+    ::CloseHandle(h);
+    return Failed(err);
+  }
+  file = reinterpret_cast<HostHandle>(h);
+  return Done();
+}
+
+// Attributes travel at the rename, after the temporary is closed.
+HostResult WinHost::KeepOwner(HostHandle, const WriteTarget&) {
+  return Done();
+}
+
+HostResult WinHost::Write(HostHandle file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD put = 0;
+    if (!::WriteFile(Native(file), bytes.data(), chunk, &put, nullptr)) {
+      return Failed(::GetLastError());
+    }
+    bytes.remove_prefix(put);
+  }
+  return Done();
+}
+
+HostResult WinHost::Flush(HostHandle file) {
+  return ::FlushFileBuffers(Native(file)) ? Done() : Failed(::GetLastError());
+}
+
+HostResult WinHost::Close(HostHandle file) {
+  return ::CloseHandle(Native(file)) ? Done() : Failed(::GetLastError());
+}
+
+// The travelling attributes go on the temporary; a read-only file is
+// replaced as on Linux, where only the folder decides: the flag comes off for
+// the move and goes on the new file.
+HostResult WinHost::Rename(const WriteTarget& target, const std::string& tail, FileRole role) {
+  const std::wstring temp = target.native + Cp437ToWide(tail);
+  const std::wstring& dest = target.native;
+  bool existed = target.kind == WriteTarget::File;
+  DWORD kept = target.attributes & kTravellingAttributes;
+  if (kept != 0 && !::SetFileAttributesW(temp.c_str(), kept | FILE_ATTRIBUTE_ARCHIVE)) {
+    return Failed(::GetLastError());
+  }
+  bool readOnly = existed && (target.attributes & FILE_ATTRIBUTE_READONLY);
+  if (readOnly &&
+      !::SetFileAttributesW(dest.c_str(), target.attributes & ~FILE_ATTRIBUTE_READONLY)) {
+    return Failed(::GetLastError());
+  }
+  DWORD err = MoveOver(temp, dest, role);
+  if (err != 0) {
+    if (readOnly) ::SetFileAttributesW(dest.c_str(), target.attributes);
+    return Failed(err);
+  }
+  if (readOnly) {
+    ::SetFileAttributesW(dest.c_str(), kept | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
+  }
+  return Done();
+}
+
+HostResult WinHost::Link(const WriteTarget&, const std::string&) {
+  return {HostResult::Unsupported, WindowsReason(ERROR_NOT_SUPPORTED)};
+}
+
+// Without REPLACE_EXISTING a file that appeared meanwhile wins, on FAT too.
+HostResult WinHost::RenameExclusive(const WriteTarget& target, const std::string& tail) {
+  std::wstring temp = target.native + Cp437ToWide(tail);
+  if (::MoveFileExW(temp.c_str(), target.native.c_str(), MOVEFILE_WRITE_THROUGH)) return Done();
+  DWORD err = ::GetLastError();
+  if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) {
+    return {HostResult::Exists, WindowsReason(err)};
+  }
+  return Failed(err);
+}
+
+HostResult WinHost::Remove(const WriteTarget& target, const std::string& tail) {
+  std::wstring name = target.native + Cp437ToWide(tail);
+  return ::DeleteFileW(name.c_str()) ? Done() : Failed(::GetLastError());
+}
+
+void WinHost::Discard(const WriteTarget& target, const std::string& tail) {
+  ::DeleteFileW((target.native + Cp437ToWide(tail)).c_str());
+}
+
+bool WinHost::MayWrite(const WriteTarget& target) {
+  return !(target.attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+unsigned long WinHost::ProcessId() {
+  return ::GetCurrentProcessId();
 }
 
 }  // namespace kst3x
