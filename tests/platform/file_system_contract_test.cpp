@@ -365,6 +365,108 @@ TYPED_TEST(FileSystemContractTest, WrapperCountsAndFailsEveryKindOfOperation) {
   }
 }
 
+// Each primitive of the one replacement and seeding policy failing in turn,
+// on the real primitives and on the map: a replacement, a seeding, a bulletin
+// in a folder that takes no new file, a leftover temporary under the lock.
+// The failure names the program path with the fault's reason, and the file
+// holds its old or its new content with nothing left beside it.
+TYPED_TEST(FileSystemContractTest, WrapperFailsEveryStepOfTheSharedReplacement) {
+  if constexpr (kWindowsWorld<TypeParam>) {
+    GTEST_SKIP() << "the Windows primitives are swept by the Windows build's own tests";
+  } else {
+    std::string root = this->world.Root();
+    const std::string old = "old\r\n";
+    const std::string fresh = "new\r\n";
+    struct Scenario {
+      const char* name;
+      const char* file;
+      bool existed;
+      bool leftover;  // a killed run's temporary beside the file, the lock held
+      bool readOnlyFolder;
+      bool seed;  // CreateIfAbsent instead of a replacement
+      FileRole role;
+    } scenarios[] = {
+        {"replacement", "kstcalls.txt", true, false, false, false, FileRole::Statistics},
+        {"seeding", "kstmsgs.txt", false, false, false, true, FileRole::Statistics},
+        {"in place", "TOP10.BBS", true, false, true, false, FileRole::Bulletin},
+        {"leftover", "kstuls.txt", true, true, false, false, FileRole::Statistics},
+    };
+    std::set<FsOp> failed;
+    int boards = 0;
+    for (const Scenario& c : scenarios) {
+      SCOPED_TRACE(c.name);
+      const std::string name = c.file;
+      std::string folder;
+      std::string path;
+      // A folder of its own for each run, laid out as the scenario says.
+      auto lay = [&] {
+        folder = root + "/" + std::to_string(++boards);
+        path = folder + "/" + name;
+        this->world.AddDirectory(folder);
+        if (c.existed) this->world.AddFile(path, old);
+        if (c.leftover) this->world.AddFile(path + kTemporarySuffix, "leftover");
+        if (c.readOnlyFolder) this->world.SetReadOnly(folder, true);
+      };
+      // One run through the wrapper with primitive `n` failing (0: none).
+      auto run = [&](int n, std::vector<FaultyHost::Call>& calls) -> std::string {
+        FaultyHost faulty(this->world.host());
+        if (n > 0) faulty.FailAt(n, EIO);
+        HostFileSystem fs(faulty);
+        fs.HoldsNodeLock(c.leftover);
+        std::string reason;
+        try {
+          if (c.seed) {
+            fs.CreateIfAbsent(path, fresh);
+          } else {
+            fs.ReplaceFile(path, fresh, c.role);
+          }
+        } catch (const Failure& f) {
+          EXPECT_EQ(f.path(), path);
+          reason = f.reason();
+        }
+        this->world.SetReadOnly(folder, false);
+        calls = faulty.calls;
+        return reason;
+      };
+      lay();
+      std::set<std::string> before = this->world.Entries(folder);
+      before.insert(name);
+      std::vector<FaultyHost::Call> clean;
+      ASSERT_EQ(run(0, clean), "");
+      EXPECT_EQ(this->ReadAll(path), "new|");
+      for (std::size_t n = 1; n <= clean.size(); ++n) {
+        FsOp op = clean[n - 1].op;
+        SCOPED_TRACE(testing::Message() << FsOpName(op) << " " << n);
+        lay();
+        std::vector<FaultyHost::Call> calls;
+        std::string reason = run(static_cast<int>(n), calls);
+        failed.insert(op);
+        if (op == FsOp::Remove) {
+          EXPECT_EQ(reason, "");  // the leftover is passed by under a name of this run's own
+        } else if (op == FsOp::MayWrite) {
+          EXPECT_EQ(reason, std::strerror(EACCES));  // the folder's refusal stands
+        } else {
+          EXPECT_EQ(reason, std::strerror(EIO));
+        }
+        std::set<std::string> entries = this->world.Entries(folder);
+        if (entries.count(name)) {
+          std::string content = this->ReadAll(path);
+          // A bulletin rewritten in place is, by its rule, cut short by a failed write.
+          bool torn = c.readOnlyFolder && content.empty();
+          EXPECT_TRUE(content == "old|" || content == "new|" || torn) << content;
+        } else {
+          EXPECT_FALSE(c.existed);
+        }
+        for (const std::string& entry : entries) EXPECT_TRUE(before.count(entry)) << entry;
+      }
+    }
+    for (FsOp op : {FsOp::Target, FsOp::Create, FsOp::Keep, FsOp::Write, FsOp::Flush, FsOp::Close,
+                    FsOp::Rename, FsOp::Link, FsOp::Remove}) {
+      EXPECT_TRUE(failed.count(op)) << FsOpName(op);
+    }
+  }
+}
+
 // A dry run's forecast of each write is what the write then does: success,
 // or a failure with the same reason. (As the superuser on the real system,
 // permissions refuse nothing, and both sides say so.)
