@@ -24,7 +24,7 @@ inline constexpr const char* kCountedDropFilesFile = "kstdrop.txt";
 /// The history by day, for HistoryDays.
 inline constexpr const char* kDaysFile = "kstdays.txt";
 
-/// The node lock where the system locks a file, not the folder (Windows).
+/// The node lock: its byte 0 is locked by every run (platform/lock.h).
 inline constexpr const char* kNodeLockFile = "kst3x.lck";
 
 /// Every file kst3x keeps in the data folder.

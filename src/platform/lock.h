@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "base/data_folder.h"
+
 namespace kst3x {
 
 /// Held while alive; released when destroyed.
@@ -21,15 +23,31 @@ class DirectoryLock {
 };
 
 /// Locked: `lock` holds it. NoDirectory: the directory does not exist.
-/// Busy: another holder kept it past the limit. Unavailable: the lock could
-/// not be taken for another reason (see `reason`).
-enum class LockStatus { Locked, NoDirectory, Busy, Unavailable };
+/// Busy: another holder kept it past the limit. Unavailable: no run can lock
+/// it, so none can keep this one out (a file system without locks, a folder
+/// that takes no lock file and so takes none of the run's files either; see
+/// `reason`). Failed: the lock exists but cannot be had (`reason` names why
+/// and whose lock file it is; `path` the lock file or the directory).
+enum class LockStatus { Locked, NoDirectory, Busy, Unavailable, Failed };
 
 struct LockResult {
   LockStatus status = LockStatus::Unavailable;
   std::unique_ptr<DirectoryLock> lock;
   std::string reason;
+  std::string path;
 };
+
+/// The node lock is byte kLockedByte of the file kNodeLockFile in the data
+/// directory, on every system, so nodes of one board take turns whichever
+/// build runs them.
+inline constexpr long kLockedByte = 0;
+
+/// The lock file in the directory `dir` as the program spells paths.
+inline std::string LockFilePath(const std::string& dir) {
+  if (dir.empty()) return kNodeLockFile;
+  char last = dir.back();
+  return dir + (last == '\\' || last == '/' || last == ':' ? "" : "\\") + kNodeLockFile;
+}
 
 class Locker {
  public:

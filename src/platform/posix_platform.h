@@ -99,9 +99,10 @@ class PosixClock : public Clock {
   std::int64_t Seconds() override;
 };
 
-/// flock() on the directory itself, its path resolved as file paths are; on a
-/// busy directory the run sleeps in the kernel until it is free or the limit
-/// has passed (a timer signal for the calling thread ends the wait).
+/// An open-file-description lock on the lock byte of kst3x.lck in the
+/// directory, its path resolved as file paths are; on a busy lock the run
+/// sleeps in the kernel until it is free or the limit has passed (a timer
+/// signal for the calling thread ends the wait).
 class PosixLocker : public Locker {
  public:
   LockResult LockDirectory(const std::string& path, std::chrono::milliseconds limit) override;

@@ -121,7 +121,4 @@ class WinLocker : public Locker {
   LockResult LockDirectory(const std::string& path, std::chrono::milliseconds limit) override;
 };
 
-/// The name of the lock file in the data directory.
-inline constexpr const char* kLockFileName = "kst3x.lck";
-
 }  // namespace kst3x

@@ -28,7 +28,8 @@ namespace {
 
 // Nodes of one board run the analyzer on one data directory; an overlapping
 // run would overwrite this one's counts. A missing directory fails later,
-// where it would anyway; a lock the system cannot give is only a warning.
+// where it would anyway; where no run can lock (a file system without locks)
+// the run warns and goes on; a lock that exists but cannot be had stops it.
 void LockDataDirectory(RunState& state, const Platform& platform) {
   const std::string& dir = state.settings.dataDir;
   LockResult result =
@@ -42,6 +43,8 @@ void LockDataDirectory(RunState& state, const Platform& platform) {
       break;
     case LockStatus::Busy:
       throw Failure("data directory busy", dir);
+    case LockStatus::Failed:
+      throw Failure(result.reason, result.path.empty() ? dir : result.path);
     case LockStatus::Unavailable:
       platform.console.PrintErrorLine("kst3x: warning: cannot lock data directory " + dir + " (" +
                                       result.reason + "); going on unlocked");

@@ -363,7 +363,7 @@ TEST(WinLockTest, LockFileInTheFolderHeldAgainstOthersAndKept) {
             LockStatus::Busy);
   held.lock.reset();
   EXPECT_EQ(locker.LockDirectory(data, std::chrono::milliseconds(0)).status, LockStatus::Locked);
-  EXPECT_EQ(world.Entries(data), std::set<std::string>{kLockFileName});
+  EXPECT_EQ(world.Entries(data), std::set<std::string>{kNodeLockFile});
 }
 
 // Starts `command` in `folder` with its output in `log`; returns the process.

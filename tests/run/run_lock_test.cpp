@@ -42,6 +42,8 @@ TEST(RunLockTest, WhatEachLockOutcomeDoesToTheRun) {
        "unlocked\n",
        true},
       {LockStatus::NoDirectory, kExitOk, "", true},
+      {LockStatus::Failed, kExitFailure,
+       "kst3x: Permission denied (the lock file belongs to root): DATA\\kst3x.lck\n", false},
   };
   for (const Case& c : cases) {
     FakePlatform fake;

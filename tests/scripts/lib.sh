@@ -126,3 +126,26 @@ open_scratch() {
     chown -R 65534:65534 "${@:-$scratch}" || fail "chown"
   fi
 }
+
+# Holds the node lock of data folder $1 as another node's run would (a record
+# lock on byte 0 of kst3x.lck, which wine takes for the Windows build too)
+# until killed; prints nothing, and creates file $2 once it holds the lock.
+# Start it in the background (its process is then $!), then wait_for "$2".
+hold_node_lock() {
+  exec perl -MFcntl -e '
+    my ($file, $ready) = @ARGV;
+    sysopen(my $fh, $file, O_RDWR | O_CREAT, 0666) or die "open $file: $!\n";
+    # struct flock on Linux: l_type, l_whence, l_start, l_len, l_pid.
+    my $byte = pack("s s x4 q q i x4", F_WRLCK, 0, 0, 1, 0);
+    fcntl($fh, F_SETLKW, $byte) or die "lock: $!\n";
+    open(my $mark, ">", $ready) or die "$ready: $!\n";
+    close $mark;
+    sleep 1 while 1;' "$1/kst3x.lck" "$2"
+}
+
+# Waits up to ten seconds for file $1 to exist.
+wait_for() {
+  local n
+  for n in $(seq 1 100); do [ -e "$1" ] && return 0; sleep 0.1; done
+  fail "waited in vain for $1"
+}

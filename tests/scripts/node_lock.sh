@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
-# Runs on one board take turns: while another holder has the data directory
-# locked, kst3x waits quietly, and both waiting runs go on once it is free.
+# Runs on one board take turns on the lock file kst3x.lck: while another
+# node's run holds it, kst3x waits quietly, and both waiting runs go on once it
+# is free. A lock on the data folder itself, by any user, keeps no run out.
 set -u
 . "$(dirname "$0")/lib.sh"
 bin=$1
+case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 command -v flock >/dev/null || skip "flock is not installed (Debian package util-linux)"
+command -v perl >/dev/null || skip "perl is not installed"
 make_scratch
+open_scratch
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  [ -n "${holder:-}" ] && kill "$holder" 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 cd "$scratch" || exit 1
 make_board
 
-# Another node's run, as flock(1) sees it: a lock on the directory itself.
-exec 9<data
-flock -x -n 9 || fail "could not lock the data directory for the test"
+# Another node's run holds the lock.
+hold_node_lock data held & holder=$!
+wait_for held
 "$bin" /RT >out1.txt 2>err1.txt & pids+=($!)
 "$bin" /RT >out2.txt 2>err2.txt & pids+=($!)
 # A third waiter under strace, where it can trace: it must sleep in the
@@ -25,7 +30,7 @@ flock -x -n 9 || fail "could not lock the data directory for the test"
 traced=no
 if command -v strace >/dev/null 2>&1 && strace -qq -o /dev/null true 2>/dev/null; then
   traced=yes
-  env "$traced_env" strace -f -qq -e trace=flock -o flock.trace "$bin" /RT >out3.txt 2>err3.txt &
+  env "$traced_env" strace -f -qq -e trace=fcntl -o fcntl.trace "$bin" /RT >out3.txt 2>err3.txt &
   pids+=($!)
 fi
 
@@ -41,11 +46,10 @@ grep -qx 'kst3x: data directory busy: ../data\\' err0.txt || fail "LockWait = 0:
 # A run that ignored the lock would be long done by now.
 sleep 1
 for pid in "${pids[@]}"; do
-  kill -0 "$pid" 2>/dev/null || fail "a run ended while the data directory was locked"
+  kill -0 "$pid" 2>/dev/null || fail "a run ended while another node held the lock"
 done
 
-flock -u 9
-exec 9<&-
+kill "$holder"; wait "$holder" 2>/dev/null; holder=
 runs=2; [ "$traced" = yes ] && runs=3
 for n in $(seq 1 $runs); do
   wait "${pids[$((n - 1))]}"; rc=$?
@@ -54,8 +58,27 @@ for n in $(seq 1 $runs); do
 done
 pids=()
 if [ "$traced" = yes ]; then
-  tries=$(grep -c 'flock(' flock.trace)
-  [ "$tries" -le 4 ] || fail "a waiting run called flock() $tries times: $(head -5 flock.trace)"
+  tries=$(grep -c 'F_OFD_SETLK' fcntl.trace)
+  [ "$tries" -le 4 ] || fail "a waiting run tried the lock $tries times: $(head -5 fcntl.trace)"
 fi
-flock -n data true || fail "the data directory stayed locked after the runs"
+[ -f data/kst3x.lck ] || fail "no lock file kept in the data folder"
+
+# Anyone who may read the data folder may lock it, shared or exclusive; a run
+# that will not wait still goes ahead at once. As another user where the test
+# can be one (the folder is theirs then; the runs are root's).
+printf 'LockWait = 0\r\n' >>kst3x.cfg
+other=()
+if [ "$(id -u)" = 0 ]; then
+  chown -R 65534:65534 data
+  other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+for how in -s -x; do
+  rm -f held
+  # flock(1) itself holds the lock (-o); its command says it is there and waits.
+  "${other[@]}" flock -o "$how" data sh -c 'echo $$ >held; exec sleep 60' & holder=$!
+  wait_for held
+  "$bin" /RT >out.txt 2>err.txt || fail "flock $how on the data folder stopped the run: $(cat err.txt)"
+  [ -s err.txt ] && fail "flock $how on the data folder: $(cat err.txt)"
+  kill "$(cat held)" "$holder"; wait "$holder" 2>/dev/null; holder=
+done
 echo ok

@@ -15,21 +15,24 @@ populated() {
   cd "$scratch/$1" || exit 1
 }
 
-# Without read permission on the data folder it cannot be locked: the runs go
-# on unlocked, and sixteen of them at once must all succeed.
-populated unlocked
-chmod 0333 data
-pids=()
-for n in $(seq 1 16); do
-  as_ordinary "$bin" >"../out$n.txt" 2>"../err$n.txt" &
-  pids+=($!)
-done
-for n in $(seq 1 16); do
-  wait "${pids[$((n - 1))]}" || fail "unlocked run $n of 16: status $?: $(cat "../err$n.txt")"
-  grep -q 'going on unlocked' "../err$n.txt" || fail "unlocked run $n was locked: $(cat "../err$n.txt")"
-done
-chmod 0755 data
-[ -z "$(leftovers .)" ] || fail "unlocked runs left temporaries: $(leftovers .)"
+# On a file system without locks (strace answers the lock with ENOLCK) the
+# runs go on unlocked, and sixteen of them at once must all succeed.
+if command -v strace >/dev/null 2>&1 && strace -qq -o /dev/null true 2>/dev/null; then
+  populated unlocked
+  pids=()
+  for n in $(seq 1 16); do
+    as_ordinary env "$traced_env" strace -f -qq -o /dev/null -e trace=fcntl \
+      -e inject=fcntl:error=ENOLCK "$bin" >"../out$n.txt" 2>"../err$n.txt" &
+    pids+=($!)
+  done
+  for n in $(seq 1 16); do
+    wait "${pids[$((n - 1))]}" || fail "unlocked run $n of 16: status $?: $(cat "../err$n.txt")"
+    grep -q 'going on unlocked' "../err$n.txt" || fail "unlocked run $n was locked: $(cat "../err$n.txt")"
+  done
+  [ -z "$(leftovers .)" ] || fail "unlocked runs left temporaries: $(leftovers .)"
+else
+  echo "no strace to take the locks away: the unlocked runs are left out"
+fi
 
 # In a shared folder (sticky, world-writable, owned by root) another user's
 # leftover under the fixed name cannot be removed; the run goes past it.

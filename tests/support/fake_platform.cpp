@@ -409,6 +409,10 @@ LockResult FakeLocker::LockDirectory(const std::string& path, std::chrono::milli
   result.status = next;
   if (next == LockStatus::Locked) result.lock = std::make_unique<FakeDirectoryLock>(log, path);
   if (next == LockStatus::Unavailable) result.reason = "No locks available";
+  if (next == LockStatus::Failed) {
+    result.reason = "Permission denied (the lock file belongs to root)";
+    result.path = LockFilePath(path);
+  }
   return result;
 }
 
