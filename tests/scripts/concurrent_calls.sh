@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Twelve nodes of one board finishing calls at once: every call must be
 # counted in ksttimes.txt, and with the history by day on in kstdays.txt,
-# none lost to another run's rewrite.
+# none lost to another run's rewrite; on Linux also 32 nodes on a data
+# folder the runs may search but not read, which holds the lock file all the
+# same.
 set -u
 . "$(dirname "$0")/lib.sh"
 bin=$1
+case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
 make_scratch
 
 new_board() {
@@ -58,4 +61,30 @@ for round in 1 2; do
   [ "$number" = 12 ] || fail "history round $round: the caller number is $number, not 12"
   grep -q 'warning' err*.txt && fail "history round $round: $(cat err*.txt)"
 done
+# A data folder the runs may search but not read (its files made first, by
+# one call), by a user whom its mode binds: 32 nodes at once, every call
+# counted.
+if [ "${KST3X_TARGET_SYSTEM:-}" != Windows ]; then
+  board_options=()
+  open_scratch
+  for round in 1 2 3; do
+    new_board
+    "$bin" >out.txt 2>err.txt || fail "unreadable folder, round $round: the first call: $(cat err.txt)"
+    [ "$(id -u)" = 0 ] && chown -R 65534:65534 "$scratch/board"
+    chmod 0333 data
+    pids=()
+    for node in $(seq 1 32); do
+      as_ordinary "$bin" >"out$node.txt" 2>"err$node.txt" &
+      pids+=($!)
+    done
+    for node in $(seq 1 32); do
+      wait "${pids[$((node - 1))]}" ||
+        fail "unreadable folder, round $round, run $node: status $?: $(cat "err$node.txt")"
+      [ -s "err$node.txt" ] && fail "unreadable folder, round $round, run $node: $(cat "err$node.txt")"
+    done
+    chmod 0755 data
+    [ "$(sed -n 7p data/ksttimes.txt)" = $' 33 \r' ] ||
+      fail "unreadable folder, round $round: $(sed -n 7p data/ksttimes.txt) calls, not 33"
+  done
+fi
 echo ok
