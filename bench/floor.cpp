@@ -5,13 +5,14 @@
 // "The same way" is what any sound analyzer on a POSIX system has to do:
 //   - names match without regard to ASCII case: the exact name is tried
 //     first and the directory is listed only when it is missing;
-//   - the data directory is locked with flock() for the whole call;
+//   - the node lock, byte 0 of kst3x.lck in the data directory, is held
+//     (F_OFD_SETLKW) for the whole call;
 //   - a statistics file is written back with its own bytes through a
 //     temporary that keeps the old file's owner and mode, is flushed and
 //     renamed into place; a missing one is first seeded the same way but put
 //     in place with link(), so that a concurrent seed is never overwritten;
 //   - the data directory is flushed once, after the last statistics file,
-//     through the lock's descriptor: six files and one folder, 7 flushes;
+//     through a descriptor kept open: six files and one folder, 7 flushes;
 //   - a bulletin is replaced through a temporary and a rename, unflushed;
 //   - the local time is read once, and standard output is tested for a
 //     terminal and written in one piece at the end.
@@ -20,10 +21,9 @@
 //   kst3x_floor /RT    a reset run: reads the settings and lock-out list,
 //                      rewrites the call-time file only
 //   --poll (first)     wait for a busy lock by trying it every 2 ms instead
-//                      of sleeping in flock(), to compare the two under load
+//                      of sleeping in fcntl(), to compare the two under load
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -251,9 +251,13 @@ void Cycle(const std::string& path, std::size_t seedBytes, std::string& text) {
 
 // The lock as a waiting run takes it: asleep in the kernel, or by polling.
 bool Lock(int fd, bool poll) {
-  if (!poll) return ::flock(fd, LOCK_EX) == 0;
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+  struct flock byte {};
+  byte.l_type = F_WRLCK;
+  byte.l_whence = SEEK_SET;
+  byte.l_len = 1;
+  if (!poll) return ::fcntl(fd, F_OFD_SETLKW, &byte) == 0;
+  while (::fcntl(fd, F_OFD_SETLK, &byte) != 0) {
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
@@ -276,8 +280,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> settings = ReadSettings(Resolve("kst3x.cfg"));
   std::string dataDir = Resolve(settings[1]);
 
-  int lockFd = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lockFd < 0 || !Lock(lockFd, poll)) Fail("lock", dataDir);
+  int folderFd = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int lockFd = ::openat(folderFd, "kst3x.lck", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (folderFd < 0 || lockFd < 0 || !Lock(lockFd, poll)) Fail("lock", dataDir);
 
   ReadFile(Resolve(settings[1] + "\\KST3X.LST"), 50 * 80, text);
   std::time_t now = std::time(nullptr);
@@ -300,7 +305,7 @@ int main(int argc, char** argv) {
       out += "Generating " + settings[bulletin] + "\n";
     }
   }
-  if (::fsync(lockFd) != 0) Fail("fsync", dataDir);
+  if (::fsync(folderFd) != 0) Fail("fsync", dataDir);
   if (terminal) out += "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 255;

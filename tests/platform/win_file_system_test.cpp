@@ -366,6 +366,19 @@ TEST(WinLockTest, LockFileInTheFolderHeldAgainstOthersAndKept) {
   EXPECT_EQ(world.Entries(data), std::set<std::string>{kNodeLockFile});
 }
 
+// A lock file that is there but cannot be opened is never replaced.
+TEST(WinLockTest, LockFileThatCannotBeOpenedIsAFailureNamingItsOwner) {
+  WinWorld world;
+  std::string data = world.Root() + "\\DATA\\";
+  world.AddDirectory(data);
+  world.AddDirectory(data + kLockFileName);
+  LockResult result = WinLocker().LockDirectory(data, std::chrono::milliseconds(0));
+  EXPECT_EQ(result.status, LockStatus::Failed);
+  EXPECT_EQ(result.path, data + kLockFileName);
+  EXPECT_NE(result.reason.find(" (the lock file belongs to "), std::string::npos) << result.reason;
+  EXPECT_EQ(result.lock, nullptr);
+}
+
 // Starts `command` in `folder` with its output in `log`; returns the process.
 HANDLE Start(const std::wstring& command, const std::string& folder, const std::string& log) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};

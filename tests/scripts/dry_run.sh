@@ -69,7 +69,7 @@ check() {  # name, expected fate word, expected status, needs an unprivileged us
   local real_rc=$?
   [ "$real_rc" = "$dry_rc" ] || fail "$name: real status $real_rc, dry run $dry_rc: $(cat "$scratch/real.err")"
   local changed
-  # The Windows build's lock file is the node lock, not a file the run writes.
+  # The lock file is the node lock, not a file the run writes.
   changed=$(cd "$board" && find . -type f -newermt 2000-01-02 ! -name kst3x.lck -printf '%P %s\n' |
     LC_ALL=C sort)
   [ "$changed" = "$listed" ] ||
@@ -78,7 +78,7 @@ $changed
 the dry run listed
 $listed"
   local stop
-  # (The Windows build warns first that a folder it may not write takes no lock file.)
+  # (A real run warns first that a folder it may not write takes no lock file.)
   stop=$(grep '^kst3x: ' "$scratch/real.err" | grep -v '^kst3x: warning: ')
   if [ -n "$stop" ]; then
     grep -Fxq "A real run would stop with: $stop" "$scratch/dry.out" ||
