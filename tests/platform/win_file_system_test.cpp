@@ -371,10 +371,10 @@ TEST(WinLockTest, LockFileThatCannotBeOpenedIsAFailureNamingItsOwner) {
   WinWorld world;
   std::string data = world.Root() + "\\DATA\\";
   world.AddDirectory(data);
-  world.AddDirectory(data + kLockFileName);
+  world.AddDirectory(data + kNodeLockFile);
   LockResult result = WinLocker().LockDirectory(data, std::chrono::milliseconds(0));
   EXPECT_EQ(result.status, LockStatus::Failed);
-  EXPECT_EQ(result.path, data + kLockFileName);
+  EXPECT_EQ(result.path, data + kNodeLockFile);
   EXPECT_NE(result.reason.find(" (the lock file belongs to "), std::string::npos) << result.reason;
   EXPECT_EQ(result.lock, nullptr);
 }
