@@ -1,5 +1,6 @@
 #include "platform/dry_run_file_system.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/memory_input_file.h"
@@ -51,12 +52,20 @@ std::string DryRunFileSystem::Forecast(const Resolution& where, FileRole role, b
   if (where.kind == Resolution::Unusable) return where.reason;
   if (where.kind == Resolution::PathMissing) return kPathNotFound;
   HostAccess access = Access(where.hostPath);
+  if (!access.refused.empty()) return access.refused;
   if (access.kind == HostAccess::Directory) return std::strerror(EISDIR);
   if (access.kind == HostAccess::Special) {
     // A device or pipe is written in place, never renamed over.
     return access.fileWritable ? "" : std::strerror(EACCES);
   }
-  if (access.folderWritable) return "";
+  if (access.folderWritable) {
+    // The temporary beside the file takes the file's name and a suffix.
+    std::string_view name(where.hostPath);
+    std::size_t slash = name.find_last_of("/\\");
+    if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    if (name.size() + std::strlen(kTemporarySuffix) > kLongestEntryName) return std::strerror(ENAMETOOLONG);
+    return "";
+  }
   if (creating) return std::strerror(EACCES);
   if (role == FileRole::Statistics)
     return std::string(std::strerror(EACCES)) + kDirectoryMustBeWritable;

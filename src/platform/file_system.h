@@ -51,6 +51,9 @@ inline constexpr const char* kNoReaderOnPipe = "No process reads the pipe";
 /// leftover of a killed run.
 inline constexpr const char* kTemporarySuffix = ".kst3x-new";
 
+/// The longest name of one entry of a folder the systems kst3x runs on take.
+inline constexpr std::size_t kLongestEntryName = 255;
+
 /// True when `path` begins with an ASCII letter and a colon ("C:\BBS").
 inline bool HasDriveLetter(std::string_view path) {
   if (path.size() < 2 || path[1] != ':') return false;
@@ -158,6 +161,7 @@ struct HostAccess {
   Kind kind = Missing;          // Special: a device, a pipe or a socket
   bool fileWritable = false;    // File, Special: the path may be opened for writing
   bool folderWritable = false;  // the folder holding it (a link's target) takes new entries
+  std::string refused;          // why no write may go there at all (a link not followed), or empty
 };
 
 /// A whole file system: it reads, replaces and creates files by their program

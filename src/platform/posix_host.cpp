@@ -285,8 +285,9 @@ HostAccess PosixHost::Access(const std::string& hostPath) {
   std::string target;
   try {
     target = FollowLinks(hostPath, hostPath).path;
-  } catch (const Failure&) {
-    return access;  // a loop of links, or one not followed: nothing can be written there
+  } catch (const Failure& failure) {
+    access.refused = failure.reason();  // a loop of links, or one not followed
+    return access;
   }
   access.folderWritable =
       ::faccessat(AT_FDCWD, Listable(DirectoryOf(target)).c_str(), W_OK | X_OK, AT_EACCESS) == 0;

@@ -7,7 +7,7 @@
 #include "input/drop_file.h"
 #include "input/drop_file_choice.h"
 #include "input/fate_words.h"
-#include "base/failure.h"
+#include "platform/quiet_console.h"
 #include "run/command_line.h"
 #include "run/exit_status.h"
 #include "run/history_step.h"
@@ -101,11 +101,23 @@ std::string FailureMessage(const DryWrite& w) {
   return std::string("kst3x: ") + Failure(w.failure, w.path).what();
 }
 
+// The failure a real run foresees and stops at before its first write: one
+// met after a write; one met before any stops the run there anyway.
+std::string ForeseenStop(const RunState& state, const std::vector<DryWrite>& writes) {
+  std::size_t first = FirstFailure(writes);
+  if (first < writes.size()) return first > 0 ? FailureMessage(writes[first]) : "";
+  return writes.empty() ? "" : state.outcome.failure;
+}
+
 void ReportWrites(const RunState& state, const std::vector<DryWrite>& writes, std::string& out) {
   std::size_t first = FirstFailure(writes);
   out += "Files a real run would write, in order:\n";
-  if (first == 0) out += "  none\n";
-  for (std::size_t i = 0; i < first; ++i) {
+  const bool foreseen = !ForeseenStop(state, writes).empty();
+  if (first == 0 || foreseen) {
+    out += foreseen ? "  none: it foresees the failure below and stops before its first write\n"
+                    : "  none\n";
+  }
+  for (std::size_t i = 0; i < (foreseen ? 0 : first); ++i) {
     const DryWrite& w = writes[i];
     out +=
         std::string(w.created ? "  create  " : "  replace ") + w.path + ", " + Size(w.size) + "\n";
@@ -151,12 +163,22 @@ std::string DryRunReport(const RunState& state, const std::vector<DryWrite>& wri
   return out;
 }
 
+std::string ForeseenFailure(const CommandLine& line, const Platform& platform) {
+  DryRunFileSystem fs(platform.fs);
+  NoLocker locker;
+  QuietConsole quiet(nullptr);
+  Platform dry{fs, quiet, quiet, quiet, platform.clock, locker};
+  RunState state;
+  RunWith(line, dry, state, RunCheck::None);
+  return ForeseenStop(state, fs.writes());
+}
+
 int DryRun(const CommandLine& line, const Platform& platform) {
   DryRunFileSystem fs(platform.fs);
   NoLocker locker;
   Platform dry{fs, platform.console, platform.speaker, platform.pauser, platform.clock, locker};
   RunState state;
-  RunWith(line, dry, state);
+  RunWith(line, dry, state, RunCheck::None);
   platform.console.Print(DryRunReport(state, fs.writes()));
   platform.console.Flush();
   return RealRunWouldFail(state, fs.writes()) ? kExitFailure : kExitOk;

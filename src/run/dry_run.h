@@ -19,6 +19,12 @@ struct RunState;
 /// would have: kExitOk when it would succeed, kExitFailure when it would fail.
 int DryRun(const CommandLine& line, const Platform& platform);
 
+/// The message a real run of `line` would stop with after it had written a
+/// file, as a dry run on `platform` foresees it, printing nothing; empty when
+/// the run would succeed or would stop before its first write anyway. A real
+/// run asks this first, so that a fault it can foresee counts nothing.
+std::string ForeseenFailure(const CommandLine& line, const Platform& platform);
+
 /// The report of a dry run that left `state` and made `writes`.
 std::string DryRunReport(const RunState& state, const std::vector<DryWrite>& writes);
 

@@ -12,6 +12,7 @@
 #include "input/drop_file_choice.h"
 #include "run/board_json_file.h"
 #include "run/command_line.h"
+#include "run/dry_run.h"
 #include "run/history_step.h"
 #include "run/exit_status.h"
 #include "run/ranking_cycles.h"
@@ -174,12 +175,18 @@ class NodeLockNotice {
 
 }  // namespace
 
-int RunWith(const CommandLine& line, const Platform& platform, RunState& state) {
+int RunWith(const CommandLine& line, const Platform& platform, RunState& state, RunCheck check) {
   NodeLockNotice notice(platform.fs);
   try {
     StartUp(state, line, platform);
     state.outcome.reset = IsResetTail(line.tail);
-    if (state.outcome.reset) {
+    // A fault of a path would stop the run between two files, one of them
+    // counting the call and the next not; found first, it counts nothing.
+    std::string foreseen =
+        check == RunCheck::ForeseeFailures ? ForeseenFailure(line, platform) : std::string();
+    if (!foreseen.empty()) {
+      state.outcome.failure = foreseen;
+    } else if (state.outcome.reset) {
       ResetRun(state, platform);
     } else {
       NormalRun(state, line, platform);

@@ -14,9 +14,16 @@ namespace kst3x {
 struct CommandLine;
 struct RunState;
 
+/// Whether a run first asks a dry run of itself for a failure it can foresee.
+enum class RunCheck { None, ForeseeFailures };
+
 /// Runs the analyzer as `line` asks on `platform`, filling `state`; returns
-/// the exit status. The one catch of a failure: it is printed here.
-int RunWith(const CommandLine& line, const Platform& platform, RunState& state);
+/// the exit status. The one catch of a failure: it is printed here. With
+/// ForeseeFailures a failure a dry run foresees after a write (ForeseenFailure)
+/// stops the run once the settings are read and the lock taken, before it
+/// writes anything.
+int RunWith(const CommandLine& line, const Platform& platform, RunState& state,
+            RunCheck check = RunCheck::ForeseeFailures);
 
 /// Whether the command tail asks for the reset run: "/RT" after leading
 /// spaces, in any case.

@@ -5,7 +5,6 @@
 #include "base/failure.h"
 #include "run/exit_status.h"
 #include "run/run.h"
-#include "base/failure.h"
 #include "run/analyzer.h"
 #include "support/board.h"
 
@@ -29,16 +28,18 @@ std::string SettingsWithBulletin(int line, const std::string& path) {
   return DosLines(lines);
 }
 
-bool Touched(const FakeFileSystem& fs, const std::string& path) {
+bool Written(const FakeFileSystem& fs) {
   for (const std::string& entry : fs.log) {
-    if (entry.ends_with(" " + fs.Key(path))) return true;
+    if (entry.starts_with("replace ") || entry.starts_with("create ")) return true;
   }
   return false;
 }
 
-TEST(BulletinRunTest, ABulletinInAMissingDirectoryStopsTheRunAfterItsGeneratingLine) {
-  for (std::size_t failing = 0; failing < std::size(kSteps); ++failing) {
-    const Step& step = kSteps[failing];
+// Whichever bulletin's folder is missing, the run foresees it and stops
+// before its first write, with the message the write would give: the call is
+// counted nowhere, so the rerun after the fix counts it once.
+TEST(BulletinRunTest, ABulletinInAMissingDirectoryStopsTheRunBeforeAnyWrite) {
+  for (const Step& step : kSteps) {
     SCOPED_TRACE(step.bulletin);
     FakePlatform fake;
     AddBoard(fake.fs);
@@ -51,27 +52,8 @@ TEST(BulletinRunTest, ABulletinInAMissingDirectoryStopsTheRunAfterItsGeneratingL
     EXPECT_EQ(fake.console.err, std::string("kst3x: ") + kPathNotFound + ": " + path + "\n");
     const std::vector<ConsoleEvent>& events = fake.console.events;
     ASSERT_GE(events.size(), 2u);
-    EXPECT_EQ(events.back(), (ConsoleEvent{ConsoleEvent::ErrorLine,
-                                           "kst3x: " + std::string(kPathNotFound) + ": " + path}));
-    EXPECT_EQ(events[events.size() - 2], (ConsoleEvent{ConsoleEvent::Line, "Generating " + path}));
-
-    // The call at 21:30 is counted in band 7 before any bulletin is written.
-    EXPECT_EQ(fake.fs.Content("DATA\\ksttimes.txt"),
-              DosLines({" 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 1 ", " 0 ", ""}));
-    for (std::size_t i = 1; i < std::size(kSteps); ++i) {
-      const std::string ranking = std::string("DATA\\") + kSteps[i].ranking;
-      const std::string bulletin = std::string("BULL\\") + kSteps[i].bulletin;
-      if (i < failing) {
-        EXPECT_TRUE(fake.fs.Content(ranking).starts_with("JOHN SMITH")) << ranking;
-        EXPECT_EQ(fake.fs.Content(bulletin).size(), 1978u) << bulletin;
-      } else if (i == failing) {
-        EXPECT_TRUE(fake.fs.Content(ranking).starts_with("JOHN SMITH")) << "saved " << ranking;
-        EXPECT_FALSE(Touched(fake.fs, bulletin)) << bulletin;
-      } else {
-        EXPECT_FALSE(Touched(fake.fs, ranking)) << ranking;
-        EXPECT_FALSE(Touched(fake.fs, bulletin)) << bulletin;
-      }
-    }
+    EXPECT_EQ(events[events.size() - 2], (ConsoleEvent{ConsoleEvent::Line, " "}));
+    EXPECT_FALSE(Written(fake.fs));
   }
 }
 

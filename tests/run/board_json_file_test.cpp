@@ -266,7 +266,8 @@ TEST(BoardJsonFileTest, ARankingFileThatCannotBeShownStopsAChartOnlyRunOnlyWithJ
     fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(local));
     EXPECT_EQ(RunAnalyzer({}, fake.platform), json ? kExitFailure : kExitOk);
     EXPECT_EQ(fake.console.err, json ? "kst3x: Input past end of file: DATA\\kstuls.txt\n" : "");
-    EXPECT_TRUE(fake.fs.Exists("BULL\\TIMES.BBS"));
+    // Foreseen, the failure stops the run before it counts the call.
+    EXPECT_EQ(fake.fs.Exists("BULL\\TIMES.BBS"), !json);
     EXPECT_FALSE(fake.fs.Exists("BULL\\kst3x.json"));
     EXPECT_FALSE(fake.fs.Exists("DATA\\kstcalls.txt"));
   }

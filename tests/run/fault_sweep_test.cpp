@@ -22,6 +22,9 @@
 #include "support/fake_platform.h"
 #include "run/exit_status.h"
 #include "run/analyzer.h"
+#include "run/command_line.h"
+#include "run/run.h"
+#include "run/run_state.h"
 #include "support/board.h"
 #include "support/faulty_host.h"
 #include "support/scratch_dir.h"
@@ -32,6 +35,13 @@
 
 namespace kst3x {
 namespace {
+
+// The run without its forecast, which only reads: a fault the forecast meets
+// stops the run before any write or passes, so the sweep looks at the writes.
+int RunWritePath(const std::vector<std::string>& args, const Platform& platform) {
+  RunState state;
+  return RunWith(ParseCommandLine(args), platform, state, RunCheck::None);
+}
 
 // Once: only the n-th operation fails, with "permission denied", which is
 // also what a directory that takes no new file answers. FromThenOn: the n-th
@@ -141,7 +151,7 @@ Board StartingBoard(Call call) {
 Files CleanRun(const Board& start, Call call) {
   FakePlatform fake;
   Load(fake, start);
-  EXPECT_EQ(RunAnalyzer(ArgsOf(call), fake.platform), kExitOk) << fake.console.err;
+  EXPECT_EQ(RunWritePath(ArgsOf(call), fake.platform), kExitOk) << fake.console.err;
   return fake.fs.files;
 }
 
@@ -284,7 +294,7 @@ TEST_P(FaultSweepTest, EveryFileIsOldOrNewWhicheverOperationFails) {
     Load(fake, start);
     Sweep sweep(fake, mode, n);
     Platform platform{fake.fs, fake.console, fake.console, fake.console, fake.clock, sweep};
-    int status = RunAnalyzer(ArgsOf(call), platform);
+    int status = RunWritePath(ArgsOf(call), platform);
     if (sweep.count < n) {
       EXPECT_EQ(status, kExitOk) << fake.console.err;
       EXPECT_EQ(fake.fs.files, clean);
@@ -312,7 +322,7 @@ TEST_P(FaultSweepTest, EveryFileIsOldOrNewWhicheverOperationFails) {
     fake.fs.faults.clear();
     fake.locker.next = LockStatus::Locked;
     fake.console.err.clear();
-    EXPECT_EQ(RunAnalyzer(ArgsOf(call), fake.platform), kExitOk) << fake.console.err;
+    EXPECT_EQ(RunWritePath(ArgsOf(call), fake.platform), kExitOk) << fake.console.err;
     EXPECT_FALSE(AnyTemporary(fake.fs.files));
     if (HasFailure()) break;  // one faulty operation is enough to look at
   }
@@ -439,7 +449,7 @@ TEST_P(WrappedSweepTest, EveryFileIsOldOrNewWhicheverCallFails) {
       if (n > 0) faulty.FailAt(static_cast<int>(n), EIO, persistence == Persistence::FromThenOn);
       HostFileSystem fs(faulty);
       Platform platform{fs, fake.console, fake.console, fake.console, fake.clock, fake.locker};
-      swept.status = RunAnalyzer(ArgsOf(call), platform);
+      swept.status = RunWritePath(ArgsOf(call), platform);
       swept.calls = faulty.calls;
     };
 #ifndef _WIN32
@@ -462,11 +472,11 @@ TEST_P(WrappedSweepTest, EveryFileIsOldOrNewWhicheverCallFails) {
     if (system) {
       PosixFileSystem real;
       Platform platform{real, fake.console, fake.console, fake.console, fake.clock, fake.locker};
-      EXPECT_EQ(RunAnalyzer(ArgsOf(call), platform), kExitOk) << fake.console.err;
+      EXPECT_EQ(RunWritePath(ArgsOf(call), platform), kExitOk) << fake.console.err;
       return system->Saved();
     }
 #endif
-    EXPECT_EQ(RunAnalyzer(ArgsOf(call), fake.platform), kExitOk) << fake.console.err;
+    EXPECT_EQ(RunWritePath(ArgsOf(call), fake.platform), kExitOk) << fake.console.err;
     return fake.fs.files;
   };
   {

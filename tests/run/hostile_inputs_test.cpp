@@ -229,8 +229,7 @@ TEST(HostileInputsTest, HundredMegabyteSettingsValues) {
       {11, "Bye" + std::string(kHundredMegabytes, ' ') + "now", kExitOk, "",
        "Bye" + std::string(72, ' ')},
       {9, "BULL\\" + huge, kExitFailure,
-       "kst3x: File name too long: BULL\\" + std::string(195, 'A') + "...\n",
-       "Generating BULL\\" + std::string(kLongestPath - 4, 'A') + "\n"},
+       "kst3x: File name too long: BULL\\" + std::string(195, 'A') + "...\n", ""},
       {3, huge, kExitFailure, "kst3x: File name too long: " + named + "\n", ""},
   };
   for (const Case& c : cases) {
@@ -301,13 +300,14 @@ TEST(HostileInputsTest, NoLineEndAtAll) {
   };
   for (const Case& c : cases) ExpectStoppedOrCounted(c.path, c.content, c.failure);
   {
-    // A ranking file of one unended line: too short, stopped, left as it was.
+    // A ranking file of one unended line: too short, foreseen, and the run
+    // stops before it counts the call anywhere.
     Board board;
     board.Add(kCallsPath, kCallsSeed);
     EXPECT_EQ(board.Run(), kExitFailure);
     EXPECT_EQ(board.Err(), "kst3x: Input past end of file: DATA\\kstcalls.txt\n");
     EXPECT_EQ(board.File(kCallsPath), kCallsSeed);
-    EXPECT_EQ(board.File(kTimesPath), kFirstCallTimes);
+    EXPECT_FALSE(board.fake.fs.Exists(kTimesPath));
   }
   {
     // A call-time file of one unended counter: the rest reads as zero.
