@@ -32,10 +32,53 @@ std::string PathOf(const Settings& settings) {
   return settings.dataDir + kCountedDropFilesFile;
 }
 
-bool AlreadyCounted(const std::vector<CountedDropFile>& entries, const CountedDropFile& file) {
-  return std::any_of(entries.begin(), entries.end(), [&](const CountedDropFile& entry) {
+const CountedDropFile* Recorded(const std::vector<CountedDropFile>& entries,
+                                const CountedDropFile& file) {
+  auto found = std::find_if(entries.begin(), entries.end(), [&](const CountedDropFile& entry) {
     return entry.where == file.where && entry.fingerprint == file.fingerprint;
   });
+  return found == entries.end() ? nullptr : &*found;
+}
+
+// "TC+M0123456789abcdef": the steps done, then "+", the step begun and the
+// digest of its file before it.
+bool ReadSteps(std::string_view word, CountedDropFile& entry) {
+  std::size_t plus = word.find('+');
+  entry.done = std::string(word.substr(0, plus));
+  if (entry.done.find_first_not_of(kCallSteps) != std::string::npos) return false;
+  if (plus == std::string_view::npos) return true;
+  std::string_view begun = word.substr(plus + 1);
+  if (begun.size() < 2 || kCallSteps.find(begun[0]) == std::string_view::npos) return false;
+  entry.begun = begun[0];
+  entry.before = std::string(begun.substr(1));
+  return true;
+}
+
+std::string StepsWord(const CountedDropFile& entry) {
+  std::string word = entry.done;
+  if (entry.begun != 0) word += std::string("+") + entry.begun + entry.before;
+  return word;
+}
+
+// The file a step changes, in the data directory.
+const char* StepFile(char letter) {
+  static constexpr const char* kFiles[] = {kTimesFile,     kCallsFile,    kMessagesFile,
+                                           kUploadsFile,   kDownloadsFile, kLastTenFile};
+  return kFiles[kCallSteps.find(letter)];
+}
+
+void SaveEntry(FileSystem& files, const Settings& settings, const CountedDropFile& counted) {
+  std::string path = PathOf(settings);
+  std::vector<CountedDropFile> entries = LoadCountedDropFiles(files, path);
+  auto same = std::find_if(entries.begin(), entries.end(), [&](const CountedDropFile& entry) {
+    return entry.where == counted.where;
+  });
+  if (same != entries.end()) {
+    *same = counted;
+  } else {
+    entries.push_back(counted);
+  }
+  SaveCountedDropFiles(files, path, entries);
 }
 
 }  // namespace
@@ -132,12 +175,23 @@ std::vector<CountedDropFile> LoadCountedDropFiles(FileReader& files, const std::
   while (reader.ReadLine(line, KeepRule{kFingerprintDigits + 1 + kLongestName + 1, -1})) {
     std::string_view text = line.kept;
     if (line.length > kFingerprintDigits + 1 + kLongestName ||
-        text.size() <= kFingerprintDigits + 1 || text[kFingerprintDigits] != ' ' ||
+        text.size() <= kFingerprintDigits + 1 ||
+        (text[kFingerprintDigits] != ' ' && text[kFingerprintDigits] != ':') ||
         !IsHexDigits(text.substr(0, kFingerprintDigits))) {
       continue;
     }
-    entries.push_back({std::string(text.substr(0, kFingerprintDigits)),
-                       std::string(text.substr(kFingerprintDigits + 1))});
+    CountedDropFile entry;
+    entry.fingerprint = std::string(text.substr(0, kFingerprintDigits));
+    std::string_view rest = text.substr(kFingerprintDigits + 1);
+    if (text[kFingerprintDigits] == ':') {
+      std::size_t blank = rest.find(' ');
+      if (blank == std::string_view::npos || !ReadSteps(rest.substr(0, blank), entry)) continue;
+      entry.complete = false;
+      rest.remove_prefix(blank + 1);
+    }
+    if (rest.empty()) continue;
+    entry.where = std::string(rest);
+    entries.push_back(std::move(entry));
   }
   return entries;
 }
@@ -145,7 +199,10 @@ std::vector<CountedDropFile> LoadCountedDropFiles(FileReader& files, const std::
 void SaveCountedDropFiles(FileSystem& files, const std::string& path,
                           const std::vector<CountedDropFile>& entries) {
   DosTextWriter writer;
-  for (const CountedDropFile& entry : entries) writer.Line(entry.fingerprint + " " + entry.where);
+  for (const CountedDropFile& entry : entries) {
+    writer.Line(entry.fingerprint + (entry.complete ? "" : ":" + StepsWord(entry)) + " " +
+                entry.where);
+  }
   files.ReplaceFile(path, writer.content(), FileRole::Statistics);
 }
 
@@ -157,12 +214,18 @@ DropFileCheck CheckDropFile(FileReader& files, std::int64_t now, const Settings&
   FileFacts facts = files.Facts(dropPath);
   if (facts.status != OpenStatus::Ok) return check;
   if (skipSame) {
-    check.counted = {DropFileFingerprint(files, dropPath, settings.host.dropFileLines),
-                     AsRecordText(facts.where)};
-    if (AlreadyCounted(LoadCountedDropFiles(files, PathOf(settings)), check.counted)) {
-      check.skipMessage = "Drop file already counted: " + dropPath;
-      return check;
+    check.counted.fingerprint = DropFileFingerprint(files, dropPath, settings.host.dropFileLines);
+    check.counted.where = AsRecordText(facts.where);
+    std::vector<CountedDropFile> entries = LoadCountedDropFiles(files, PathOf(settings));
+    if (const CountedDropFile* recorded = Recorded(entries, check.counted)) {
+      if (recorded->complete) {
+        check.skipMessage = "Drop file already counted: " + dropPath;
+        return check;
+      }
+      check.counted = *recorded;
+      check.finishMessage = "Drop file counted in part, finishing its call: " + dropPath;
     }
+    check.counted.complete = false;
     check.remember = true;
   }
   std::int64_t age = now - facts.modified;
@@ -173,19 +236,52 @@ DropFileCheck CheckDropFile(FileReader& files, std::int64_t now, const Settings&
   return check;
 }
 
-void RememberDropFile(FileSystem& files, const Settings& settings, const DropFileCheck& check) {
+std::string FileDigest(FileReader& files, const std::string& path) {
+  OpenResult open = files.OpenForReading(path);
+  if (open.status == OpenStatus::NotFound) return "none";
+  if (open.status != OpenStatus::Ok) throw Failure(open.reason, path);
+  Fnv1a64 digest;
+  char buf[65536];
+  while (std::size_t got = open.file->Read(buf, sizeof buf)) digest.Add(std::string_view(buf, got));
+  return HexDigits(digest.value());
+}
+
+char BegunStep(const DropFileCheck& check) {
+  return check.remember ? check.counted.begun : 0;
+}
+
+void SettleBegunStep(FileReader& files, const Settings& settings, DropFileCheck& check,
+                     std::string_view seeded) {
+  CountedDropFile& counted = check.counted;
+  if (!check.remember || counted.begun == 0) return;
+  // A step whose file changed since it began, other than by its seeding, was
+  // done before the run stopped.
+  std::string now = FileDigest(files, settings.dataDir + StepFile(counted.begun));
+  Fnv1a64 seed;
+  seed.Add(seeded);
+  if (now != counted.before && now != HexDigits(seed.value())) counted.done += counted.begun;
+  counted.begun = 0;
+  counted.before.clear();
+}
+
+bool StepDone(const DropFileCheck& check, char letter) {
+  return check.remember && check.counted.done.find(letter) != std::string::npos;
+}
+
+void BeginStep(FileSystem& files, const Settings& settings, DropFileCheck& check, char letter,
+               const std::string& statsPath) {
   if (!check.remember) return;
-  std::string path = PathOf(settings);
-  std::vector<CountedDropFile> entries = LoadCountedDropFiles(files, path);
-  auto same = std::find_if(entries.begin(), entries.end(), [&](const CountedDropFile& entry) {
-    return entry.where == check.counted.where;
-  });
-  if (same != entries.end()) {
-    same->fingerprint = check.counted.fingerprint;
-  } else {
-    entries.push_back(check.counted);
-  }
-  SaveCountedDropFiles(files, path, entries);
+  CountedDropFile& counted = check.counted;
+  if (counted.begun != 0) counted.done += counted.begun;
+  counted.begun = letter;
+  counted.before = FileDigest(files, statsPath);
+  SaveEntry(files, settings, counted);
+}
+
+void RememberDropFile(FileSystem& files, const Settings& settings, DropFileCheck& check) {
+  if (!check.remember) return;
+  check.counted.complete = true;
+  SaveEntry(files, settings, check.counted);
 }
 
 }  // namespace kst3x

@@ -39,10 +39,21 @@ ByteRange MaximusDigestLine(InputFile& file);
 std::string DropFileFingerprint(FileReader& files, const std::string& path,
                                 DropFileForm form = DropFileForm::Lines52);
 
-/// One drop file counted: its fingerprint and the file it was read from.
+/// The steps that count a call, each changing one statistics file, by the
+/// letter the record gives them: the chart, then the five rankings.
+inline constexpr std::string_view kCallSteps = "TCMUDL";
+
+/// One drop file counted: its fingerprint and the file it was read from. A
+/// call counted in part, by a run that failed or was killed, has the steps
+/// done so far and the one begun: its letter and a digest of its file as it
+/// stood before; a changed file means the step was done.
 struct CountedDropFile {
   std::string fingerprint;
-  std::string where;  // FileFacts::where of the drop file
+  std::string where;      // FileFacts::where of the drop file
+  bool complete = true;   // every step done (and every entry of an older record)
+  std::string done;       // !complete: the letters of the steps done
+  char begun = 0;         // !complete: the step begun, or 0
+  std::string before;     // begun: FileDigest of its file before it
 };
 
 /// The record, one entry per drop file, read from `path`; empty when the file
@@ -56,10 +67,15 @@ void SaveCountedDropFiles(FileSystem& files, const std::string& path,
 
 /// What the run is to do with its drop file.
 struct DropFileCheck {
-  std::string skipMessage;  // empty: go on and count the call
-  bool remember = false;    // SameDropFile = skip: remember `counted` once the call is counted
-  CountedDropFile counted;
+  std::string skipMessage;    // empty: go on and count the call
+  std::string finishMessage;  // a call counted in part: the steps left are done
+  bool remember = false;      // SameDropFile = skip: record each step of the call in `counted`
+  CountedDropFile counted;    // remember: the steps done so far
 };
+
+/// 16 hexadecimal digits of a digest of the whole file at `path`, or "none"
+/// when it does not exist. Throws Failure when it exists but cannot be read.
+std::string FileDigest(FileReader& files, const std::string& path);
 
 /// Checks the drop file at `dropPath` against the settings' SameDropFile and
 /// DropFileAge, at `now` (seconds since 1970). A drop file that cannot be
@@ -68,8 +84,27 @@ struct DropFileCheck {
 DropFileCheck CheckDropFile(FileReader& files, std::int64_t now, const Settings& settings,
                             const std::string& dropPath);
 
-/// Remembers `check.counted` in the record of `settings.dataDir`, replacing
-/// the entry of the same drop file; does nothing unless `check.remember`.
-void RememberDropFile(FileSystem& files, const Settings& settings, const DropFileCheck& check);
+/// The step an earlier run of the drop file began and may not have done, or 0.
+char BegunStep(const DropFileCheck& check);
+
+/// Settles the step begun by an earlier run: done when its file changed
+/// since, to other bytes than `seeded`, the file its seeding writes (a
+/// seeded file not yet updated means the step was not done).
+void SettleBegunStep(FileReader& files, const Settings& settings, DropFileCheck& check,
+                     std::string_view seeded);
+
+/// Whether the step of `letter` (kCallSteps) was done by an earlier run of
+/// the same drop file; never when the check does not remember.
+bool StepDone(const DropFileCheck& check, char letter);
+
+/// Records, before the step of `letter` changes `statsPath`, that the steps
+/// before it are done and that it begins; does nothing unless `check.remember`.
+void BeginStep(FileSystem& files, const Settings& settings, DropFileCheck& check, char letter,
+               const std::string& statsPath);
+
+/// Remembers the call of `check.counted` as complete in the record of
+/// `settings.dataDir`, replacing the entry of the same drop file; does
+/// nothing unless `check.remember`.
+void RememberDropFile(FileSystem& files, const Settings& settings, DropFileCheck& check);
 
 }  // namespace kst3x

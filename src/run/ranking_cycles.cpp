@@ -11,10 +11,20 @@ namespace kst3x {
 
 namespace {
 
-void RankingCycle(RankingKind kind, RunState& state, const Platform& platform) {
+void RankingCycle(RankingKind kind, RunState& state, const Platform& platform,
+                  DropFileCheck& check) {
   const RankingKindInfo& info = KindInfo(kind);
   const std::string statsPath = state.settings.dataDir + info.fileName;
   RankingTable& table = state.table(kind);
+  const char step = kCallSteps[1 + static_cast<std::size_t>(kind)];
+  if (StepDone(check, step)) {
+    std::vector<RankingLine> lines = ReadRankingLines(platform.fs, statsPath, kind);
+    for (std::size_t i = 0; i < lines.size() && i < table.slots.size(); ++i) table.slots[i] = lines[i];
+    WriteRankingBulletin(kind, table, BuildTitle(info.titlePrefix, platform.clock.Now()),
+                         state.settings, platform);
+    return;
+  }
+  BeginStep(platform.fs, state.settings, check, step, statsPath);
   {
     // The file is closed before the save opens it anew.
     std::unique_ptr<DosTextReader> reader = OpenRankingFile(platform.fs, statsPath, info.seedLine);
@@ -31,8 +41,8 @@ void RankingCycle(RankingKind kind, RunState& state, const Platform& platform) {
 
 }  // namespace
 
-void RunRankingCycles(RunState& state, const Platform& platform) {
-  for (RankingKind kind : kRankingKinds) RankingCycle(kind, state, platform);
+void RunRankingCycles(RunState& state, const Platform& platform, DropFileCheck& check) {
+  for (RankingKind kind : kRankingKinds) RankingCycle(kind, state, platform, check);
 }
 
 }  // namespace kst3x

@@ -3,6 +3,7 @@
 // kind's bulletin written.
 #pragma once
 
+#include "input/counted_drop_files.h"
 #include "platform/platform.h"
 #include "run/run_state.h"
 
@@ -10,7 +11,10 @@ namespace kst3x {
 
 /// Runs the cycles for `Calls`, `Messages`, `Uploads`, `Downloads` and
 /// `LastTen` on `state.caller`, leaving each kind's table in `state.tables`.
-/// A Failure stops it at once; kinds saved before keep their content.
-void RunRankingCycles(RunState& state, const Platform& platform);
+/// A Failure stops it at once; kinds saved before keep their content. Each
+/// kind's step is begun in `check` before its file changes; a kind an
+/// earlier run of the drop file counted is read as it stands, only its
+/// bulletin written.
+void RunRankingCycles(RunState& state, const Platform& platform, DropFileCheck& check);
 
 }  // namespace kst3x

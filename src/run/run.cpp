@@ -133,20 +133,35 @@ void NormalRun(RunState& state, const CommandLine& line, const Platform& platfor
   state.caller = reading.caller;
   if (reading.callTimeFromClock) state.caller.callTime = ClockCallTime(platform.clock.Now().time);
 
-  state.histogram =
-      UpdateTimeHistogram(state.caller, state.settings.dataDir + kTimesFile, platform);
-  // Remembered as soon as the call is counted anywhere, so that a rerun after
-  // a later failure cannot count it twice.
-  RememberDropFile(platform.fs, state.settings, check);
-  CountCallInHistory(state, reading, platform);
+  if (!check.finishMessage.empty()) platform.console.PrintLine(check.finishMessage);
+  if (char begun = BegunStep(check)) {
+    std::size_t step = kCallSteps.find(begun);
+    SettleBegunStep(platform.fs, state.settings, check,
+                    SeedContent(step == 0 ? kTimesSeedLine
+                                          : KindInfo(kRankingKinds[step - 1]).seedLine));
+  }
+
+  // Each step is recorded as begun before its file changes, so that a rerun
+  // after a failure or a kill does the steps left and none twice.
+  const std::string timesPath = state.settings.dataDir + kTimesFile;
+  if (StepDone(check, kCallSteps[0])) {
+    state.histogram = ReadTimeHistogram(platform.fs, timesPath);
+  } else {
+    BeginStep(platform.fs, state.settings, check, kCallSteps[0], timesPath);
+    state.histogram = UpdateTimeHistogram(state.caller, timesPath, platform);
+    // The day's count goes with the chart's step: a rerun that finds the
+    // chart counted leaves the day as it is.
+    CountCallInHistory(state, reading, platform);
+  }
   WriteCallTimeBulletin(state.histogram,
                         BuildTitle("Times of Incoming Calls ", platform.clock.Now()),
                         state.settings, platform);
   WriteRunDaysBulletin(state, platform);
 
   bool ranked = reading.fate == CallFate::Ranked;
-  if (ranked) RunRankingCycles(state, platform);
+  if (ranked) RunRankingCycles(state, platform, check);
   WriteBoardJsonAtEnd(state, platform, ranked);
+  RememberDropFile(platform.fs, state.settings, check);
 }
 
 }  // namespace

@@ -10,11 +10,15 @@ RankingLine FitRankingLine(std::string_view text) {
   return FitLeft(text, kRankingLineWidth);
 }
 
-void SeedStatsFile(FileSystem& files, const std::string& statsPath, const std::string& seedLine) {
+std::string SeedContent(const std::string& seedLine) {
   DosTextWriter seeded;
   for (int line = 1; line <= kRankingFileLines; ++line) seeded.Line(seedLine);
+  return seeded.content();
+}
+
+void SeedStatsFile(FileSystem& files, const std::string& statsPath, const std::string& seedLine) {
   // False means another run created the file first; it is then read as it is.
-  files.CreateIfAbsent(statsPath, seeded.content());
+  files.CreateIfAbsent(statsPath, SeedContent(seedLine));
 }
 
 std::unique_ptr<DosTextReader> OpenRankingFile(FileSystem& files, const std::string& statsPath,

@@ -34,6 +34,9 @@ RankingLine FitRankingLine(std::string_view text);
 
 /// Creates `statsPath` holding `seedLine` and CR LF ten times (ten empty lines
 /// for an empty `seedLine`). A file that exists by then is left as it is.
+/// What a missing statistics file is seeded with: ten copies of `seedLine`.
+std::string SeedContent(const std::string& seedLine);
+
 void SeedStatsFile(FileSystem& files, const std::string& statsPath, const std::string& seedLine);
 
 /// Opens `statsPath` for reading, seeding it first with `seedLine` when it does

@@ -188,7 +188,8 @@ TEST_F(DropFileCheckTest, ThePasswordNeverReachesTheRecord) {
   std::map<int, std::string> caller = RemoteCaller();
   caller[14] = "HUNTER2-PASSWORD";
   fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(caller));
-  RememberDropFile(fake.fs, settings, Check());
+  DropFileCheck check = Check();
+  RememberDropFile(fake.fs, settings, check);
   EXPECT_EQ(Record().find("HUNTER2"), std::string::npos);
   caller[14] = "CHANGED";
   fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(caller));

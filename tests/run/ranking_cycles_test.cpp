@@ -24,6 +24,7 @@ struct LoadedBoard : Board {
     state.settings = LoadSettings(fake.fs);
     fake.clock.reading = {"07-04-2026", "14:32:10"};
   }
+  DropFileCheck noRecord;  // SameDropFile = count: no step is recorded
   std::vector<std::string> ProgressLines() const {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -44,7 +45,7 @@ std::string WithNine(const std::string& first, const char* seed) {
 TEST(RankingCyclesTest, AFreshDataDirectoryGetsTheCallerAndNineSeedLinesInEachFile) {
   LoadedBoard board;
   board.state.caller = FixedWidthCaller();
-  RunRankingCycles(board.state, board.fake.platform);
+  RunRankingCycles(board.state, board.fake.platform, board.noRecord);
 
   const std::string john = "JOHN SMITH" + std::string(30, kMiddleDot) + "SPRINGFIELD, IL";
   const char* calls = kCallsSeed;
@@ -119,12 +120,12 @@ TEST(RankingCyclesTest, RankingFilesOfOtherShapes) {
     board.state.caller = FixedWidthCaller(nobody);
     board.fake.fs.AddFile(kFiles[c.kind], c.content);
     if (c.saved) {
-      RunRankingCycles(board.state, board.fake.platform);
+      RunRankingCycles(board.state, board.fake.platform, board.noRecord);
       EXPECT_EQ(board.fake.fs.Content(kFiles[c.kind]), DosLines(*c.saved));
       continue;
     }
     try {
-      RunRankingCycles(board.state, board.fake.platform);
+      RunRankingCycles(board.state, board.fake.platform, board.noRecord);
       ADD_FAILURE() << "the file was accepted";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.reason(), "Input past end of file");
@@ -142,7 +143,7 @@ TEST(RankingCyclesTest, AFileThatWillNotOpenStopsTheCyclesAfterTheKindsBefore) {
   board.state.caller = FixedWidthCaller();
   board.fake.fs.AddDirectory(kFiles[1]);  // the fake cannot open a directory as a file
   try {
-    RunRankingCycles(board.state, board.fake.platform);
+    RunRankingCycles(board.state, board.fake.platform, board.noRecord);
     ADD_FAILURE() << "went on";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.reason(), "Is a directory");
@@ -160,7 +161,7 @@ TEST(RankingCyclesTest, TheLastTenListsCallersNewestFirstAcrossRuns) {
     values.name = name;
     values.callTime = time;
     board.state.caller = FixedWidthCaller(values);
-    RunRankingCycles(board.state, board.fake.platform);
+    RunRankingCycles(board.state, board.fake.platform, board.noRecord);
   };
   auto names = [&] {
     std::string file = board.fake.fs.Content(kFiles[4]), out;

@@ -14,9 +14,9 @@ namespace {
 constexpr std::int64_t kNow = 1'800'000'000;
 const char* kDropKey = "/board/NODE1/DOOR.SYS";
 
-class StaleDropFileRunTest : public testing::Test {
- protected:
-  StaleDropFileRunTest() {
+// A board whose caller's drop file was written a minute ago.
+struct DropBoard {
+  DropBoard() {
     AddBoard(fake.fs);
     fake.fs.AddFile("DATA\\KST3X.LST", "");
     fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller()));
@@ -39,6 +39,8 @@ class StaleDropFileRunTest : public testing::Test {
   }
   FakePlatform fake;
 };
+
+class StaleDropFileRunTest : public testing::Test, public DropBoard {};
 
 TEST_F(StaleDropFileRunTest, UnderSkipADropFileCountsOnceUntilTheHostWritesANewOne) {
   Options({"SameDropFile = skip"});
@@ -84,25 +86,91 @@ TEST_F(StaleDropFileRunTest, AnOldDropFileCountsNothing) {
   EXPECT_TRUE(fake.fs.Exists("DATA\\kstlst10.txt"));
 }
 
-TEST_F(StaleDropFileRunTest, ARerunAfterALaterFailureCountsNothingMore) {
-  Options({"SameDropFile = skip"});
-  fake.fs.AddDirectory("DATA\\kstmsgs.txt");  // the second ranking file cannot be read
-  ASSERT_EQ(Call(), kExitFailure);
-  EXPECT_EQ(fake.console.err, "kst3x: Is a directory: DATA\\kstmsgs.txt\n");
-  std::string chart = fake.fs.Content("DATA\\ksttimes.txt");
-  fake.fs.directories.erase(fake.fs.Key("DATA\\kstmsgs.txt"));
+// The statistics files of a board, for comparing a board with another.
+std::map<std::string, std::string> Statistics(const FakeFileSystem& fs) {
+  std::map<std::string, std::string> kept;
+  for (const auto& [key, content] : fs.files) {
+    if (key.starts_with("/board/DATA/kst") && !key.ends_with("kstdrop.txt")) kept[key] = content;
+  }
+  return kept;
+}
 
+// A bulletin folder missing: foreseen, so the call is counted nowhere; once
+// the folder is made, the rerun counts it once, with skip and with count.
+TEST_F(StaleDropFileRunTest, AMissingBulletinFolderFixedAndRerunCountsTheCallOnce) {
+  std::map<std::string, std::string> once;
+  {
+    DropBoard clean;
+    clean.Options({});
+    ASSERT_EQ(clean.Call(), kExitOk);
+    once = Statistics(clean.fake.fs);
+  }
+  for (const char* line : {"SameDropFile = skip", "SameDropFile = count"}) {
+    SCOPED_TRACE(line);
+    DropBoard board;
+    std::vector<std::string> lines = BoardSettingsLines();
+    lines[5] = "GONE\\ULS.BBS";
+    board.fake.fs.AddFile("kst3x.cfg", DosLines(lines) + DosLines({line}));
+    ASSERT_EQ(board.Call(), kExitFailure);
+    EXPECT_EQ(board.fake.console.err, "kst3x: Path not found: GONE\\ULS.BBS\n");
+    EXPECT_TRUE(Statistics(board.fake.fs).empty());
+    board.fake.fs.AddDirectory("GONE");
+    ASSERT_EQ(board.Call(), kExitOk) << board.fake.console.err;
+    EXPECT_EQ(Statistics(board.fake.fs), once);
+    EXPECT_NE(board.fake.fs.Content("DATA\\ksttimes.txt").find(" 1 "), std::string::npos);
+  }
+}
+
+// A fault no forecast sees (an I/O error) at each file the run puts in
+// place: under skip the rerun does the steps left, says so, and leaves every
+// statistics file as one clean run would; a third run skips the call.
+TEST_F(StaleDropFileRunTest, UnderSkipARerunAfterAFailureAtAnyFileFinishesTheCall) {
+  std::map<std::string, std::string> once;
+  {
+    DropBoard clean;
+    clean.Options({});
+    ASSERT_EQ(clean.Call(), kExitOk);
+    once = Statistics(clean.fake.fs);
+  }
+  const char* files[] = {"ksttimes.txt", "TIMES.BBS",  "kstcalls.txt", "TOP10.BBS",
+                         "kstmsgs.txt",  "kstuls.txt", "kstdls.txt",   "kstlst10.txt",
+                         "LAST10.BBS"};
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    DropBoard board;
+    board.Options({"SameDropFile = skip"});
+    FakeFileSystem& fs = board.fake.fs;
+    bool fired = false;
+    fs.beforeOperation = [&](FsOp op, const std::string& key) {
+      if (op != FsOp::Rename || fired || !key.ends_with(std::string("/") + file)) return;
+      fired = true;
+      fs.faults.push_back({FsOp::Rename, fs.OperationCount(FsOp::Rename) + 1, false, EIO});
+    };
+    ASSERT_EQ(board.Call(), kExitFailure);
+    ASSERT_TRUE(fired);
+    fs.beforeOperation = nullptr;
+    ASSERT_EQ(board.Call(), kExitOk) << board.fake.console.err;
+    EXPECT_NE(board.AfterBanner().find("Drop file counted in part, finishing its call: "
+                                       "NODE1\\door.sys\n"),
+              std::string::npos)
+        << board.AfterBanner();
+    EXPECT_EQ(Statistics(fs), once);
+    EXPECT_EQ(board.Call(), kExitOk);
+    EXPECT_EQ(board.AfterBanner(), "Drop file already counted: NODE1\\door.sys\n");
+  }
+}
+
+// An entry without steps, as a record holds it from before steps were
+// recorded, reads as a call counted whole.
+TEST_F(StaleDropFileRunTest, AnEntryWithoutStepsReadsAsComplete) {
+  Options({"SameDropFile = skip"});
+  ASSERT_EQ(Call(), kExitOk);
+  const std::string record = fake.fs.Content("DATA\\kstdrop.txt");
+  // A call counted whole is written as every entry was before steps were recorded.
+  ASSERT_GT(record.size(), 16u);
+  EXPECT_EQ(record[16], ' ') << record;
   EXPECT_EQ(Call(), kExitOk);
   EXPECT_EQ(AfterBanner(), "Drop file already counted: NODE1\\door.sys\n");
-  EXPECT_EQ(fake.fs.Content("DATA\\ksttimes.txt"), chart);
-  EXPECT_FALSE(fake.fs.Exists("DATA\\kstmsgs.txt"));
-
-  // A failure before the chart remembers nothing: the rerun counts the call.
-  fake.fs.files.erase(fake.fs.Key("DATA\\kstdrop.txt"));
-  fake.fs.files.erase(fake.fs.Key("DATA\\ksttimes.txt"));
-  fake.fs.AddDirectory("DATA\\ksttimes.txt");
-  ASSERT_EQ(Call(), kExitFailure);
-  EXPECT_FALSE(fake.fs.Exists("DATA\\kstdrop.txt"));
 }
 
 TEST_F(StaleDropFileRunTest, TheDryRunAndTheDoctorSayTheDropFileWouldBeSkipped) {
