@@ -1,5 +1,6 @@
 #include "run/analyzer.h"
 
+#include "platform/quiet_console.h"
 #include "run/command_line.h"
 #include "run/dry_run.h"
 #include "run/exit_status.h"
@@ -35,9 +36,17 @@ int AnswerWithoutRunning(const CommandLine& line, Console& console) {
 int RunAnalyzer(const std::vector<std::string>& args, const Platform& platform) {
   CommandLine line = ParseCommandLine(args);
   if (line.action != CommandLine::Run) return AnswerWithoutRunning(line, platform.console);
-  if (line.dryRun) return DryRun(line, platform);
+  for (const std::string& warning : line.warnings) {
+    platform.console.PrintErrorLine("kst3x: " + warning);
+  }
+  QuietConsole quiet(&platform.console);
+  // Quiet, the tones and pauses that go with the text on the screen go too.
+  Platform run = line.quiet ? Platform{platform.fs, quiet, quiet, quiet, platform.clock,
+                                       platform.locker}
+                            : platform;
+  if (line.dryRun) return DryRun(line, run);
   RunState state;
-  return RunWith(line, platform, state);
+  return RunWith(line, run, state);
 }
 
 }  // namespace kst3x

@@ -1,33 +1,31 @@
 #include "run/command_line.h"
 
 #include "base/version.h"
+#include "base/arguments.h"
 #include "input/option_table.h"
 #include "input/settings.h"
+#include "text/fields.h"
 
 namespace kst3x {
 
 namespace {
 
-// "--config PATH" and "--config=PATH"; false when there is no value.
-bool TakeValue(const std::vector<std::string>& args, std::size_t& i, const std::string& option,
-               std::string& value) {
-  const std::string& arg = args[i];
-  if (arg.size() > option.size() && arg.starts_with(option) && arg[option.size()] == '=') {
-    value = arg.substr(option.size() + 1);
-    return true;
-  }
-  if (arg != option || i + 1 == args.size()) return false;
-  value = args[++i];
-  return true;
+// The one warning of a word that looks like the reset but is none.
+constexpr const char* kDashResetWarning =
+    "warning: -RT is no option: this is a normal run, counting the call; the reset is /RT";
+
+bool IsDashReset(const std::string& arg) {
+  return arg.size() == 3 && UpperAscii(arg) == "-RT";
 }
 
-bool HasValue(const std::string& arg, const std::string& option) {
-  return arg == option || arg.starts_with(option + "=");
+bool IsSlashTail(const std::string& arg) {
+  std::string upper = UpperAscii(arg);
+  return upper == "/R" || upper.starts_with("/RT");
 }
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+CommandLine ParseCommandLine(const std::vector<std::string>& args, bool slashWords) {
   CommandLine line;
   line.configPath = kSettingsFile;
   bool help = false;
@@ -36,6 +34,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    std::string path;
     if (optionsEnded) {
       rest.push_back(arg);
     } else if (arg == "--") {
@@ -46,16 +45,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       version = true;
     } else if (arg == "--dry-run") {
       line.dryRun = true;
-    } else if (HasValue(arg, "--config")) {
-      if (!TakeValue(args, i, "--config", line.configPath)) line.wrong = "--config needs a value";
-    } else if (HasValue(arg, "--drop-file")) {
-      std::string path;
-      if (TakeValue(args, i, "--drop-file", path)) {
-        line.dropFile = path;
-      } else {
-        line.wrong = "--drop-file needs a value";
-      }
-    } else if (arg.starts_with("--")) {
+    } else if (arg == "--quiet") {
+      line.quiet = true;
+    } else if (ValueTaken t = TakeValue(args, i, "--config", line.configPath);
+               t != ValueTaken::NotThisOption) {
+      if (t == ValueTaken::Missing) line.wrong = "--config needs a value";
+    } else if (ValueTaken d = TakeValue(args, i, "--drop-file", path);
+               d != ValueTaken::NotThisOption) {
+      if (d == ValueTaken::Missing) line.wrong = "--drop-file needs a value";
+      line.dropFile = path;
+    } else if (IsDashReset(arg)) {
+      // The reset as a sysop used to dashes would type it: one call counted, and told.
+      line.warnings.push_back(kDashResetWarning);
+      rest.push_back(arg);
+    } else if (arg.starts_with("--") || IsLetterOption(arg, '-') ||
+               (slashWords && IsLetterOption(arg, '/') && !IsSlashTail(arg))) {
       line.wrong = "unknown option " + arg;
     } else {
       rest.push_back(arg);
@@ -74,7 +78,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  return "Usage: kst3x [--config PATH] [--drop-file PATH] [--dry-run] [/RT]\n"
+  return "Usage: kst3x [--config PATH] [--drop-file PATH] [--dry-run] [--quiet] [/RT]\n"
          "       kst3x --help | -h | /?\n"
          "       kst3x --version\n"
          "\n"
@@ -90,14 +94,20 @@ std::string UsageText() {
          "  --dry-run          run without writing anything or taking the lock, then\n"
          "                     report what a real run would write, where it would\n"
          "                     stop and why\n"
+         "  --quiet            print nothing on standard output; errors and warnings\n"
+         "                     still go to standard error\n"
          "  --help, -h, /?     this text\n"
          "  --version          the version and the licence\n"
          "  --                 the arguments after it are no options\n"
          "\n" +
          OptionLinesHelp(OptionTable()) +
          "\n"
-         "Exit status: 0 at every planned end, 255 when a failure stopped the run\n"
-         "(with --dry-run: when a real run would fail).\n";
+         "A word of - and letters (-x, -help) is an unknown option; -RT is a normal\n"
+         "run with a warning, the reset being /RT.\n"
+         "\n"
+         "Exit status: 0 at every planned end (a call counted, a reset, a caller not\n"
+         "counted or skipped, --help, --version); 255 when a failure stopped the run,\n"
+         "the command line is wrong, or with --dry-run a real run would fail.\n";
 }
 
 std::string VersionLine() {

@@ -1,5 +1,6 @@
 #include "view/viewer.h"
 
+#include "base/arguments.h"
 #include "base/failure.h"
 #include "base/version.h"
 #include "display/encoders.h"
@@ -175,6 +176,7 @@ ViewOptions ParseViewArgs(const std::vector<std::string>& args) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    std::string value;
     if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
       options.files.push_back(arg);
     } else if (arg == "--") {
@@ -183,26 +185,30 @@ ViewOptions ParseViewArgs(const std::vector<std::string>& args) {
       options.help = true;
     } else if (arg == "--version") {
       options.version = true;
-    } else if (arg == "--format" || arg == "--config" || arg == "--to") {
-      if (i + 1 == args.size()) {
-        options.error = arg + " needs a value";
-      } else if (arg == "--to") {
-        auto target = FormAndDialect(args[++i]);
-        if (!target) {
-          options.error = "--to takes " + FormatNames() + ", not " + args[i];
-        } else if (!SetMode(ViewMode::Convert, options)) {
-          options.error = "--to goes with no other mode";
-        } else {
-          options.target = target->first;
-          options.targetDialect = target->second.value_or(0);
-        }
-      } else if (arg == "--config") {
-        options.config = args[++i];
-      } else if (auto format = FormAndDialect(args[++i])) {
+    } else if (ValueTaken t = TakeValue(args, i, "--to", value); t != ValueTaken::NotThisOption) {
+      auto target = FormAndDialect(value);
+      if (t == ValueTaken::Missing) {
+        options.error = "--to needs a value";
+      } else if (!target) {
+        options.error = "--to takes " + FormatNames() + ", not " + value;
+      } else if (!SetMode(ViewMode::Convert, options)) {
+        options.error = "--to goes with no other mode";
+      } else {
+        options.target = target->first;
+        options.targetDialect = target->second.value_or(0);
+      }
+    } else if (ValueTaken c = TakeValue(args, i, "--config", options.config);
+               c != ValueTaken::NotThisOption) {
+      if (c == ValueTaken::Missing) options.error = "--config needs a value";
+    } else if (ValueTaken f = TakeValue(args, i, "--format", value);
+               f != ValueTaken::NotThisOption) {
+      if (f == ValueTaken::Missing) {
+        options.error = "--format needs a value";
+      } else if (auto format = FormAndDialect(value)) {
         options.format = format->first;
         options.dialect = format->second;
       } else {
-        options.error = "--format takes " + FormatNames() + ", not " + args[i];
+        options.error = "--format takes " + FormatNames() + ", not " + value;
       }
     } else if (arg == "--ice") {
       options.ice = true;
@@ -274,6 +280,7 @@ std::string ViewUsage() {
          "                 utf8ans, asc, ...) on standard output\n"
          "  --help         this text\n"
          "  --version      the version and the licence\n"
+         "  Options with a value also take it as --format=F, --config=PATH, --to=F.\n"
          "\n"
          "Exit status: 2 if a file could not be read (or a bad command line), else 1\n"
          "if --check found a problem, else 0. With --drop: 0 the call would be\n"

@@ -21,7 +21,8 @@ TEST(CommandLineTest, OptionsAreTakenAndTheRestIsTheTail) {
   } cases[] = {
       {{}, A::Run, "kst3x.cfg", std::nullopt, false, ""},
       {{"/RT"}, A::Run, "kst3x.cfg", std::nullopt, false, "/RT"},
-      {{"/rt", "now", "-x"}, A::Run, "kst3x.cfg", std::nullopt, false, "/rt now -x"},
+      {{"/rt", "now", "-1", "-x1"}, A::Run, "kst3x.cfg", std::nullopt, false, "/rt now -1 -x1"},
+      {{"/help", "/v", "-", "-rT"}, A::Run, "kst3x.cfg", std::nullopt, false, "/help /v - -rT"},
       {{"--dry-run", "/RT"}, A::Run, "kst3x.cfg", std::nullopt, true, "/RT"},
       {{"--config", "conf/node 2.cfg", "/RT"},
        A::Run,
@@ -34,7 +35,6 @@ TEST(CommandLineTest, OptionsAreTakenAndTheRestIsTheTail) {
       {{"x", "--drop-file=d.sys", "--dry-run"}, A::Run, "kst3x.cfg", "d.sys", true, "x"},
       {{"--config", "--dry-run"}, A::Run, "--dry-run", std::nullopt, false, ""},
       {{"--", "--help", "/RT"}, A::Run, "kst3x.cfg", std::nullopt, false, "--help /RT"},
-      {{"-H"}, A::Run, "kst3x.cfg", std::nullopt, false, "-H"},
       {{"/??"}, A::Run, "kst3x.cfg", std::nullopt, false, "/??"},
       {{"--help"}, A::Help, "kst3x.cfg", std::nullopt, false, ""},
       {{"/RT", "-h"}, A::Help, "kst3x.cfg", std::nullopt, false, "/RT"},
@@ -67,12 +67,68 @@ TEST(CommandLineTest, UnknownOptionsAndMissingValuesAreWrong) {
       {{"--drop-file"}, "--drop-file needs a value"},
       {{"--dry-run", "--drop-file"}, "--drop-file needs a value"},
       {{"--Help"}, "unknown option --Help"},
+      {{"-help"}, "unknown option -help"},
+      {{"/RT", "-v"}, "unknown option -v"},
+      {{"-H"}, "unknown option -H"},
+      {{"-RTX"}, "unknown option -RTX"},
   };
   for (const Case& c : cases) {
     CommandLine line = ParseCommandLine(c.args);
     EXPECT_EQ(line.action, CommandLine::Wrong) << c.wrong;
     EXPECT_EQ(line.wrong, c.wrong);
   }
+}
+
+// Slash words, as Windows reads them: letters only are options, except the
+// reset's words and "/R", which stay the tail; elsewhere all are the tail.
+TEST(CommandLineTest, SlashWordsAreOptionsOnlyWhereTheSystemSpellsOptionsSo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string wrong;  // with slash words; empty: the words are the tail
+  } cases[] = {
+      {{"/RT"}, ""},       {{"/rtx"}, ""},         {{"/R"}, ""},
+      {{"/r"}, ""},        {{"/?"}, ""},           {{"/x"}, "unknown option /x"},
+      {{"/help"}, "unknown option /help"},         {{"/home/bbs"}, ""},
+      {{"/Q"}, "unknown option /Q"},               {{"--", "/x"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    CommandLine windows = ParseCommandLine(c.args, true);
+    EXPECT_EQ(windows.wrong, c.wrong);
+    EXPECT_EQ(windows.action == CommandLine::Wrong, !c.wrong.empty());
+    CommandLine elsewhere = ParseCommandLine(c.args, false);
+    EXPECT_NE(elsewhere.action, CommandLine::Wrong);
+  }
+}
+
+// "-RT" counts the call as the tail always did, and says that the reset is "/RT".
+TEST(CommandLineTest, DashRtIsANormalRunWithAWarning) {
+  for (const char* word : {"-RT", "-rt"}) {
+    FakePlatform fake;
+    AddBoard(fake.fs);
+    fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller()));
+    EXPECT_EQ(RunAnalyzer({word}, fake.platform), kExitOk);
+    EXPECT_EQ(fake.console.err,
+              "kst3x: warning: -RT is no option: this is a normal run, counting the call; the "
+              "reset is /RT\n");
+    EXPECT_TRUE(fake.fs.Exists("DATA\\kstlst10.txt"));
+  }
+}
+
+// --quiet: the same run, nothing on standard output, warnings and failures still on error.
+TEST(CommandLineTest, QuietPrintsOnlyOnStandardError) {
+  FakePlatform fake;
+  AddBoard(fake.fs);
+  fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller()));
+  EXPECT_EQ(RunAnalyzer({"--quiet", "-rt"}, fake.platform), kExitOk);
+  EXPECT_EQ(fake.console.out, "");
+  EXPECT_NE(fake.console.err.find("warning: -RT"), std::string::npos);
+  EXPECT_TRUE(fake.fs.Exists("DATA\\kstlst10.txt"));
+  fake.fs.AddFile("kst3x.cfg", "YES\r\n");
+  fake.console = FakeConsole();
+  EXPECT_EQ(RunAnalyzer({"--quiet"}, fake.platform), kExitFailure);
+  EXPECT_EQ(fake.console.out, "");
+  EXPECT_EQ(fake.console.err, "kst3x: Input past end of file: kst3x.cfg\n");
 }
 
 // Help, version and a wrong command line answer on the console alone: no
@@ -89,6 +145,7 @@ TEST(CommandLineTest, AnswersThatTouchNothing) {
       {{"/?"}, kExitOk, "Usage: kst3x [--config PATH]", ""},
       {{"--version"}, kExitOk, VersionLine() + "\n", ""},
       {{"--x"}, kExitFailure, "", "kst3x: unknown option --x\nTry 'kst3x --help'.\n"},
+      {{"-help"}, kExitFailure, "", "kst3x: unknown option -help\nTry 'kst3x --help'.\n"},
       {{"/RT", "--config"},
        kExitFailure,
        "",
