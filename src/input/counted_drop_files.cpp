@@ -62,8 +62,8 @@ std::string StepsWord(const CountedDropFile& entry) {
 
 // The file a step changes, in the data directory.
 const char* StepFile(char letter) {
-  static constexpr const char* kFiles[] = {kTimesFile,     kCallsFile,    kMessagesFile,
-                                           kUploadsFile,   kDownloadsFile, kLastTenFile};
+  static constexpr const char* kFiles[] = {kTimesFile,   kCallsFile,     kMessagesFile,
+                                           kUploadsFile, kDownloadsFile, kLastTenFile};
   return kFiles[kCallSteps.find(letter)];
 }
 

@@ -49,11 +49,11 @@ inline constexpr std::string_view kCallSteps = "TCMUDL";
 /// stood before; a changed file means the step was done.
 struct CountedDropFile {
   std::string fingerprint;
-  std::string where;      // FileFacts::where of the drop file
-  bool complete = true;   // every step done (and every entry of an older record)
-  std::string done;       // !complete: the letters of the steps done
-  char begun = 0;         // !complete: the step begun, or 0
-  std::string before;     // begun: FileDigest of its file before it
+  std::string where;     // FileFacts::where of the drop file
+  bool complete = true;  // every step done (and every entry of an older record)
+  std::string done;      // !complete: the letters of the steps done
+  char begun = 0;        // !complete: the step begun, or 0
+  std::string before;    // begun: FileDigest of its file before it
 };
 
 /// The record, one entry per drop file, read from `path`; empty when the file

@@ -6,6 +6,7 @@
 #include "base/failure.h"
 #include "input/host_values.h"
 #include "input/option_lines.h"
+#include "input/settings_warnings.h"
 #include "input/twin_names.h"
 #include "platform/text_file.h"
 #include "text/dos_text.h"
@@ -18,21 +19,27 @@ namespace {
 // One value: the line up to its first ";", without trailing spaces, of which
 // at most `most` bytes are kept. Keeping stops at the ";" so a comment of any
 // length costs no memory, and at `most` so a value of any length costs none.
-std::string ReadValue(DosTextReader& reader, std::size_t most) {
+// `commented` tells whether a ";" comment follows the value.
+std::string ReadValue(DosTextReader& reader, std::size_t most, bool& commented) {
   TextLine line = reader.ReadLineOrFail(KeepRule{most, ';'});
+  commented = line.trimmedLength > line.valueTrimmedLength;
   line.kept.resize(std::min(line.kept.size(), line.valueTrimmedLength));
   return std::move(line.kept);
 }
 
-// A path one byte longer than any the system takes still fails as too long,
-// with the system's own message, wherever it is used.
-std::string ReadPath(DosTextReader& reader) {
-  return ReadValue(reader, kLongestPath + 1);
+void Warn(int line, std::string text, Settings& s) {
+  if (s.warnings.size() == kIgnoredLinesKept) {
+    ++s.moreWarnings;
+    return;
+  }
+  s.warnings.push_back({line, std::move(text)});
 }
 
-// The box holds 75 columns; a longer footer would break the frame.
-std::string ReadFooter(DosTextReader& reader) {
-  return ReadValue(reader, kBoxWidth);
+// A tab before a comment stays in the value, where no message shows it.
+void WarnOfTabBeforeComment(int line, std::string_view value, bool commented, Settings& s) {
+  if (commented && !value.empty() && value.back() == '\t') {
+    Warn(line, "a tab before the \";\" comment stays in the value: \"" + ShowTabs(value) + "\"", s);
+  }
 }
 
 void NoteIgnored(int number, std::string_view text, Settings& s) {
@@ -72,6 +79,10 @@ void NoteOption(int number, const OptionLineResult& read, std::map<std::string, 
   if (added) {
     s.optionLines.push_back(std::move(line));
   } else {
+    Warn(number,
+         OptionKey(read) + " is also set on line " +
+             std::to_string(s.optionLines[at->second].line) + "; this later line wins",
+         s);
     s.optionLines[at->second] = std::move(line);
     ++s.replacedOptionLines;
   }
@@ -84,17 +95,30 @@ void ReadOptionLines(DosTextReader& reader, std::span<const OptionRow> table, Se
   TextLine line;
   for (int number = 12; reader.ReadLine(line, KeepRule{kOptionLineKeep, ';', '='}); ++number) {
     std::string_view text = TrimRightSpaces(line.kept);
+    const bool commented = line.trimmedLength > line.valueTrimmedLength;
     OptionLineResult read = ParseOptionLine(text, table, Beyond(line));
     switch (read.kind) {
       case OptionLineResult::Ignored:
         if (TrimLeftSpaces(text).find_first_not_of('\t') != std::string_view::npos) {
           NoteIgnored(number, text, s);
+          if (std::string warning = IgnoredLineWarning(text, table); !warning.empty()) {
+            Warn(number, std::move(warning), s);
+          }
         }
         break;
       case OptionLineResult::Invalid:
         throw Failure(reader.path() + " line " + std::to_string(number) + ": " + read.problem, "");
       case OptionLineResult::Option:
         read.row->land(s, read.value);
+        WarnOfTabBeforeComment(number, text, commented, s);
+        if (commented && read.row->kind == OptionValueKind::ListOf && !text.empty() &&
+            text.back() != ' ' && text.back() != '\t') {
+          Warn(number,
+               "the \";\" right after the value starts a comment, so " +
+                   std::string(read.row->name) + " is only \"" + read.valueText +
+                   "\"; separate the values with commas or blanks",
+               s);
+        }
         NoteOption(number, read, where, s);
         break;
     }
@@ -112,21 +136,32 @@ Settings LoadSettings(FileReader& files, const std::string& path,
   reader->SkipByteOrderMark();
   Settings s;
   s.path = path;
+  int number = 0;
   for (const SettingsLine& line : kSettingsLines) {
-    switch (line.kind) {
-      case SettingsLineKind::Flag:
-      case SettingsLineKind::Bulletin:
-        // The flag is held no shorter than a path: it is "NO" or not, whatever follows.
-        s.*line.member = ReadPath(*reader);
-        break;
-      case SettingsLineKind::Folder:
-        // The separator is appended even to an empty value or one that ends in "\".
-        s.*line.member = ReadPath(*reader) + "\\";
-        break;
-      case SettingsLineKind::Footer:
-        s.*line.member = ReadFooter(*reader);
-        break;
+    ++number;
+    bool commented = false;
+    // A path one byte longer than any the system takes still fails as too
+    // long, with the system's own message, wherever it is used; the box holds
+    // 75 columns, and a longer footer would break the frame.
+    std::string value = ReadValue(
+        *reader, line.kind == SettingsLineKind::Footer ? kBoxWidth : kLongestPath + 1, commented);
+    std::string flagWarning;
+    if (line.kind == SettingsLineKind::Flag) flagWarning = LocalFlagWarning(value);
+    if (!flagWarning.empty()) {
+      Warn(number, flagWarning, s);
+    } else {
+      WarnOfTabBeforeComment(number, value, commented, s);
     }
+    if (line.kind == SettingsLineKind::Footer &&
+        ParseOptionLine(TrimRightSpaces(value), table).kind != OptionLineResult::Ignored) {
+      Warn(number,
+           std::string("the ") + line.name +
+               " reads as an option line, but option lines go after line 11: it is the footer",
+           s);
+    }
+    // The flag is held no shorter than a path: it is "NO" or not, whatever
+    // follows. A folder gets its separator even when empty or ending in "\".
+    s.*line.member = line.kind == SettingsLineKind::Folder ? value + "\\" : value;
   }
   ReadOptionLines(*reader, table, s);
   // A bulletin of a history that is not kept would never be written.
@@ -136,6 +171,10 @@ Settings LoadSettings(FileReader& files, const std::string& path,
   ApplyDriveLetters(s);
   CheckTwinNames(s, path);
   return s;
+}
+
+std::string WarningText(const Settings& settings, const SettingsWarning& warning) {
+  return settings.path + " line " + std::to_string(warning.line) + ": " + warning.text;
 }
 
 std::vector<std::string> BulletinPaths(const Settings& settings) {

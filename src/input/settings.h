@@ -50,6 +50,14 @@ struct IgnoredSettingsLine {
   bool operator==(const IgnoredSettingsLine&) const = default;
 };
 
+/// A mistake the file seems to hold on line `line`, which the run goes past.
+struct SettingsWarning {
+  int line = 0;
+  std::string text;
+
+  bool operator==(const SettingsWarning&) const = default;
+};
+
 inline constexpr std::size_t kIgnoredLineShown = 60;
 inline constexpr std::size_t kIgnoredLinesKept = 20;
 
@@ -87,6 +95,8 @@ struct Settings {
   std::vector<IgnoredSettingsLine> ignoredLines;  // the first kIgnoredLinesKept
   std::size_t moreIgnoredLines = 0;               // ignored beyond those
   std::size_t replacedOptionLines = 0;            // option lines a later line replaced
+  std::vector<SettingsWarning> warnings;          // the first kIgnoredLinesKept, in file order
+  std::size_t moreWarnings = 0;                   // beyond those
 
   bool operator==(const Settings&) const = default;
 };
@@ -120,6 +130,9 @@ inline constexpr SettingsLine kSettingsLines[] = {
     {&Settings::footerLine1, SettingsLineKind::Footer, "first footer"},
     {&Settings::footerLine2, SettingsLineKind::Footer, "second footer"},
 };
+
+/// A warning as the run prints it: "kst3x.cfg line 14: ...".
+std::string WarningText(const Settings& settings, const SettingsWarning& warning);
 
 /// The paths of the six bulletins, in the order of their lines, then the
 /// Calls per Day bulletin's when the settings ask for it.

@@ -63,7 +63,8 @@ std::string DryRunFileSystem::Forecast(const Resolution& where, FileRole role, b
     std::string_view name(where.hostPath);
     std::size_t slash = name.find_last_of("/\\");
     if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
-    if (name.size() + std::strlen(kTemporarySuffix) > kLongestEntryName) return std::strerror(ENAMETOOLONG);
+    if (name.size() + std::strlen(kTemporarySuffix) > kLongestEntryName)
+      return std::strerror(ENAMETOOLONG);
     return "";
   }
   if (creating) return std::strerror(EACCES);

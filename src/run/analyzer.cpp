@@ -41,9 +41,9 @@ int RunAnalyzer(const std::vector<std::string>& args, const Platform& platform) 
   }
   QuietConsole quiet(&platform.console);
   // Quiet, the tones and pauses that go with the text on the screen go too.
-  Platform run = line.quiet ? Platform{platform.fs, quiet, quiet, quiet, platform.clock,
-                                       platform.locker}
-                            : platform;
+  Platform run = line.quiet
+                     ? Platform{platform.fs, quiet, quiet, quiet, platform.clock, platform.locker}
+                     : platform;
   if (line.dryRun) return DryRun(line, run);
   RunState state;
   return RunWith(line, run, state);

@@ -15,8 +15,8 @@ struct CommandLine {
   std::optional<std::string> dropFile;  // --drop-file: a file, or a folder holding door.sys
   bool dryRun = false;
   bool quiet = false;  // --quiet: nothing on standard output
-  std::string tail;   // the arguments left once the options are taken, joined by spaces
-  std::string wrong;  // Wrong: what is wrong ("unknown option --x", "--config needs a value")
+  std::string tail;    // the arguments left once the options are taken, joined by spaces
+  std::string wrong;   // Wrong: what is wrong ("unknown option --x", "--config needs a value")
   std::vector<std::string> warnings;  // for standard error, the run going on
 };
 

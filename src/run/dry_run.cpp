@@ -50,6 +50,10 @@ void ReportSettings(const Settings& s, std::string& out) {
   if (s.moreIgnoredLines > 0) {
     out += "  and " + std::to_string(s.moreIgnoredLines) + " more ignored lines\n";
   }
+  for (const SettingsWarning& warning : s.warnings) {
+    out += "  warning: " + WarningText(s, warning) + "\n";
+  }
+  if (s.moreWarnings > 0) out += "  and " + std::to_string(s.moreWarnings) + " more warnings\n";
   if (s.replacedOptionLines > 0) {
     out += "  and " + std::to_string(s.replacedOptionLines) +
            " option lines replaced by a later line of the same option\n";

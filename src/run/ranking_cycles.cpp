@@ -19,7 +19,8 @@ void RankingCycle(RankingKind kind, RunState& state, const Platform& platform,
   const char step = kCallSteps[1 + static_cast<std::size_t>(kind)];
   if (StepDone(check, step)) {
     std::vector<RankingLine> lines = ReadRankingLines(platform.fs, statsPath, kind);
-    for (std::size_t i = 0; i < lines.size() && i < table.slots.size(); ++i) table.slots[i] = lines[i];
+    for (std::size_t i = 0; i < lines.size() && i < table.slots.size(); ++i)
+      table.slots[i] = lines[i];
     WriteRankingBulletin(kind, table, BuildTitle(info.titlePrefix, platform.clock.Now()),
                          state.settings, platform);
     return;

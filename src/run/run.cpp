@@ -60,6 +60,9 @@ void StartUp(RunState& state, const CommandLine& line, const Platform& platform)
   platform.console.PrintLine("Built " KST3X_BUILD_DATE);
   state.settings = LoadSettings(platform.fs, line.configPath);
   state.outcome.settingsRead = true;
+  for (const SettingsWarning& warning : state.settings.warnings) {
+    platform.console.PrintErrorLine("kst3x: warning: " + WarningText(state.settings, warning));
+  }
   LockDataDirectory(state, platform);
   state.lockoutList =
       LoadLockoutList(state.settings.dataDir, platform, state.settings.host.dropFileText);
@@ -136,9 +139,9 @@ void NormalRun(RunState& state, const CommandLine& line, const Platform& platfor
   if (!check.finishMessage.empty()) platform.console.PrintLine(check.finishMessage);
   if (char begun = BegunStep(check)) {
     std::size_t step = kCallSteps.find(begun);
-    SettleBegunStep(platform.fs, state.settings, check,
-                    SeedContent(step == 0 ? kTimesSeedLine
-                                          : KindInfo(kRankingKinds[step - 1]).seedLine));
+    SettleBegunStep(
+        platform.fs, state.settings, check,
+        SeedContent(step == 0 ? kTimesSeedLine : KindInfo(kRankingKinds[step - 1]).seedLine));
   }
 
   // Each step is recorded as begun before its file changes, so that a rerun

@@ -86,10 +86,16 @@ TEST(CommandLineTest, SlashWordsAreOptionsOnlyWhereTheSystemSpellsOptionsSo) {
     std::vector<std::string> args;
     std::string wrong;  // with slash words; empty: the words are the tail
   } cases[] = {
-      {{"/RT"}, ""},       {{"/rtx"}, ""},         {{"/R"}, ""},
-      {{"/r"}, ""},        {{"/?"}, ""},           {{"/x"}, "unknown option /x"},
-      {{"/help"}, "unknown option /help"},         {{"/home/bbs"}, ""},
-      {{"/Q"}, "unknown option /Q"},               {{"--", "/x"}, ""},
+      {{"/RT"}, ""},
+      {{"/rtx"}, ""},
+      {{"/R"}, ""},
+      {{"/r"}, ""},
+      {{"/?"}, ""},
+      {{"/x"}, "unknown option /x"},
+      {{"/help"}, "unknown option /help"},
+      {{"/home/bbs"}, ""},
+      {{"/Q"}, "unknown option /Q"},
+      {{"--", "/x"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());

@@ -36,7 +36,9 @@ TEST(DryRunTest, RunsEveryStepWritingNothingAndReportsIt) {
   EXPECT_EQ(RunAnalyzer({"--dry-run"}, dry.platform), kExitFailure);
   EXPECT_EQ(dry.fs.files, real.fs.files);
   EXPECT_TRUE(dry.locker.locked.empty());
-  EXPECT_EQ(dry.console.err, "");
+  EXPECT_EQ(dry.console.err,
+            "kst3x: warning: kst3x.cfg line 15: LockWait is also set on line 13; this later line "
+            "wins\n");
   EXPECT_EQ(Report(dry.console.out),
             "\n"
             "Dry run: nothing was written and no lock was taken.\n"
@@ -54,6 +56,7 @@ TEST(DryRunTest, RunsEveryStepWritingNothingAndReportsIt) {
             "  line 11  second footer       \"Footer two\"\n"
             "  line 14  ignored, names no option: \"Remember the backup\"\n"
             "  line 15  option LockWait = 0012\n"
+            "  warning: kst3x.cfg line 15: LockWait is also set on line 13; this later line wins\n"
             "  and 1 option lines replaced by a later line of the same option\n"
             "Drop file: NODE1\\door.sys, last changed 0 seconds ago\n"
             "Caller: JOHN SMITH: ranked, counted in the chart and the five rankings\n"

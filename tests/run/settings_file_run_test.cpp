@@ -53,17 +53,23 @@ TEST(SettingsFileRunTest, WhatTheLinesAfterTheEleventhDoToACall) {
     const char* what;
     std::string tail;
     std::chrono::seconds waited;
+    std::string err;  // the warnings, the run going on
   } sameCall[] = {
-      {"arbitrary text", noise, std::chrono::seconds(30)},
-      {"an unknown option", "Colour = blue\r\nLockWaits = 5\r\n", std::chrono::seconds(30)},
+      {"arbitrary text", noise, std::chrono::seconds(30), ""},
+      {"an unknown option", "Colour = blue\r\nLockWaits = 5\r\n", std::chrono::seconds(30),
+       "kst3x: warning: kst3x.cfg line 12: \"Colour\" is no option, so this line is ignored\n"
+       "kst3x: warning: kst3x.cfg line 13: \"LockWaits\" is no option, so this line is ignored; "
+       "did you mean LockWait?\n"},
       {"a repeated option", "LockWait = 5\r\n; LockWait = 1\r\nlockwait=0 ; now\r\n",
-       std::chrono::seconds(0)},
+       std::chrono::seconds(0),
+       "kst3x: warning: kst3x.cfg line 14: LockWait is also set on line 12; this later line "
+       "wins\n"},
   };
   for (const Case& c : sameCall) {
     Outcome o = CallWithSettingsTail(c.tail);
     EXPECT_EQ(o.status, kExitOk) << c.what;
     EXPECT_EQ(o.out, plain.out) << c.what;
-    EXPECT_EQ(o.err, "") << c.what;
+    EXPECT_EQ(o.err, c.err) << c.what;
     o.files.erase("/board/kst3x.cfg");
     std::map<std::string, std::string> want = plain.files;
     want.erase("/board/kst3x.cfg");

@@ -132,9 +132,8 @@ TEST_F(StaleDropFileRunTest, UnderSkipARerunAfterAFailureAtAnyFileFinishesTheCal
     ASSERT_EQ(clean.Call(), kExitOk);
     once = Statistics(clean.fake.fs);
   }
-  const char* files[] = {"ksttimes.txt", "TIMES.BBS",  "kstcalls.txt", "TOP10.BBS",
-                         "kstmsgs.txt",  "kstuls.txt", "kstdls.txt",   "kstlst10.txt",
-                         "LAST10.BBS"};
+  const char* files[] = {"ksttimes.txt", "TIMES.BBS",  "kstcalls.txt", "TOP10.BBS", "kstmsgs.txt",
+                         "kstuls.txt",   "kstdls.txt", "kstlst10.txt", "LAST10.BBS"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     DropBoard board;
