@@ -70,6 +70,13 @@ const std::vector<OptionRow>& Rows() {
            [](Settings& s, const OptionValue& v) {
              s.sameDropFile = v.choice == 1 ? SameDropFile::Skip : SameDropFile::Count;
            }},
+      {.name = "LogFile",
+       .kind = OptionValueKind::Text,
+       .maxLength = 4000,
+       .valueName = "PATH",
+       .defaultValue = "none",
+       .help = "append one line per run to PATH: time, node, caller, fate, files, duration",
+       .land = [](Settings& s, const OptionValue& v) { s.logFile = v.text; }},
       {.name = "DropFileAge",
        .kind = OptionValueKind::Number,
        .minimum = 0,

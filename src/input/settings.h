@@ -83,6 +83,7 @@ struct Settings {
   BulletinFormats formats;  // the twins to write beside each bulletin; none by default
   SameDropFile sameDropFile{};
   long dropFileAgeMinutes = 0;  // an older drop file is not counted; 0: no limit
+  std::string logFile;          // one line appended per run; empty: none
   DriveMap drives;              // the folders behind DOS drive letters
   HostOptions host;             // how to read what the host writes into its drop file
   long historyDays = 0;         // the dates kept in kstdays.txt; 0: no history by day

@@ -68,6 +68,15 @@ class Clock {
   virtual ClockReading Now() = 0;
   /// The current time in seconds since 1970 (UTC), the measure of file ages.
   virtual std::int64_t Seconds() = 0;
+  /// The local date and time as ISO 8601, with the zone's offset where the
+  /// system tells it: "2026-07-04T21:30:05+0200". By default from Now(), without a zone.
+  virtual std::string IsoStamp() {
+    ClockReading now = Now();
+    if (now.date.size() < 10) return now.date + "T" + now.time;
+    return now.date.substr(6, 4) + "-" + now.date.substr(0, 5) + "T" + now.time;
+  }
+  /// Milliseconds on a clock that only goes forward, for how long a run took.
+  virtual std::int64_t Milliseconds() { return 0; }
 };
 
 }  // namespace kst3x

@@ -38,6 +38,8 @@ class DryRunFileSystem : public FileSystem {
   Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
   /// False when a file of that name exists on disk or in memory; else as ReplaceFile.
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
+  /// Nothing: a dry run appends to no log.
+  void AppendToFile(const std::string&, std::string_view) override {}
   /// Where `real` finds `path`; a file this run wrote in memory is Found.
   Resolution Locate(const std::string& path) override;
   /// What `real` holds on disk.

@@ -191,6 +191,14 @@ class FileSystem : public FileReader, public NameLookup {
   /// `path` on any other failure.
   virtual bool CreateIfAbsent(const std::string& path, std::string_view content) = 0;
 
+  /// Appends `bytes` to `path` in one write, so that lines appended by
+  /// several runs at once never mix. A missing file is created as the node
+  /// lock is: with the folder's owner and group where the system keeps them,
+  /// mode 0600, or 0660 when the folder is group-writable; an existing one
+  /// keeps its mode. Links are followed as ReplaceFile follows them. Throws
+  /// Failure naming `path` when it cannot append.
+  virtual void AppendToFile(const std::string& path, std::string_view bytes) = 0;
+
   /// Where `path` leads on this file system: through the DOS resolver over
   /// this file system's lookup, unless the system resolves names itself.
   virtual Resolution Locate(const std::string& path) { return ResolveDosPath(path, *this); }

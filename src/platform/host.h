@@ -83,6 +83,12 @@ class HostSystem : public NameLookup {
   virtual void ReleaseTarget(WriteTarget& target) = 0;
   /// Creates the target's name plus `tail`, exclusively, for writing; it starts
   /// with `mode` (the host's permission bits, where it has them).
+  /// Appends `bytes` to the target in one write, creating a missing file as
+  /// the node lock is (FileSystem::AppendToFile); the storage of a host
+  /// without it says Unsupported.
+  virtual HostResult Append(const WriteTarget& /*target*/, std::string_view /*bytes*/) {
+    return HostResult{HostResult::Unsupported, "Operation not supported"};
+  }
   virtual HostResult Create(const WriteTarget& target, const std::string& tail, std::uint32_t mode,
                             HostHandle& file) = 0;
   /// Opens the target itself for writing in place, cut to nothing, without

@@ -184,6 +184,16 @@ FileFacts HostFileSystem::Facts(const std::string& path) {
   return facts;
 }
 
+void HostFileSystem::AppendToFile(const std::string& path, std::string_view bytes) {
+  Resolution r = Locate(path);
+  RefuseUnwritable(r, path);
+  HeldTarget target(host_, host_.FindWriteTarget(r.hostPath, path));
+  if (target->kind == WriteTarget::Directory) throw Failure("Is a directory", path);
+  if (target->kind == WriteTarget::Special) throw Failure(kNotARegularFile, path);
+  HostResult appended = host_.Append(*target, bytes);
+  if (!appended.ok()) Fail(appended, path);
+}
+
 Written HostFileSystem::ReplaceFile(const std::string& path, FileContent content, FileRole role) {
   Resolution r = Locate(path);
   RefuseUnwritable(r, path);

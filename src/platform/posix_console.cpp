@@ -31,6 +31,21 @@ ClockReading LocalReading(std::int64_t seconds) {
   return ClockReading{date, time};
 }
 
+std::string PosixClock::IsoStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[64];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S%z", &local);
+  return stamp;
+}
+
+std::int64_t PosixClock::Milliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
 std::int64_t PosixClock::Seconds() {
   return static_cast<std::int64_t>(std::time(nullptr));
 }

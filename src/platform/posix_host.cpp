@@ -437,6 +437,32 @@ HostResult PosixHost::KeepOwner(HostHandle file, const WriteTarget& target) {
   return Done();
 }
 
+HostResult PosixHost::Append(const WriteTarget& target, std::string_view bytes) {
+  const int dir = FolderFd(target);
+  struct stat folder {};
+  if (::fstat(dir, &folder) != 0) return Failed(errno);
+  const mode_t mode = (folder.st_mode & S_IWGRP) ? 0660 : 0600;
+  const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+  int fd = ::openat(dir, target.name.c_str(), flags | O_CREAT | O_EXCL, mode);
+  const bool created = fd >= 0;
+  if (fd < 0 && errno == EEXIST) fd = ::openat(dir, target.name.c_str(), flags);
+  if (fd < 0) return Failed(errno);
+  if (created) {
+    // The folder's owner and group, as far as this user may give them; the
+    // mode exactly, whatever the umask took away.
+    if (::fchown(fd, folder.st_uid, folder.st_gid) != 0) {
+      [[maybe_unused]] int ignored = ::fchown(fd, static_cast<uid_t>(-1), folder.st_gid);
+    }
+    [[maybe_unused]] int ignored = ::fchmod(fd, mode);
+  }
+  ssize_t put = ::write(fd, bytes.data(), bytes.size());
+  int err = errno;
+  ::close(fd);
+  if (put < 0) return Failed(err);
+  if (static_cast<std::size_t>(put) != bytes.size()) return Failed(ENOSPC);
+  return HostResult{};
+}
+
 HostResult PosixHost::Write(HostHandle file, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t put = ::write(Fd(file), bytes.data(), bytes.size());

@@ -39,6 +39,7 @@ class PosixHost : public HostSystem {
   HostResult OpenInPlace(const WriteTarget& target, HostHandle& file) override;
   HostResult KeepOwner(HostHandle file, const WriteTarget& target) override;
   HostResult Write(HostHandle file, std::string_view bytes) override;
+  HostResult Append(const WriteTarget& target, std::string_view bytes) override;
   HostResult Flush(HostHandle file) override;
   HostResult Close(HostHandle file) override;
   HostResult Rename(const WriteTarget& target, const std::string& tail, FileRole role) override;
@@ -97,6 +98,8 @@ class PosixClock : public Clock {
  public:
   ClockReading Now() override;
   std::int64_t Seconds() override;
+  std::string IsoStamp() override;
+  std::int64_t Milliseconds() override;
 };
 
 /// An open-file-description lock on the lock byte of kst3x.lck in the

@@ -5,6 +5,7 @@
 #include "run/dry_run.h"
 #include "run/exit_status.h"
 #include "run/run.h"
+#include "run/run_log.h"
 #include "run/run_state.h"
 
 namespace kst3x {
@@ -45,8 +46,13 @@ int RunAnalyzer(const std::vector<std::string>& args, const Platform& platform) 
                      ? Platform{platform.fs, quiet, quiet, quiet, platform.clock, platform.locker}
                      : platform;
   if (line.dryRun) return DryRun(line, run);
+  const std::int64_t start = platform.clock.Milliseconds();
   RunState state;
-  return RunWith(line, run, state);
+  int status = RunWith(line, run, state);
+  // The next node's run need not wait for the log: one write keeps lines whole.
+  state.dataDirLock.reset();
+  AppendRunLog(state, run, start);
+  return status;
 }
 
 }  // namespace kst3x

@@ -167,14 +167,16 @@ std::string DryRunReport(const RunState& state, const std::vector<DryWrite>& wri
   return out;
 }
 
-std::string ForeseenFailure(const CommandLine& line, const Platform& platform) {
+Forecast ForeseeRun(const CommandLine& line, const Platform& platform) {
   DryRunFileSystem fs(platform.fs);
   NoLocker locker;
   QuietConsole quiet(nullptr);
   Platform dry{fs, quiet, quiet, quiet, platform.clock, locker};
   RunState state;
   RunWith(line, dry, state, RunCheck::None);
-  return ForeseenStop(state, fs.writes());
+  std::set<std::string> files;
+  for (const DryWrite& write : fs.writes()) files.insert(UpperAscii(write.path));
+  return Forecast{ForeseenStop(state, fs.writes()), files.size()};
 }
 
 int DryRun(const CommandLine& line, const Platform& platform) {

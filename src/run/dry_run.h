@@ -20,10 +20,15 @@ struct RunState;
 int DryRun(const CommandLine& line, const Platform& platform);
 
 /// The message a real run of `line` would stop with after it had written a
-/// file, as a dry run on `platform` foresees it, printing nothing; empty when
-/// the run would succeed or would stop before its first write anyway. A real
-/// run asks this first, so that a fault it can foresee counts nothing.
-std::string ForeseenFailure(const CommandLine& line, const Platform& platform);
+/// file, as a dry run on `platform` foresees it, printing nothing (`failure`,
+/// empty when the run would succeed or would stop before its first write
+/// anyway), and how many files it writes. A real run asks this first, so
+/// that a fault it can foresee counts nothing.
+struct Forecast {
+  std::string failure;
+  std::size_t files = 0;  // the files the run writes, each once
+};
+Forecast ForeseeRun(const CommandLine& line, const Platform& platform);
 
 /// The report of a dry run that left `state` and made `writes`.
 std::string DryRunReport(const RunState& state, const std::vector<DryWrite>& writes);

@@ -136,7 +136,10 @@ void NormalRun(RunState& state, const CommandLine& line, const Platform& platfor
   state.caller = reading.caller;
   if (reading.callTimeFromClock) state.caller.callTime = ClockCallTime(platform.clock.Now().time);
 
-  if (!check.finishMessage.empty()) platform.console.PrintLine(check.finishMessage);
+  if (!check.finishMessage.empty()) {
+    state.outcome.finished = true;
+    platform.console.PrintLine(check.finishMessage);
+  }
   if (char begun = BegunStep(check)) {
     std::size_t step = kCallSteps.find(begun);
     SettleBegunStep(
@@ -200,10 +203,11 @@ int RunWith(const CommandLine& line, const Platform& platform, RunState& state, 
     state.outcome.reset = IsResetTail(line.tail);
     // A fault of a path would stop the run between two files, one of them
     // counting the call and the next not; found first, it counts nothing.
-    std::string foreseen =
-        check == RunCheck::ForeseeFailures ? ForeseenFailure(line, platform) : std::string();
-    if (!foreseen.empty()) {
-      state.outcome.failure = foreseen;
+    Forecast forecast;
+    if (check == RunCheck::ForeseeFailures) forecast = ForeseeRun(line, platform);
+    state.outcome.filesForeseen = forecast.files;
+    if (!forecast.failure.empty()) {
+      state.outcome.failure = forecast.failure;
     } else if (state.outcome.reset) {
       ResetRun(state, platform);
     } else {

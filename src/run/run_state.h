@@ -30,6 +30,8 @@ struct RunOutcome {
   std::string skipped;  // the message of a drop file not counted, as counted before or too old
   std::optional<DropFileReading> reading;  // once the drop file is read
   std::string failure;                     // the message of a failure that stopped the run
+  bool finished = false;                   // an earlier run's call counted in part, finished
+  std::size_t filesForeseen = 0;           // the files its forecast found the run writes
 };
 
 struct RunState {

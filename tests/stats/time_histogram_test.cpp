@@ -54,6 +54,9 @@ class ReplaceFails : public FileSystem {
   bool CreateIfAbsent(const std::string& path, std::string_view content) override {
     return inner_.CreateIfAbsent(path, content);
   }
+  void AppendToFile(const std::string& path, std::string_view bytes) override {
+    inner_.AppendToFile(path, bytes);
+  }
   HostEntry Examine(const std::string& hostPath) override { return inner_.Examine(hostPath); }
   HostListing List(const std::string& hostDir) override { return inner_.List(hostDir); }
   HostAccess Access(const std::string& hostPath) override { return inner_.Access(hostPath); }

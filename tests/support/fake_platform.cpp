@@ -326,6 +326,19 @@ Written FakeFileSystem::ReplaceFile(const std::string& path, FileContent content
   return policy_->ReplaceFile(path, std::move(content), role);
 }
 
+void FakeFileSystem::AppendToFile(const std::string& path, std::string_view bytes) {
+  Resolution r = ResolveHere(path);
+  std::string key = KeyOf(r, path);
+  log.push_back("append " + key);
+  if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
+  if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
+  bool found = r.kind == Resolution::Found;
+  if (readOnly.count(key) || (!found && readOnly.count(ParentOf(key)))) {
+    throw Failure(std::strerror(EACCES), path);
+  }
+  files[key] += bytes;
+}
+
 bool FakeFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {
   log.push_back("create " + KeyOf(ResolveHere(path), path));
   return policy_->CreateIfAbsent(path, content);

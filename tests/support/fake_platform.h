@@ -42,6 +42,8 @@ class FakeFileSystem : public FileSystem {
   Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   Resolution Locate(const std::string& path) override;
+  /// Logs "append KEY"; a file in a read-only folder, or read-only itself, cannot be appended to.
+  void AppendToFile(const std::string& path, std::string_view bytes) override;
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;
   /// A file or folder whose key is in `readOnly` cannot be written; the fake
