@@ -29,6 +29,9 @@ for b in TOP10 MSGS ULS DLS LAST10 TIMES; do
   [ -s "$scratch/BBS/DISPLAY/$b.BBS" ] || fail "no $b.BBS"
 done
 [ -f "$scratch/BBS/DATA/kst3x.lck" ] || fail "no lock file kept in the data folder"
+calls=$scratch/BBS/LOGS/CALLS.LOG
+grep -q 'node="D:\\BBS\\NODE1" caller="JOHN SMITH" fate="counted"' "$calls" ||
+  fail "no line for the call in CALLS.LOG: $(cat "$calls" 2>&1)"
 
 mv "$scratch/BBS/DISPLAY" "$scratch/BBS/GONE"
 logoff
