@@ -111,8 +111,9 @@ void ReadOptionLines(DosTextReader& reader, std::span<const OptionRow> table, Se
       case OptionLineResult::Option:
         read.row->land(s, read.value);
         WarnOfTabBeforeComment(number, text, commented, s);
-        if (commented && read.row->kind == OptionValueKind::ListOf && !text.empty() &&
-            text.back() != ' ' && text.back() != '\t') {
+        // Kept up to the ";": a blank before it is the comment's own.
+        if (commented && read.row->kind == OptionValueKind::ListOf && !line.kept.empty() &&
+            line.kept.back() != ' ' && line.kept.back() != '\t') {
           Warn(number,
                "the \";\" right after the value starts a comment, so " +
                    std::string(read.row->name) + " is only \"" + read.valueText +

@@ -63,6 +63,8 @@ run_host() {
   (cd "${cwd:-$scratch}" && eval "$hook") || fail "$host: the hook failed: $(cat "$bbs/kst3x/node1/kst3x.log")"
   local log=$bbs/kst3x/node1/kst3x.log
   grep -q '^kst3x:' "$log" && fail "$host: $(grep '^kst3x:' "$log")"
+  LC_ALL=C grep -q "node=\"[^\"]*\" caller=\"[^\"]*\" fate=\"counted\"" "$bbs/kst3x/data/calls.log" ||
+    fail "$host: no log line for the call: $(cat "$bbs/kst3x/data/calls.log" 2>&1)"
   local calls lastTen
   calls=$(head -n 1 "$bbs/kst3x/data/kstcalls.txt")
   lastTen=$(head -n 1 "$bbs/kst3x/data/kstlst10.txt")
