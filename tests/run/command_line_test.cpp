@@ -45,7 +45,8 @@ TEST(CommandLineTest, OptionsAreTakenAndTheRestIsTheTail) {
   for (const Case& c : cases) {
     std::string shown;
     for (const std::string& a : c.args) shown += "[" + a + "]";
-    CommandLine line = ParseCommandLine(c.args);
+    // Slash words read as on Linux; the Windows reading has its own test.
+    CommandLine line = ParseCommandLine(c.args, false);
     EXPECT_EQ(line.action, c.action) << shown;
     EXPECT_EQ(line.configPath, c.config) << shown;
     EXPECT_EQ(line.dropFile, c.dropFile) << shown;
