@@ -58,8 +58,10 @@ TEST(HistoryRunTest, A2358CallCountedAt0003FindsItsDayUnderEachCallTime) {
   AddHistoryBoard(fake, {"HistoryDays = 30", "CallTime = clock"});
   fake.clock.reading = {"03-14-2025", "23:59:59"};
   fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller()));
-  fake.fs.beforeOperation = [&fake](FsOp op, const std::string& key) {
-    if (op == FsOp::Open && key.ends_with("ksttimes.txt")) {
+  // The second open of ksttimes.txt is the real run's, after its forecast's.
+  int opens = 0;
+  fake.fs.beforeOperation = [&fake, &opens](FsOp op, const std::string& key) {
+    if (op == FsOp::Open && key.ends_with("ksttimes.txt") && ++opens == 2) {
       fake.clock.reading = {"03-15-2025", "00:00:00"};
     }
   };
