@@ -16,6 +16,7 @@
 
 #include "base/data_folder.h"
 #include "input/caller_record.h"
+#include "input/settings.h"
 #include "stats/day_history.h"
 #include "stats/ranking_file.h"
 #include "stats/ranking_kind.h"
@@ -23,11 +24,8 @@
 namespace kst3x {
 
 /// The calendar periods, in the order the files and the JSON list them.
-enum class Period { Week, Month, Year };
-inline constexpr std::array<Period, 3> kPeriods = {Period::Week, Period::Month, Period::Year};
-
-/// The day a week starts on.
-enum class WeekStart { Monday, Sunday };
+inline constexpr std::array<Period, kPeriodCount> kPeriods = {Period::Week, Period::Month,
+                                                              Period::Year};
 
 /// The period's word in option lines and JSON keys ("week") and its title
 /// words ("This Week").
