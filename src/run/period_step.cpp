@@ -249,6 +249,49 @@ std::vector<std::pair<Period, PeriodFigures>> ReadPeriodFigures(const Settings& 
   return out;
 }
 
+void AddPeriodFigures(BoardFigures& figures, const RunState& state, FileReader& files) {
+  const Settings& settings = state.settings;
+  if (settings.callLogDays == 0) return;
+  std::vector<std::pair<Period, PeriodFigures>> kept =
+      state.periodFigures.empty() ? ReadPeriodFigures(settings, files) : state.periodFigures;
+  if (!kept.empty()) {
+    std::vector<PeriodJson> periods;
+    DayNumber today = ParseDate(figures.generated.date).value_or(0);
+    for (const auto& [period, held] : kept) {
+      PeriodSpan span = held.span.value_or(SpanOf(period, settings.weekStart, today));
+      PeriodJson json{std::string(PeriodWord(period)), span.start, span.end, {}};
+      for (RankingKind kind : kPeriodKinds) {
+        json.rankings[static_cast<std::size_t>(kind)] = TableLines(PeriodTopTen(held, kind));
+      }
+      periods.push_back(std::move(json));
+    }
+    figures.periods = std::move(periods);
+  }
+  // Newest first, as the Last Ten lines; a line the log lacks (a call before
+  // the log began, a rerun counted again) has no date.
+  std::vector<LoggedCall> calls = LastLoggedCalls(settings, files);
+  std::vector<std::optional<DayNumber>> dates;
+  std::size_t next = 0;
+  for (const RankingLine& line : figures.rankings[static_cast<std::size_t>(RankingKind::LastTen)]) {
+    std::optional<DayNumber> date;
+    if (line.size() < kRankingLineWidth) {
+      dates.push_back(date);
+      continue;
+    }
+    std::string_view name = std::string_view(line).substr(0, 25);
+    std::string_view time = std::string_view(line).substr(56, 5);
+    for (std::size_t j = next; j < calls.size(); ++j) {
+      if (calls[j].name == name && calls[j].time == time) {
+        date = calls[j].date;
+        next = j + 1;
+        break;
+      }
+    }
+    dates.push_back(date);
+  }
+  figures.lastTenDates = std::move(dates);
+}
+
 std::vector<LoggedCall> LastLoggedCalls(const Settings& settings, FileReader& files) {
   std::vector<LoggedCall> calls;
   if (settings.callLogDays == 0) return calls;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bulletin/board_json.h"
 #include "platform/platform.h"
 #include "run/run_state.h"
 
@@ -28,6 +29,12 @@ void WritePeriodBulletins(const RunState& state, const Platform& platform);
 /// without seeding: for the board's JSON file.
 std::vector<std::pair<Period, PeriodFigures>> ReadPeriodFigures(const Settings& settings,
                                                                 FileReader& files);
+
+/// The periods and the Last Ten dates of the board's JSON file, as the call
+/// left them or the files hold them: for each period of Periods its span and
+/// its four top tens, and with CallLog the date of each Last Ten line found
+/// in the log's last lines by its name and time.
+void AddPeriodFigures(BoardFigures& figures, const RunState& state, FileReader& files);
 
 /// The last ten logged calls, newest first, for the dates of the Last Ten
 /// entries of the board's JSON file; none without CallLog.

@@ -77,6 +77,7 @@ void WriteBoardJsonAtEnd(RunState& state, const Platform& platform, bool ranked)
       GatherBoardFigures(settings, state.histogram, ranked ? &state.tables : nullptr, platform.fs,
                          platform.clock.Now());
   AddHistoryFigures(figures, state, platform.fs);
+  AddPeriodFigures(figures, state, platform.fs);
   WriteBoardJson(figures, settings, platform.fs);
 }
 

@@ -156,6 +156,35 @@ TEST(PeriodRunTest, ATotalThatWentDownAndAShortLogAreWarnedOf) {
   EXPECT_EQ(WeekOf(fake, "ANNE").gain, (CallTotals{1, 1, 0, 0, 0, 0}));
 }
 
+TEST(PeriodRunTest, TheJsonFileHasThePeriodsAndTheDatesOfTheLastTen) {
+  FakePlatform fake;
+  AddBoard(fake.fs);
+  std::vector<std::string> lines = BoardSettingsLines();
+  // Two calls before the log began, then two logged ones.
+  lines.push_back("Formats = json");
+  fake.fs.AddFile("kst3x.cfg", DosLines(lines));
+  ASSERT_EQ(CallAt(fake, Totals("ANNE", 10, 1), {"02-28-2024", "10:00:00"}), 0);
+  lines.push_back("CallLog = 400");
+  lines.push_back("Periods = year, month");
+  fake.fs.AddFile("kst3x.cfg", DosLines(lines));
+  std::map<int, std::string> bert = Totals("BERT", 3, 0);
+  bert[45] = "09:15";
+  ASSERT_EQ(CallAt(fake, bert, {"02-29-2024", "10:00:00"}), 0) << fake.console.err;
+  ASSERT_EQ(CallAt(fake, Totals("ANNE", 12, 4), {"03-01-2024", "10:00:00"}), 0);
+  std::string json = fake.fs.Content("BULL\\kst3x.json");
+  EXPECT_NE(json.find("\"speed\": \"38400\", \"date\": \"2024-03-01\"}"), std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"speed\": \"38400\", \"date\": \"2024-02-29\"}"), std::string::npos);
+  EXPECT_NE(json.find("\"speed\": \"38400\", \"date\": null}"), std::string::npos);
+  std::size_t periods = json.find(
+      "\"periods\": {\n    \"month\": {\"start\": \"2024-03-01\", "
+      "\"end\": \"2024-03-31\",\n      \"callers\": [\n        "
+      "{\"name\": \"ANNE\"");
+  EXPECT_NE(periods, std::string::npos) << json;
+  EXPECT_NE(json.find("\"year\": {\"start\": \"2024-01-01\", \"end\": \"2024-12-31\""),
+            std::string::npos);
+}
+
 TEST(PeriodRunTest, OptionLinesThatCannotWorkStopTheRun) {
   for (std::vector<std::string> options :
        {std::vector<std::string>{"Periods = week"},
