@@ -17,9 +17,6 @@ namespace {
 // the date of its last call: some twenty lines.
 constexpr std::size_t kTailBytes = 4096;
 
-constexpr RankingKind kPeriodKinds[kPeriodRankingCount] = {
-    RankingKind::Calls, RankingKind::Messages, RankingKind::Uploads, RankingKind::Downloads};
-
 std::string InData(const Settings& settings, const char* name) {
   return settings.dataDir + name;
 }

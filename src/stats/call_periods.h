@@ -27,6 +27,11 @@ namespace kst3x {
 inline constexpr std::array<Period, kPeriodCount> kPeriods = {Period::Week, Period::Month,
                                                               Period::Year};
 
+/// The rankings a period has: the four with a count, in the order of
+/// PeriodBulletin's KIND words.
+inline constexpr RankingKind kPeriodKinds[kPeriodRankingCount] = {
+    RankingKind::Calls, RankingKind::Messages, RankingKind::Uploads, RankingKind::Downloads};
+
 /// The period's word in option lines and JSON keys ("week") and its title
 /// words ("This Week").
 std::string_view PeriodWord(Period period);
