@@ -21,15 +21,19 @@ std::string InData(const Settings& settings, const char* name) {
   return settings.dataDir + name;
 }
 
-// The whole of a small file, or "" when it does not exist.
-std::string ReadWhole(FileReader& files, const std::string& path) {
+// The whole of a small file, or none when it does not exist.
+std::optional<std::string> ReadIfThere(FileReader& files, const std::string& path) {
   OpenResult opened = files.OpenForReading(path);
-  if (opened.status == OpenStatus::NotFound) return {};
+  if (opened.status == OpenStatus::NotFound) return std::nullopt;
   if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, path);
   std::string bytes;
   char buffer[65536];
   for (std::size_t n; (n = opened.file->Read(buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
   return bytes;
+}
+
+std::string ReadWhole(FileReader& files, const std::string& path) {
+  return ReadIfThere(files, path).value_or("");
 }
 
 // The file's size, found by reads at offsets without reading it through.
@@ -97,41 +101,48 @@ struct LogState {
   std::optional<DayNumber> lastDate;  // of the log's last complete line
 };
 
-// Appends `line` unless the log's last lines hold the call's fingerprint;
-// at the first call of a new date, the lines older than `keepDays` go. The
-// log is replaced as a statistics file, so a kill leaves it whole, with or
-// without the line; a torn last line a person left is dropped.
+// Adds the call's line unless the log's last lines hold its fingerprint. A
+// last line without its line end (a file cut short) is dropped first, and at
+// the first call of a new date the lines older than `keepDays` go; the log
+// is replaced as a statistics file, its kept lines copied in blocks, never
+// held whole.
 LogState AppendToLog(const std::string& path, const LoggedCall& call, long keepDays,
                      FileSystem& fs) {
   LogState state;
-  FileContent content;
+  const std::string line = LogLine(call);
   OpenResult opened = fs.OpenForReading(path);
-  if (opened.status == OpenStatus::Ok) {
-    InputFile& file = *opened.file;
-    std::uint64_t size = SizeOf(file);
-    std::uint64_t tailStart = size > kTailBytes ? size - kTailBytes : 0;
-    std::string tail = ReadStretch(file, tailStart, static_cast<std::size_t>(size - tailStart));
-    std::size_t lastEnd = tail.rfind('\n');
-    std::uint64_t whole = lastEnd == std::string::npos ? tailStart : tailStart + lastEnd + 1;
-    if (tailStart == 0 && lastEnd == std::string::npos) whole = 0;
-    if (TailHoldsFingerprint(tail, call.fingerprint)) {
-      state.logged = true;
-      return state;
-    }
-    if (lastEnd != std::string::npos) {
-      std::size_t start = tail.rfind('\n', lastEnd == 0 ? 0 : lastEnd - 1);
-      start = start == std::string::npos || lastEnd == 0 ? 0 : start + 1;
-      state.lastDate = LogLineDate(std::string_view(tail).substr(start));
-    }
-    std::uint64_t keepFrom = 0;
-    if (!state.lastDate || *state.lastDate < call.date) {
-      keepFrom = FirstKeptLine(file, whole, call.date - static_cast<DayNumber>(keepDays) + 1);
-    }
-    content.AddFrom(std::move(opened.file), keepFrom, whole - keepFrom);
-  } else if (opened.status != OpenStatus::NotFound) {
-    throw Failure(opened.reason, path);
+  if (opened.status == OpenStatus::NotFound) {
+    fs.AppendToFile(path, line);
+    return state;
   }
-  std::string line = LogLine(call);
+  if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, path);
+  InputFile& file = *opened.file;
+  std::uint64_t size = SizeOf(file);
+  std::uint64_t tailStart = size > kTailBytes ? size - kTailBytes : 0;
+  std::string tail = ReadStretch(file, tailStart, static_cast<std::size_t>(size - tailStart));
+  if (TailHoldsFingerprint(tail, call.fingerprint)) {
+    state.logged = true;
+    return state;
+  }
+  std::size_t lastEnd = tail.rfind('\n');
+  // The bytes up to the end of the last whole line.
+  std::uint64_t whole = lastEnd == std::string::npos ? tailStart : tailStart + lastEnd + 1;
+  if (lastEnd != std::string::npos) {
+    std::size_t before = lastEnd == 0 ? std::string::npos : tail.rfind('\n', lastEnd - 1);
+    std::size_t start = before == std::string::npos ? 0 : before + 1;
+    state.lastDate = LogLineDate(std::string_view(tail).substr(start));
+  }
+  std::uint64_t keepFrom = 0;
+  if (!state.lastDate || *state.lastDate < call.date) {
+    keepFrom = FirstKeptLine(file, whole, call.date - static_cast<DayNumber>(keepDays) + 1);
+  }
+  if (keepFrom == 0 && whole == size) {
+    opened.file.reset();
+    fs.AppendToFile(path, line);
+    return state;
+  }
+  FileContent content;
+  content.AddFrom(std::move(opened.file), keepFrom, whole - keepFrom);
   content.Add(line);
   fs.ReplaceFile(path, std::move(content), FileRole::Statistics);
   return state;
@@ -194,7 +205,8 @@ void LogCallInPeriods(RunState& state, const Platform& platform) {
   // gain is found against the totals before it, and a period file that has
   // the fingerprint already is not counted again.
   const std::string latestPath = InData(settings, kLatestTotalsFile);
-  LatestTotals latest = ParseLatestTotals(ReadWhole(platform.fs, latestPath));
+  std::optional<std::string> latestText = ReadIfThere(platform.fs, latestPath);
+  LatestTotals latest = ParseLatestTotals(latestText.value_or(""));
   if (latest.fingerprint == fingerprint) {
     state.periodFigures = ReadPeriodFigures(settings, platform.fs);
     return;
@@ -217,7 +229,11 @@ void LogCallInPeriods(RunState& state, const Platform& platform) {
   }
   SetLatest(latest, call.name, call.totals);
   latest.fingerprint = fingerprint;
-  platform.fs.ReplaceFile(latestPath, LatestTotalsText(latest), FileRole::Statistics);
+  if (latestText) {
+    platform.fs.ReplaceFile(latestPath, LatestTotalsText(latest), FileRole::Statistics);
+  } else {
+    platform.fs.AppendToFile(latestPath, LatestTotalsText(latest));
+  }
 }
 
 void WritePeriodBulletins(const RunState& state, const Platform& platform) {

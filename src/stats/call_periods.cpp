@@ -90,16 +90,19 @@ bool IsFingerprint(std::string_view text) {
   });
 }
 
-// Each line of `bytes` without its line end, a last line without one included.
+// Each line of `bytes` without its line end, a last line without one
+// included; a Ctrl-Z ends the text, as in every file kst3x reads, unless
+// `throughCtrlZ`: the log is only appended to, so a Ctrl-Z a person left in
+// it stands before lines that are read all the same.
 template <typename Each>
-void ForEachLine(std::string_view bytes, Each each) {
+void ForEachLine(std::string_view bytes, Each each, bool throughCtrlZ = false) {
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);
     std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
     std::string_view line = bytes.substr(start, next - start);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    if (line.find('\x1a') != std::string_view::npos) return;
+    if (!throughCtrlZ && line.find('\x1a') != std::string_view::npos) return;
     each(line);
     start = next;
   }
@@ -293,13 +296,16 @@ bool TailHoldsFingerprint(std::string_view tail, std::string_view fingerprint) {
   // Only complete lines: a torn last one is no call logged.
   std::size_t lastEnd = tail.rfind('\n');
   if (lastEnd == std::string_view::npos) return false;
-  ForEachLine(tail.substr(0, lastEnd + 1), [&](std::string_view line) {
-    std::size_t blank = line.rfind(' ');
-    if (blank != std::string_view::npos && line.substr(blank + 1) == fingerprint &&
-        ParseLogLine(line)) {
-      found = true;
-    }
-  });
+  ForEachLine(
+      tail.substr(0, lastEnd + 1),
+      [&](std::string_view line) {
+        std::size_t blank = line.rfind(' ');
+        if (blank != std::string_view::npos && line.substr(blank + 1) == fingerprint &&
+            ParseLogLine(line)) {
+          found = true;
+        }
+      },
+      true);
   return found;
 }
 
