@@ -1,15 +1,10 @@
 #include "stats/call_periods.h"
+#include "support/dates.h"
 
 #include <gtest/gtest.h>
 
 namespace kst3x {
 namespace {
-
-DayNumber Day(const char* date) {
-  std::optional<DayNumber> day = ParseDate(date);
-  EXPECT_TRUE(day) << date;
-  return day.value_or(0);
-}
 
 struct SpanCase {
   Period period;
