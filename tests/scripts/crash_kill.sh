@@ -5,11 +5,10 @@
 # ones, never a part, and is never missing; the next run succeeds and leaves
 # no temporary behind. The board keeps its history by day, so kstdays.txt and
 # the Calls per Day bulletin are among them, and its caller log with a week's
-# and a month's top tens: the period files and a period bulletin are old or
-# new; the log and the latest totals, appended to when new, are old or new
-# or hold the old bytes and a first part of what the clean run added; and the run after the kill
-# leaves the log and the period files as the clean run does, the call logged
-# and counted once.
+# and a month's top tens: the log, the latest totals, the period files and a
+# period bulletin are old or new, and the run after the kill leaves the log
+# and the period files as the clean run does, the call logged and counted
+# once.
 #
 # "New" is what a clean run on a copy of the same board writes. Bulletin
 # titles and ranking lines carry the date and time, which differ between that
@@ -26,25 +25,8 @@ make_scratch
 # With the history by day on, its file and bulletin are swept like the others.
 board_options=("HistoryDays = 30" "DaysBulletin = bull/g" "CallLog = 30" "Periods = week, month"
   "PeriodBulletin week callers = bull/w")
-board_stats+=(data/kstdays.txt data/kstweek.txt data/kstmonth.txt)
+board_stats+=(data/kstdays.txt data/kstlog.txt data/ksttots.txt data/kstweek.txt data/kstmonth.txt)
 board_bulletins+=(bull/g bull/w)
-appended=(data/kstlog.txt data/ksttots.txt)
-
-# $1 is missing or a first part of $2.
-is_prefix() { [ ! -e "$1" ] || cmp -s -n "$(stat -c %s "$1")" "$1" "$2"; }
-
-# The files appended to: between the old bytes and the clean run's.
-check_appended() {
-  local what=$1 f
-  for f in "${appended[@]}"; do
-    [ -e "$work/$f" ] || continue
-    cmp -s "$work/$f" "$clean/$f" && continue
-    [ -e "$old/$f" ] && cmp -s "$work/$f" "$old/$f" && continue
-    is_prefix "$old/$f" "$work/$f" && is_prefix "$work/$f" "$clean/$f" && continue
-    fail "$what: $f is neither old, new nor between them"
-  done
-}
-
 # After the next run: the call logged and counted once, as the clean run has it.
 check_counted_once() {
   local what=$1 f
@@ -59,7 +41,6 @@ check_counted_once() {
 after_kill() {
   local what=$1 ended=${2:-} left
   check_board "$work" "$old" "$clean" "$kind" "$what" || exit 1
-  check_appended "$what"
   [ -n "$ended" ] || (cd "$work" && "$bin" "${args[@]}" >/dev/null 2>"$scratch/err") ||
     fail "$what: the next run failed: $(cat "$scratch/err")"
   check_counted_once "$what"
