@@ -1,6 +1,9 @@
 #include "platform/file_system.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "base/failure.h"
 
 namespace kst3x {
 
@@ -60,6 +63,18 @@ std::string FileContent::Gather() const {
   std::string all;
   ForEachBlock([&all](std::string_view block) { all.append(block); });
   return all;
+}
+
+void FileSystem::AppendToFile(const std::string& path, std::string_view bytes) {
+  FileContent content;
+  OpenResult opened = OpenForReading(path);
+  if (opened.status == OpenStatus::Ok) {
+    content.AddFrom(std::move(opened.file), 0, std::numeric_limits<std::uint64_t>::max());
+  } else if (opened.status != OpenStatus::NotFound) {
+    throw Failure(opened.reason, path);
+  }
+  content.Add(bytes);
+  ReplaceFile(path, std::move(content), FileRole::Statistics);
 }
 
 }  // namespace kst3x

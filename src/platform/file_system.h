@@ -187,6 +187,12 @@ class FileSystem : public FileReader, public NameLookup {
   /// `path` on any other failure.
   virtual bool CreateIfAbsent(const std::string& path, std::string_view content) = 0;
 
+  /// Puts `bytes` after the end of `path` (creating it when missing) as a
+  /// statistics file is replaced: its old bytes copied over in blocks, never
+  /// held whole, then `bytes`, so a kill leaves the old file or the whole
+  /// new one. Throws Failure naming `path`.
+  virtual void AppendToFile(const std::string& path, std::string_view bytes);
+
   /// Where `path` leads on this file system: through the DOS resolver over
   /// this file system's lookup, unless the system resolves names itself.
   virtual Resolution Locate(const std::string& path) { return ResolveDosPath(path, *this); }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "bulletin/bulletin_writer.h"
+#include "run/period_step.h"
 #include "run/run.h"
 #include "stats/last_ten.h"
 #include "stats/top_ten.h"
@@ -25,6 +26,8 @@ void RankingCycle(RankingKind kind, RunState& state, const Platform& platform) {
     }
   }
   SaveRankingFile(platform.fs, statsPath, table);
+  // The log and the period files are saved with the Last Ten, before its bulletin.
+  if (info.layout == RankingLayout::LastCall) LogCallInPeriods(state, platform);
   WriteRankingBulletin(kind, table, BuildTitle(info.titlePrefix, platform.clock.Now()),
                        state.settings, platform);
 }
@@ -33,6 +36,7 @@ void RankingCycle(RankingKind kind, RunState& state, const Platform& platform) {
 
 void RunRankingCycles(RunState& state, const Platform& platform) {
   for (RankingKind kind : kRankingKinds) RankingCycle(kind, state, platform);
+  WritePeriodBulletins(state, platform);
 }
 
 }  // namespace kst3x

@@ -13,6 +13,7 @@
 #include "run/board_json_file.h"
 #include "run/command_line.h"
 #include "run/history_step.h"
+#include "run/period_step.h"
 #include "run/exit_status.h"
 #include "run/ranking_cycles.h"
 #include "run/run_state.h"
@@ -59,6 +60,9 @@ void StartUp(RunState& state, const CommandLine& line, const Platform& platform)
   platform.console.PrintLine("Built " KST3X_BUILD_DATE);
   state.settings = LoadSettings(platform.fs, line.configPath);
   state.outcome.settingsRead = true;
+  if (std::string warning = ShortCallLogWarning(state.settings); !warning.empty()) {
+    platform.console.PrintErrorLine("kst3x: warning: " + warning);
+  }
   LockDataDirectory(state, platform);
   state.lockoutList =
       LoadLockoutList(state.settings.dataDir, platform, state.settings.host.dropFileText);
@@ -76,6 +80,7 @@ void WriteBoardJsonAtEnd(RunState& state, const Platform& platform, bool ranked)
       GatherBoardFigures(settings, state.histogram, ranked ? &state.tables : nullptr, platform.fs,
                          platform.clock.Now());
   AddHistoryFigures(figures, state, platform.fs);
+  AddPeriodFigures(figures, state, platform.fs);
   WriteBoardJson(figures, settings, platform.fs);
 }
 
