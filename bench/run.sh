@@ -143,6 +143,53 @@ full_days >"$work/history/data/kstdays.txt"
 sync
 both=$("$measure" -n "$runs" -C "$work/history" -- "$analyzer" --config days.cfg -- "$analyzer" --config plain.cfg)
 history=$(sed -n 1p <<<"$both"); history_off=$(sed -n 2p <<<"$both"); history_pairs=$(sed -n 3p <<<"$both")
+# The caller log. log_lines N: N lines of kstlog.txt dated today, each with
+# its own fingerprint. period_files DIR CALLERS: ksttots.txt and kstmonth.txt
+# of that many callers, the month today's.
+log_lines() {
+  awk -v n="$1" -v d="$(date +%m-%d-%Y)" -v name="$(fill "JOHN SMITH" 25 right)" \
+    -v town="$(fill "SPRINGFIELD, IL" 30 left)" 'BEGIN {
+      for (i = 1; i <= n; i++)
+        printf "%s 21:30     1 %s %s    38400 %d 12 7 350 19 1200 %016x\r\n", d, name, town, 40 + i, i
+    }'
+}
+period_files() {
+  local first last
+  first=$(date +%m-01-%Y); last=$(date -d "$(date +%Y-%m-01) +1 month -1 day" +%m-%d-%Y)
+  awk -v n="$2" 'BEGIN { printf "0000000000000000\r\n"
+    for (i = 1; i <= n; i++) printf "%-25s %d 5 1 20 2 40\r\n", "CALLER " i, 10 + i }' >"$1/ksttots.txt"
+  awk -v n="$2" -v first="$first" -v last="$last" 'BEGIN {
+    printf "%s %s 0000000000000000\r\n", first, last
+    for (i = 1; i <= n; i++) printf "%-25s %30s %s %d 5 1 20 2 40\r\n", "CALLER " i, "TOWN", first, i % 90 + 1
+  }' >"$1/kstmonth.txt"
+}
+# log_board DIR DATA LINES CALLERS: a data folder DATA beside the board's,
+# its log and period files, and DATA.cfg asking for them.
+log_board() {
+  cp -r "$1/data" "$1/$2"
+  log_lines "$3" >"$1/$2/kstlog.txt"
+  period_files "$1/$2" "$4"
+  { settings "$2" node bulletins
+    printf 'CallLog = 400\r\nPeriods = month\r\nPeriodBulletin month callers = bulletins\\MONTH.BBS\r\n'
+  } >"$1/$2.cfg"
+}
+# A new drop file before each run, so that every call is logged: the same
+# drop file again would be a rerun, found in the log's last lines.
+echo "caller log: 1,000,000 logged lines against 1,000; 5,000 callers this month against 50"
+make_board "$work/log"
+mkdir -p "$work/log/drops"
+for i in $(seq 1 64); do drop_file "$((i + 100))" >"$work/log/drops/$(printf '%03d' "$i")"; done
+log_board "$work/log" million 1000000 50
+log_board "$work/log" thousand 1000 50
+log_board "$work/log" many 1000 5000
+log_board "$work/log" few 1000 50
+sync
+both=$("$measure" -n "$runs" -C "$work/log" -s drops:node/DOOR.SYS -- \
+  "$analyzer" --config million.cfg -- "$analyzer" --config thousand.cfg)
+log_million=$(sed -n 1p <<<"$both"); log_thousand=$(sed -n 2p <<<"$both"); log_pairs=$(sed -n 3p <<<"$both")
+both=$("$measure" -n "$runs" -C "$work/log" -s drops:node/DOOR.SYS -- \
+  "$analyzer" --config many.cfg -- "$analyzer" --config few.cfg)
+month_many=$(sed -n 1p <<<"$both"); month_few=$(sed -n 2p <<<"$both"); month_pairs=$(sed -n 3p <<<"$both")
 echo "failing run (no kst3x.cfg)"
 mkdir -p "$work/nothing"
 failing_programs=(-- "$analyzer")
@@ -154,6 +201,9 @@ row "reset run: kst3x /RT" "$reset"; row "reset run: floor /RT" "$reset_floor"
 row "fresh board (empty data folder): kst3x" "$fresh"; row "fresh board: floor" "$fresh_floor"
 row "history by day, HistoryDays = 3660, full file: kst3x" "$history"
 row "the same board without history: kst3x" "$history_off"
+row "caller log of 1,000,000 lines, 50 callers this month: kst3x" "$log_million"
+row "caller log of 1,000 lines, 50 callers this month: kst3x" "$log_thousand"
+row "caller log of 1,000 lines, 5,000 callers this month: kst3x" "$month_many"
 row "failing run, no kst3x.cfg: kst3x" "$failing"
 [[ -n $baseline ]] && row "failing run, no kst3x.cfg: baseline" "$failing_baseline"
 ratio=$(ratio "$normal" "$normal_floor")
@@ -320,6 +370,10 @@ notes=$(sed -n '/^## Notes/,$p' "$source_dir/bench/RESULTS.md" 2>/dev/null || tr
   echo "History by day on ÷ off, HistoryDays = 3660 and a full file (ratio of the medians):"
   echo "**$(ratio "$history" "$history_off")** (goal: at most 1.20; peak RSS under 4 MB);"
   echo "run by run $(spread "$history_pairs")."
+  echo
+  echo "Caller log, 1,000,000 lines ÷ 1,000 (ratio of the medians): **$(ratio "$log_million" "$log_thousand")**"
+  echo "(goal: at most 1.05), run by run $(spread "$log_pairs"); 5,000 callers this month ÷ 50:"
+  echo "**$(ratio "$month_many" "$month_few")** (goal: at most 1.3), run by run $(spread "$month_pairs")."
   echo
   if ((${#count_rows[@]})); then
     echo "System calls of one call (\`strace -f -c\`; stats are every stat, lstat and fstat;"

@@ -4,4 +4,4 @@ set -eu
 # shellcheck source=scripts/lib-install.sh
 . "$(dirname "$0")/lib-install.sh"
 InstallMissing -- cmake g++ ninja-build make libgtest-dev libgmock-dev googletest clang \
-  libclang-rt-14-dev clang-format man-db libbenchmark-dev
+  libclang-rt-14-dev clang-format man-db libbenchmark-dev librapidcheck-dev

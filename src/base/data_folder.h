@@ -24,13 +24,24 @@ inline constexpr const char* kCountedDropFilesFile = "kstdrop.txt";
 /// The history by day, for HistoryDays.
 inline constexpr const char* kDaysFile = "kstdays.txt";
 
+/// The caller log and each logged caller's latest totals, for CallLog.
+inline constexpr const char* kLogFile = "kstlog.txt";
+inline constexpr const char* kLatestTotalsFile = "ksttots.txt";
+
+/// What each caller gained in the current week, month and year, for Periods.
+inline constexpr const char* kWeekFile = "kstweek.txt";
+inline constexpr const char* kMonthFile = "kstmonth.txt";
+inline constexpr const char* kYearFile = "kstyear.txt";
+
 /// The node lock: its byte 0 is locked by every run (platform/lock.h).
 inline constexpr const char* kNodeLockFile = "kst3x.lck";
 
 /// Every file kst3x keeps in the data folder.
 inline constexpr const char* kDataFolderFiles[] = {
-    kCallsFile, kMessagesFile, kUploadsFile,          kDownloadsFile, kLastTenFile,
-    kTimesFile, kLockoutFile,  kCountedDropFilesFile, kNodeLockFile,  kDaysFile,
+    kCallsFile,    kMessagesFile, kUploadsFile, kDownloadsFile,
+    kLastTenFile,  kTimesFile,    kLockoutFile, kCountedDropFilesFile,
+    kNodeLockFile, kDaysFile,     kLogFile,     kLatestTotalsFile,
+    kWeekFile,     kMonthFile,    kYearFile,
 };
 
 }  // namespace kst3x

@@ -47,7 +47,8 @@ std::string Pair(const char* key, const std::string& value) {
 
 // One entry of a ranking, in the columns of the kind's layout; the counts
 // are read as the ordering reads them.
-std::string Entry(RankingKind kind, const RankingLine& line) {
+std::string Entry(RankingKind kind, const RankingLine& line,
+                  const std::optional<DayNumber>* date = nullptr) {
   std::string entry = "{" + Pair("name", JsonString(Name(line))) + ", " +
                       Pair("city", JsonString(City(line))) + ", ";
   switch (KindInfo(kind).layout) {
@@ -62,19 +63,45 @@ std::string Entry(RankingKind kind, const RankingLine& line) {
     case RankingLayout::LastCall:
       entry += Pair("time", JsonString(Trimmed(Field(line, 56, 5)))) + ", " +
                Pair("speed", JsonString(Trimmed(Field(line, 63, 8))));
+      if (date) {
+        entry += ", " + Pair("date", *date ? "\"" + IsoDate(**date) + "\"" : "null");
+      }
       break;
   }
   return entry + "}";
 }
 
-std::string Ranking(RankingKind kind, const std::vector<RankingLine>& lines) {
+std::string Ranking(RankingKind kind, const std::vector<RankingLine>& lines,
+                    const std::vector<std::optional<DayNumber>>* dates = nullptr,
+                    const std::string& indent = "\n  ") {
   RankingLine seed = FitRankingLine(KindInfo(kind).seedLine);
   std::string entries;
-  for (const RankingLine& line : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const RankingLine& line = lines[i];
     if (FitRankingLine(line) == seed) continue;  // a place no caller has taken yet
-    entries += std::string(entries.empty() ? "" : ",") + "\n    " + Entry(kind, line);
+    const std::optional<DayNumber>* date = nullptr;
+    static const std::optional<DayNumber> kNone;
+    if (dates) date = i < dates->size() ? &(*dates)[i] : &kNone;
+    entries += std::string(entries.empty() ? "" : ",") + indent + "  " + Entry(kind, line, date);
   }
-  return entries.empty() ? "[]" : "[" + entries + "\n  ]";
+  return entries.empty() ? "[]" : "[" + entries + indent + "]";
+}
+
+std::string Periods(const std::vector<PeriodJson>& periods) {
+  std::string out;
+  for (const PeriodJson& period : periods) {
+    out += std::string(out.empty() ? "" : ",") + "\n    \"" + period.key + "\": {" +
+           Pair("start", "\"" + IsoDate(period.start) + "\"") + ", " +
+           Pair("end", "\"" + IsoDate(period.end) + "\"");
+    for (RankingKind kind : kRankingKinds) {
+      if (kind == RankingKind::LastTen) continue;
+      out += ",\n      " + Pair(KindInfo(kind).jsonKey,
+                                Ranking(kind, period.rankings[static_cast<std::size_t>(kind)],
+                                        nullptr, "\n      "));
+    }
+    out += "\n    }";
+  }
+  return out.empty() ? "{}" : "{" + out + "\n  }";
 }
 
 std::string CallTimes(const TimeHistogram& histogram) {
@@ -143,12 +170,15 @@ std::string BoardJson(const BoardFigures& figures) {
   std::string out = "{\n  " + Pair("generated", JsonString(IsoTime(figures.generated)));
   for (RankingKind kind : kRankingKinds) {
     std::size_t k = static_cast<std::size_t>(kind);
-    out += ",\n  " + Pair(KindInfo(kind).jsonKey, Ranking(kind, figures.rankings[k]));
+    const auto* dates =
+        kind == RankingKind::LastTen && figures.lastTenDates ? &*figures.lastTenDates : nullptr;
+    out += ",\n  " + Pair(KindInfo(kind).jsonKey, Ranking(kind, figures.rankings[k], dates));
   }
   out += ",\n  " + Pair("callTimes", CallTimes(figures.histogram));
   out += ",\n  " + Pair("since", JsonString(figures.histogram.sinceLine));
   out += ",\n  " + Pair("total", JsonNumber(figures.histogram.total));
   if (figures.history) out += DaysJsonMembers(*figures.history, figures.today);
+  if (figures.periods) out += ",\n  " + Pair("periods", Periods(*figures.periods));
   return out + "\n}\n";
 }
 

@@ -18,20 +18,34 @@
 
 namespace kst3x {
 
+/// One period of Periods in the document: its span and its four top tens.
+struct PeriodJson {
+  std::string key;  // "week", "month" or "year"
+  DayNumber start = 0;
+  DayNumber end = 0;
+  PerRankingKind<std::vector<RankingLine>> rankings;  // by RankingKind; none for LastTen
+};
+
 /// What the document is made of.
 struct BoardFigures {
   PerRankingKind<std::vector<RankingLine>> rankings;  // by RankingKind, in table order
   TimeHistogram histogram;
-  ClockReading generated;             // "mm-dd-yyyy", "hh:mm:ss"
-  std::optional<DayHistory> history;  // with HistoryDays only
-  DayNumber today = 0;                // the date of `history` shown as today's
+  ClockReading generated;                          // "mm-dd-yyyy", "hh:mm:ss"
+  std::optional<DayHistory> history;               // with HistoryDays only
+  DayNumber today = 0;                             // the date of `history` shown as today's
+  std::optional<std::vector<PeriodJson>> periods;  // with Periods only
+  // With CallLog only: the date of each Last Ten line, by its place among
+  // the lines; none where the log holds no such call.
+  std::optional<std::vector<std::optional<DayNumber>>> lastTenDates;
 };
 
 /// Slots 1 to 10 of `table`, as a ranking of the figures.
 std::vector<RankingLine> TableLines(const RankingTable& table);
 
 /// The document, UTF-8, keys always present and in a fixed order; those of
-/// the history by day follow when `figures.history` is set.
+/// the history by day follow when `figures.history` is set, then "periods"
+/// when `figures.periods` is; with `figures.lastTenDates` each Last Ten entry
+/// has a "date" ("yyyy-mm-dd" or null).
 std::string BoardJson(const BoardFigures& figures);
 
 /// `text` decoded from CP437 as a JSON string, quotes included.

@@ -2,6 +2,7 @@
 
 #include "input/twin_names.h"
 #include "display/html.h"
+#include "stats/call_periods.h"
 #include "stats/ranking_kind.h"
 
 namespace kst3x {
@@ -126,6 +127,14 @@ void WriteIndexPage(const Settings& settings, FileSystem& fs) {
   for (RankingKind kind : kRankingKinds) link(KindName(kind), settings.*KindInfo(kind).bulletin);
   link("Times of Incoming Calls", settings.callTimesBulletin);
   if (!settings.daysBulletin.empty()) link("Calls per Day", settings.daysBulletin);
+  for (Period period : kPeriods) {
+    const auto& paths = settings.periodBulletins[static_cast<std::size_t>(period)];
+    for (std::size_t k = 0; k < kPeriodRankingCount; ++k) {
+      if (paths[k].empty()) continue;
+      link(std::string(KindName(kPeriodKinds[k])) + " " + std::string(PeriodTitle(period)),
+           paths[k]);
+    }
+  }
   if (settings.formats.json) {
     std::string json = BesideCallTimeBulletin(settings, kBoardJsonFile);
     entries.push_back({"The figures as JSON", RelativeLink(folder, HostPathOf(fs, json))});

@@ -43,8 +43,15 @@ Written WriteBulletin(const std::string& path, const BulletinContent& content,
 void WriteRankingBulletin(RankingKind kind, const RankingTable& table,
                           const std::string& bulletinTitle, const Settings& settings,
                           const Platform& platform) {
-  WriteBulletin(RankingBulletinPath(kind, settings),
-                RankingBulletinContent(kind, table, bulletinTitle, settings), settings, platform);
+  WriteRankingBulletinTo(RankingBulletinPath(kind, settings), kind, table, bulletinTitle, settings,
+                         platform);
+}
+
+void WriteRankingBulletinTo(const std::string& path, RankingKind kind, const RankingTable& table,
+                            const std::string& bulletinTitle, const Settings& settings,
+                            const Platform& platform) {
+  WriteBulletin(path, RankingBulletinContent(kind, table, bulletinTitle, settings), settings,
+                platform);
 }
 
 void WriteDaysBulletin(const DayHistory& history, DayNumber today, const std::string& bulletinTitle,

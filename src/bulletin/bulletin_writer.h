@@ -30,6 +30,11 @@ void WriteRankingBulletin(RankingKind kind, const RankingTable& table,
                           const std::string& bulletinTitle, const Settings& settings,
                           const Platform& platform);
 
+/// The same to `path`, a ranking of the kind's layout under another title.
+void WriteRankingBulletinTo(const std::string& path, RankingKind kind, const RankingTable& table,
+                            const std::string& bulletinTitle, const Settings& settings,
+                            const Platform& platform);
+
 /// The content of the call-time bulletin.
 BulletinContent CallTimeBulletinContent(const TimeHistogram& histogram,
                                         const std::string& bulletinTitle);

@@ -89,6 +89,9 @@ std::string ArgumentTakes(const OptionRow& row) {
       return "a drive letter before \"=\"";
     case OptionArgument::FormatName:
       return "a format name (" + Alternatives(row.argumentValues) + ") before \"=\"";
+    case OptionArgument::WordPair:
+      return "two words (" + Alternatives(row.argumentValues) + ", then " +
+             Alternatives(row.argumentValues2) + ") before \"=\"";
   }
   return "";
 }
@@ -132,6 +135,20 @@ std::string CheckArgument(const OptionRow& row, std::string_view given, OptionVa
       std::size_t i = IndexOf(row.argumentValues, given);
       if (i < row.argumentValues.size()) {
         value.argument = std::string(row.argumentValues[i]);
+        return "";
+      }
+      break;
+    }
+    case OptionArgument::WordPair: {
+      std::size_t blank = given.find_first_of(" \t");
+      if (blank == std::string_view::npos) break;
+      std::string_view first = given.substr(0, blank);
+      std::string_view second = TrimBlanks(given.substr(blank));
+      std::size_t i = IndexOf(row.argumentValues, first);
+      std::size_t j = IndexOf(row.argumentValues2, second);
+      if (i < row.argumentValues.size() && j < row.argumentValues2.size()) {
+        value.argument =
+            std::string(row.argumentValues[i]) + " " + std::string(row.argumentValues2[j]);
         return "";
       }
       break;

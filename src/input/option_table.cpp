@@ -1,5 +1,6 @@
 #include "input/option_table.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "input/host_values.h"
@@ -45,6 +46,35 @@ void LandPipeDialect(Settings& s, const OptionValue& v) {
 
 void LandFormatExtension(Settings& s, const OptionValue& v) {
   s.formats.extensions[*FormatNamed(v.argument)] = v.text;
+}
+
+std::vector<std::string_view> PeriodWords() {
+  return {"week", "month", "year"};
+}
+
+// The four rankings with a count, in the order of the ranking kinds.
+std::vector<std::string_view> PeriodRankingWords() {
+  return {"callers", "messages", "uploads", "downloads"};
+}
+
+// The line replaces any earlier one: the last line wins.
+void LandPeriods(Settings& s, const OptionValue& v) {
+  s.periods = {};
+  for (std::size_t choice : v.choices) s.periods[choice] = true;
+}
+
+// The argument is "PERIOD KIND" as the row spells both words.
+void LandPeriodBulletin(Settings& s, const OptionValue& v) {
+  static const std::vector<std::string_view> periods = PeriodWords();
+  static const std::vector<std::string_view> kinds = PeriodRankingWords();
+  std::string_view argument = v.argument;
+  std::string_view period = argument.substr(0, argument.find(' '));
+  std::string_view kind = argument.substr(argument.find(' ') + 1);
+  std::size_t p =
+      static_cast<std::size_t>(std::find(periods.begin(), periods.end(), period) - periods.begin());
+  std::size_t k =
+      static_cast<std::size_t>(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin());
+  s.periodBulletins[p][k] = v.text;
 }
 
 // The rows. Each default is what a board gets without the line, so a
@@ -186,6 +216,39 @@ const std::vector<OptionRow>& Rows() {
        .defaultValue = "none",
        .help = "the Calls per Day bulletin, with the twins Formats asks for; needs HistoryDays",
        .land = [](Settings& s, const OptionValue& v) { s.daysBulletin = v.text; }},
+      {.name = "CallLog",
+       .kind = OptionValueKind::Number,
+       .minimum = 0,
+       .maximum = kMostCallLogDays,
+       .valueName = "DAYS",
+       .help = "the days of calls kept in kstlog.txt in the data folder, one line a call, with"
+               " each caller's latest totals in ksttots.txt; 0: no log",
+       .land = [](Settings& s, const OptionValue& v) { s.callLogDays = v.number; }},
+      {.name = "Periods",
+       .kind = OptionValueKind::ListOf,
+       .values = PeriodWords(),
+       .defaultValue = "none",
+       .help = "the calendar periods whose top tens are kept, from what each call gained over"
+               " the caller's totals before; needs CallLog",
+       .land = LandPeriods},
+      {.name = "WeekStart",
+       .values = {"monday", "sunday"},
+       .help = "the day a week of Periods = week starts on",
+       .land =
+           [](Settings& s, const OptionValue& v) {
+             s.weekStart = v.choice == 1 ? WeekStart::Sunday : WeekStart::Monday;
+           }},
+      {.name = "PeriodBulletin",
+       .argument = OptionArgument::WordPair,
+       .argumentValues = PeriodWords(),
+       .argumentValues2 = PeriodRankingWords(),
+       .kind = OptionValueKind::Text,
+       .maxLength = 4000,
+       .valueName = "PATH",
+       .defaultValue = "none",
+       .help = "the period's top ten of that ranking, with the twins Formats asks for; needs"
+               " the period in Periods",
+       .land = LandPeriodBulletin},
   };
   return rows;
 }
@@ -200,6 +263,8 @@ std::string_view ArgumentName(OptionArgument argument) {
       return "LETTER";
     case OptionArgument::FormatName:
       return "FORMAT";
+    case OptionArgument::WordPair:
+      return "PERIOD KIND";
   }
   return "";
 }

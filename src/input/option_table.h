@@ -22,6 +22,7 @@ enum class OptionArgument {
   Speed,        // a speed in digits ("Speed 38400 = ...")
   DriveLetter,  // one letter, any case ("Drive C = ...")
   FormatName,   // one of the row's argumentValues, any case
+  WordPair,     // two words, the first of argumentValues, the second of argumentValues2
 };
 
 /// What may stand after the "=".
@@ -36,7 +37,8 @@ enum class OptionValueKind {
 /// An option line's argument and value once checked, as a row's lander gets them.
 struct OptionValue {
   std::string argument;              // Speed: the digits; DriveLetter: upper case;
-                                     // FormatName: as the row spells it
+                                     // FormatName, WordPair: as the row spells it,
+                                     // WordPair's two words one blank apart
   std::string text;                  // OneOf: as the row spells it; others: as written
   std::size_t choice = 0;            // OneOf: index into the row's values
   std::vector<std::size_t> choices;  // ListOf: indexes, each once, in the row's order
@@ -49,7 +51,8 @@ struct OptionValue {
 struct OptionRow {
   std::string_view name = {};
   OptionArgument argument = OptionArgument::None;
-  std::vector<std::string_view> argumentValues = {};  // FormatName: the names allowed
+  std::vector<std::string_view> argumentValues = {};   // FormatName, WordPair: the names allowed
+  std::vector<std::string_view> argumentValues2 = {};  // WordPair: the second word's
   OptionValueKind kind = OptionValueKind::OneOf;
   std::vector<std::string_view> values = {};  // OneOf, ListOf: the words allowed
   long minimum = 0;                           // Number

@@ -169,6 +169,18 @@ Settings LoadSettings(FileReader& files, const std::string& path,
   if (!s.daysBulletin.empty() && s.historyDays == 0) {
     throw Failure("DaysBulletin needs HistoryDays above 0", path);
   }
+  // Gains are found against the log's latest totals; a period's bulletin
+  // whose period is not kept would never be written.
+  bool anyPeriod = false;
+  for (std::size_t p = 0; p < kPeriodCount; ++p) {
+    anyPeriod = anyPeriod || s.periods[p];
+    for (const std::string& bulletin : s.periodBulletins[p]) {
+      if (!bulletin.empty() && !s.periods[p]) {
+        throw Failure("PeriodBulletin needs its period in Periods", path);
+      }
+    }
+  }
+  if (anyPeriod && s.callLogDays == 0) throw Failure("Periods needs CallLog above 0", path);
   ApplyDriveLetters(s);
   CheckTwinNames(s, path);
   return s;
@@ -184,6 +196,11 @@ std::vector<std::string> BulletinPaths(const Settings& settings) {
     if (line.kind == SettingsLineKind::Bulletin) paths.push_back(settings.*line.member);
   }
   if (!settings.daysBulletin.empty()) paths.push_back(settings.daysBulletin);
+  for (const auto& period : settings.periodBulletins) {
+    for (const std::string& bulletin : period) {
+      if (!bulletin.empty()) paths.push_back(bulletin);
+    }
+  }
   return paths;
 }
 
@@ -195,6 +212,9 @@ void ApplyDriveLetters(Settings& settings) {
     }
   }
   settings.daysBulletin = MapDriveLetter(settings.daysBulletin, settings.drives);
+  for (auto& period : settings.periodBulletins) {
+    for (std::string& bulletin : period) bulletin = MapDriveLetter(bulletin, settings.drives);
+  }
 }
 
 }  // namespace kst3x

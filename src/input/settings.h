@@ -3,6 +3,7 @@
 // have no room for.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -24,6 +25,19 @@ inline constexpr long kDefaultLockWaitSeconds = 30;
 
 /// The most dates the history by day keeps: ten years and a little more.
 inline constexpr long kMostHistoryDays = 3660;
+
+/// The most days the caller log keeps: ten years and a little more.
+inline constexpr long kMostCallLogDays = 3660;
+
+/// The calendar periods of the top tens by period, in the order they are listed.
+enum class Period { Week, Month, Year };
+inline constexpr std::size_t kPeriodCount = 3;
+
+/// The rankings a period has a bulletin of: the four with a count.
+inline constexpr std::size_t kPeriodRankingCount = 4;
+
+/// The day a week starts on.
+enum class WeekStart { Monday, Sunday };
 
 /// What a run does with a drop file it has counted before.
 enum class SameDropFile {
@@ -82,12 +96,18 @@ struct Settings {
   long lockWaitSeconds = kDefaultLockWaitSeconds;  // how long to wait for another node's run
   BulletinFormats formats;  // the twins to write beside each bulletin; none by default
   SameDropFile sameDropFile{};
-  long dropFileAgeMinutes = 0;  // an older drop file is not counted; 0: no limit
-  std::string logFile;          // one line appended per run; empty: none
-  DriveMap drives;              // the folders behind DOS drive letters
-  HostOptions host;             // how to read what the host writes into its drop file
-  long historyDays = 0;         // the dates kept in kstdays.txt; 0: no history by day
-  std::string daysBulletin;     // the Calls per Day bulletin; empty: none
+  long dropFileAgeMinutes = 0;               // an older drop file is not counted; 0: no limit
+  std::string logFile;                       // one line appended per run; empty: none
+  DriveMap drives;                           // the folders behind DOS drive letters
+  HostOptions host;                          // how to read what the host writes into its drop file
+  long historyDays = 0;                      // the dates kept in kstdays.txt; 0: no history by day
+  std::string daysBulletin;                  // the Calls per Day bulletin; empty: none
+  long callLogDays = 0;                      // the days kept in kstlog.txt; 0: no caller log
+  std::array<bool, kPeriodCount> periods{};  // by Period: its figures are kept
+  WeekStart weekStart{};
+  // By Period, then by ranking kind (callers to downloaders): the bulletin's
+  // path; empty: none.
+  std::array<std::array<std::string, kPeriodRankingCount>, kPeriodCount> periodBulletins{};
 
   // What the file held, for reports.
   std::string path;                               // as given
@@ -136,7 +156,7 @@ inline constexpr SettingsLine kSettingsLines[] = {
 std::string WarningText(const Settings& settings, const SettingsWarning& warning);
 
 /// The paths of the six bulletins, in the order of their lines, then the
-/// Calls per Day bulletin's when the settings ask for it.
+/// Calls per Day bulletin's and the period bulletins' the settings ask for.
 std::vector<std::string> BulletinPaths(const Settings& settings);
 
 /// Reads every folder and bulletin path of the settings under the folder of

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/failure.h"
+
 namespace kst3x {
 
 std::vector<std::string> PathComponents(std::string_view path) {

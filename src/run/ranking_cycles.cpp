@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "bulletin/bulletin_writer.h"
+#include "run/period_step.h"
 #include "run/run.h"
 #include "stats/last_ten.h"
 #include "stats/top_ten.h"
@@ -21,6 +22,9 @@ void RankingCycle(RankingKind kind, RunState& state, const Platform& platform,
     std::vector<RankingLine> lines = ReadRankingLines(platform.fs, statsPath, kind);
     for (std::size_t i = 0; i < lines.size() && i < table.slots.size(); ++i)
       table.slots[i] = lines[i];
+    // The log keeps its own once-per-drop-file rule, so a rerun that finds
+    // the Last Ten counted still logs a call a stop left unlogged.
+    if (info.layout == RankingLayout::LastCall) LogCallInPeriods(state, platform);
     WriteRankingBulletin(kind, table, BuildTitle(info.titlePrefix, platform.clock.Now()),
                          state.settings, platform);
     return;
@@ -36,6 +40,8 @@ void RankingCycle(RankingKind kind, RunState& state, const Platform& platform,
     }
   }
   SaveRankingFile(platform.fs, statsPath, table);
+  // The log and the period files are saved with the Last Ten, before its bulletin.
+  if (info.layout == RankingLayout::LastCall) LogCallInPeriods(state, platform);
   WriteRankingBulletin(kind, table, BuildTitle(info.titlePrefix, platform.clock.Now()),
                        state.settings, platform);
 }
@@ -44,6 +50,7 @@ void RankingCycle(RankingKind kind, RunState& state, const Platform& platform,
 
 void RunRankingCycles(RunState& state, const Platform& platform, DropFileCheck& check) {
   for (RankingKind kind : kRankingKinds) RankingCycle(kind, state, platform, check);
+  WritePeriodBulletins(state, platform);
 }
 
 }  // namespace kst3x

@@ -14,6 +14,7 @@
 #include "run/command_line.h"
 #include "run/dry_run.h"
 #include "run/history_step.h"
+#include "run/period_step.h"
 #include "run/exit_status.h"
 #include "run/ranking_cycles.h"
 #include "run/run_state.h"
@@ -63,6 +64,9 @@ void StartUp(RunState& state, const CommandLine& line, const Platform& platform)
   for (const SettingsWarning& warning : state.settings.warnings) {
     platform.console.PrintErrorLine("kst3x: warning: " + WarningText(state.settings, warning));
   }
+  if (std::string warning = ShortCallLogWarning(state.settings); !warning.empty()) {
+    platform.console.PrintErrorLine("kst3x: warning: " + warning);
+  }
   LockDataDirectory(state, platform);
   state.lockoutList =
       LoadLockoutList(state.settings.dataDir, platform, state.settings.host.dropFileText);
@@ -80,6 +84,7 @@ void WriteBoardJsonAtEnd(RunState& state, const Platform& platform, bool ranked)
       GatherBoardFigures(settings, state.histogram, ranked ? &state.tables : nullptr, platform.fs,
                          platform.clock.Now());
   AddHistoryFigures(figures, state, platform.fs);
+  AddPeriodFigures(figures, state, platform.fs);
   WriteBoardJson(figures, settings, platform.fs);
 }
 

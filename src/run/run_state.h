@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/caller_record.h"
@@ -13,6 +14,7 @@
 #include "input/lockout_list.h"
 #include "input/settings.h"
 #include "platform/lock.h"
+#include "stats/call_periods.h"
 #include "stats/day_history.h"
 #include "stats/ranking_file.h"
 #include "stats/ranking_kind.h"
@@ -40,7 +42,8 @@ struct RunState {
   CallerRecord caller;
   PerRankingKind<RankingTable> tables;  // indexed by RankingKind
   TimeHistogram histogram;
-  std::optional<DaysUpdate> days;              // with HistoryDays, once the call is counted there
+  std::optional<DaysUpdate> days;  // with HistoryDays, once the call is counted there
+  std::vector<std::pair<Period, PeriodFigures>> periodFigures;  // with Periods, once logged
   std::unique_ptr<DirectoryLock> dataDirLock;  // held to the end of the run; may be empty
   RunOutcome outcome;
 

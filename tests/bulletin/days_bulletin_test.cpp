@@ -10,13 +10,10 @@
 #include "display/forms.h"
 #include "view/check.h"
 #include "text/fields.h"
+#include "support/dates.h"
 
 namespace kst3x {
 namespace {
-
-DayNumber Day(const char* date) {
-  return ParseDate(date).value();
-}
 
 const std::string kTitle = CentreInBox("Calls per Day as of 03-14-25  13:45:07");
 

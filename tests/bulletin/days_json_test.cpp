@@ -1,13 +1,10 @@
 #include "bulletin/days_json.h"
+#include "support/dates.h"
 
 #include <gtest/gtest.h>
 
 namespace kst3x {
 namespace {
-
-DayNumber Day(const char* date) {
-  return ParseDate(date).value();
-}
 
 const std::string kZeroHours =
     "[0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]";

@@ -117,13 +117,19 @@ std::vector<std::string> ArgsOf(Call call) {
 // callers, so every ranking holds ten real lines, and has a lock-out list;
 // a fresh board has only its settings and directories. Both keep the history
 // by day, ten dates of it, so kstdays.txt and the Calls per Day bulletin are
-// swept too and the swept call drops the oldest date.
+// swept too and the swept call drops the oldest date; and the caller log of
+// five days with a week's and a month's top tens, so the log, the latest
+// totals, the period files and a period bulletin are swept, the swept call
+// dropping the log's oldest days.
 Board StartingBoard(Call call) {
   FakePlatform fake;
   AddBoard(fake.fs);
   std::vector<std::string> settings = BoardSettingsLines();
   settings.push_back("HistoryDays = 10");
   settings.push_back("DaysBulletin = BULL\\DAYS.BBS");
+  settings.push_back("CallLog = 5");
+  settings.push_back("Periods = week, month");
+  settings.push_back("PeriodBulletin week callers = BULL\\WEEKCALL.BBS");
   fake.fs.AddFile("kst3x.cfg", DosLines(settings));
   if (call != Call::FirstCall) {
     fake.fs.AddFile("DATA\\KST3X.LST", DosLines({"SOMEONE ELSE", "ANOTHER ONE"}));

@@ -4,7 +4,11 @@
 # each kill every statistics file and bulletin holds its old bytes or its new
 # ones, never a part, and is never missing; the next run succeeds and leaves
 # no temporary behind. The board keeps its history by day, so kstdays.txt and
-# the Calls per Day bulletin are among them.
+# the Calls per Day bulletin are among them, and its caller log with a week's
+# and a month's top tens: the log, the latest totals, the period files and a
+# period bulletin are old or new, and the run after the kill leaves the log
+# and the period files as the clean run does, the call logged and counted
+# once.
 #
 # "New" is what a clean run on a copy of the same board writes. Bulletin
 # titles and ranking lines carry the date and time, which differ between that
@@ -19,9 +23,18 @@ bin=$(absolute_path "$1")
 require_strace
 make_scratch
 # With the history by day on, its file and bulletin are swept like the others.
-board_options=("HistoryDays = 30" "DaysBulletin = bull/g")
-board_stats+=(data/kstdays.txt)
-board_bulletins+=(bull/g)
+board_options=("HistoryDays = 30" "DaysBulletin = bull/g" "CallLog = 30" "Periods = week, month"
+  "PeriodBulletin week callers = bull/w")
+board_stats+=(data/kstdays.txt data/kstlog.txt data/ksttots.txt data/kstweek.txt data/kstmonth.txt)
+board_bulletins+=(bull/g bull/w)
+# After the next run: the call logged and counted once, as the clean run has it.
+check_counted_once() {
+  local what=$1 f
+  for f in data/kstlog.txt data/kstweek.txt data/kstmonth.txt; do
+    [ -e "$clean/$f" ] || continue
+    cmp -s "$work/$f" "$clean/$f" || fail "$what: $f differs from the clean run's after the next run"
+  done
+}
 
 # After a kill: the files, then one clean run that succeeds and leaves no
 # temporary. A run that ended before its kill was that clean run already.
@@ -30,6 +43,7 @@ after_kill() {
   check_board "$work" "$old" "$clean" "$kind" "$what" || exit 1
   [ -n "$ended" ] || (cd "$work" && "$bin" "${args[@]}" >/dev/null 2>"$scratch/err") ||
     fail "$what: the next run failed: $(cat "$scratch/err")"
+  check_counted_once "$what"
   left=$(leftovers "$work")
   [ -z "$left" ] || fail "$what: temporaries left after a clean run: $left"
 }

@@ -11,15 +11,10 @@
 #include "base/failure.h"
 #include "stats/time_histogram.h"
 #include "support/fake_platform.h"
+#include "support/dates.h"
 
 namespace kst3x {
 namespace {
-
-DayNumber Day(const char* date) {
-  std::optional<DayNumber> day = ParseDate(date);
-  EXPECT_TRUE(day) << date;
-  return day.value_or(0);
-}
 
 DayCall CallAt(std::string callTime, bool timeOfThisCall = false, long node = 1) {
   DayCall call;
