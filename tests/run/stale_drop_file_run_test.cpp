@@ -159,6 +159,44 @@ TEST_F(StaleDropFileRunTest, UnderSkipARerunAfterAFailureAtAnyFileFinishesTheCal
   }
 }
 
+// The caller log and the period files go with the Last Ten's step: a stop
+// at any of them, the Last Ten saved, leaves a rerun under skip that logs
+// the call and folds it into the periods once.
+TEST_F(StaleDropFileRunTest, UnderSkipARerunAfterAFailureAtTheLogOrAPeriodFileLogsTheCallOnce) {
+  const std::vector<std::string> options = {"CallLog = 30", "Periods = week, month"};
+  std::map<std::string, std::string> once;
+  {
+    DropBoard clean;
+    clean.Options(options);
+    ASSERT_EQ(clean.Call(), kExitOk);
+    once = Statistics(clean.fake.fs);
+    ASSERT_EQ(once.count("/board/DATA/kstlog.txt"), 1u);
+  }
+  std::vector<std::string> withSkip = options;
+  withSkip.push_back("SameDropFile = skip");
+  for (const char* file : {"kstlog.txt", "kstweek.txt", "kstmonth.txt", "ksttots.txt"}) {
+    SCOPED_TRACE(file);
+    DropBoard board;
+    board.Options(withSkip);
+    FakeFileSystem& fs = board.fake.fs;
+    bool fired = false;
+    fs.beforeOperation = [&](FsOp op, const std::string& key) {
+      if (op != FsOp::Rename || fired || !key.ends_with(std::string("/") + file)) return;
+      fired = true;
+      fs.faults.push_back({FsOp::Rename, fs.OperationCount(FsOp::Rename) + 1, false, EIO});
+    };
+    ASSERT_EQ(board.Call(), kExitFailure);
+    ASSERT_TRUE(fired);
+    fs.beforeOperation = nullptr;
+    ASSERT_EQ(board.Call(), kExitOk) << board.fake.console.err;
+    std::map<std::string, std::string> after = Statistics(fs);
+    after.erase("/board/DATA/kstdrop.txt");
+    std::map<std::string, std::string> expected = once;
+    expected.erase("/board/DATA/kstdrop.txt");
+    EXPECT_EQ(after, expected);
+  }
+}
+
 // An entry without steps, as a record holds it from before steps were
 // recorded, reads as a call counted whole.
 TEST_F(StaleDropFileRunTest, AnEntryWithoutStepsReadsAsComplete) {
