@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix_retry.h"
 #include "platform/posix_path.h"
 #include "platform/file_system.h"
 #include "platform/posix_platform.h"
@@ -33,7 +34,7 @@ class PosixDirectoryLock : public DirectoryLock {
   PosixDirectoryLock& operator=(const PosixDirectoryLock&) = delete;
 
   const std::string& Folder() const override { return hostPath_; }
-  bool FlushFolder() override { return ::fsync(fd_) == 0; }
+  bool FlushFolder() override { return Retried(::fsync, fd_) == 0; }
 
  private:
   int fd_;
@@ -116,7 +117,7 @@ LockResult PosixLocker::LockDirectory(const std::string& path, std::chrono::mill
     return Unavailable(where.reason);
   }
   if (where.kind != Resolution::Found) return NoDirectory();
-  int fd = ::open(where.hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = Retried(::open, where.hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return NoDirectory();
     return Unavailable(errno);

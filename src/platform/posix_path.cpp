@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix_retry.h"
+
 namespace kst3x {
 
 HostEntry PosixNameLookup::Examine(const std::string& hostPath) {
   struct stat info {};
-  if (::lstat(hostPath.c_str(), &info) == 0) {
+  if (Retried(::lstat, hostPath.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return {HostEntry::Directory, ""};
     if (S_ISLNK(info.st_mode)) return {HostEntry::Link, ""};
     return {HostEntry::File, ""};
@@ -22,7 +24,7 @@ HostEntry PosixNameLookup::Examine(const std::string& hostPath) {
 
 HostListing PosixNameLookup::List(const std::string& hostDir) {
   HostListing listing;
-  DIR* dir = ::opendir(Listable(hostDir).c_str());
+  DIR* dir = Retried(::opendir, Listable(hostDir).c_str());
   if (dir == nullptr) {
     int err = errno;
     listing.status = err == ENOENT || err == ENOTDIR ? HostListing::Missing : HostListing::Error;
