@@ -34,8 +34,10 @@ HostListing PosixNameLookup::List(const std::string& hostDir) {
   // readdir() ends a listing with null both at its end and on an error; only
   // errno tells them apart.
   for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
+    const dirent* entry = Retried([dir] {
+      errno = 0;
+      return ::readdir(dir);
+    });
     if (entry == nullptr) break;
     std::string name = entry->d_name;
     if (name != "." && name != "..") listing.names.push_back(std::move(name));

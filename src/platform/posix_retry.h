@@ -7,6 +7,11 @@
 
 namespace kst3x {
 
+/// Set once a call gave up: the interruptions have not stopped, and the
+/// calls the run still makes on its way out (the folder flush, the unlock)
+/// each try once, so that the whole run ends within the second.
+inline bool gInterruptedForGood = false;
+
 /// `call(args...)`, made again while it fails with EINTR. A call interrupted
 /// again and again for a second gives up with EINTR, so that a storm of
 /// signals, or storage that answers nothing else, stops the run instead of
@@ -23,11 +28,12 @@ auto Retried(Call call, Args... args) {
     } else {
       failed = result < 0;
     }
-    if (!failed || errno != EINTR) return result;
+    if (!failed || errno != EINTR || gInterruptedForGood) return result;
     Clock::time_point now = Clock::now();
     if (until == Clock::time_point{}) {
       until = now + std::chrono::seconds(1);
     } else if (now >= until) {
+      gInterruptedForGood = true;
       errno = EINTR;
       return result;
     }
