@@ -1,10 +1,10 @@
 # What a traced run (strace -f -y) must show to be durable: see flushes.sh.
 # Arguments: the trace, the board the run ran in, a copy of that board from
-# before the run (for the modes of the files replaced) and what (for the
-# message).
+# before the run (for the modes of the files replaced), what (for the
+# message) and, for a run that cannot lock, "unlocked".
 use strict;
 use warnings;
-my ($trace, $work, $old, $what) = @ARGV;
+my ($trace, $work, $old, $what, $unlocked) = @ARGV;
 open(my $in, '<', $trace) or die "$trace: $!";
 my @lines = <$in>;
 close $in;
@@ -18,6 +18,7 @@ my $temp = qr/\.kst3x-new/;
 my $stats = qr{^\Q$data\E/kst(?:times|calls|msgs|uls|dls|lst10)\.txt$}i;
 
 my (%written, %synced);  # temporary => line of its last write, flush
+my %direct;              # statistics files created as themselves, still open
 my ($lastIntoData, $folderSync, $locked, $lockFd, $unlock);
 my $i = 0;
 my $movesChecked = 0;
@@ -27,10 +28,18 @@ for (@lines) {
   my ($call, $args, $rc) = ($1, $2, $3);
   if ($call =~ /^(openat|openat2)$/ && $args =~ /O_CREAT/ && $rc >= 0) {
     my ($dir, $name) = $args =~ /^(?:\d+<([^>]*)>|AT_FDCWD<([^>]*)>), "([^"]*)"/ ? ($1 // $2, $3) : ();
-    next unless defined $name && $name =~ $temp;
+    next unless defined $name;
     my $path = $name =~ m{^/} ? $name : "$dir/$name";
     delete $written{$path};
     delete $synced{$path};
+    if ($path =~ $stats) {
+      # Seeded where there are neither links nor the lock: the file itself,
+      # which must be flushed before it is closed.
+      $direct{$path} = 1;
+      $lastIntoData = $i;
+      next;
+    }
+    next unless $name =~ $temp;
     # No temporary more open than its file: the mode it is created with
     # gives nobody a right the file it replaces withholds.
     (my $target = $path) =~ s/$temp.*$//;
@@ -70,13 +79,19 @@ for (@lines) {
   } elsif ($call eq 'fcntl' && $rc == 0 && $args =~ /F_(OFD_)?SETLKW?/) {
     if ($args =~ /F_WRLCK/) { $locked = $i; $lockFd = $args =~ /^(\d+)</ ? $1 : undef; }
     $unlock //= $i if $args =~ /F_UNLCK/ && defined $locked;
-  } elsif ($call eq 'close' && defined $lockFd && $args =~ /^$lockFd</) {
-    $unlock //= $i;
+  } elsif ($call eq 'close') {
+    my $path = fd_path($args);
+    if (defined $path && delete $direct{$path}) {
+      fail "$path closed with no flush since its last write"
+        unless defined $synced{$path} && $synced{$path} > ($written{$path} // 0);
+      $movesChecked++;
+    }
+    $unlock //= $i if defined $lockFd && $args =~ /^$lockFd</;
   }
 }
 fail "no statistics file was put in place" unless $movesChecked;
 $unlock //= $i;    # no lock, or held until the process ended
-fail "no lock was taken" unless defined $locked;
+fail "no lock was taken" unless defined $locked || $unlocked;
 # The data folder flushed after its last rename or link, while the lock is held.
 fail "the data folder was not flushed after the last statistics file was put in place"
   unless defined $folderSync && $folderSync > $lastIntoData;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Durability as the real binary's system calls show it, on a normal call, a
 # first call (seeding by links), a first call where the storage has no links
-# (the fallback rename under the lock) and a call with every display form on:
+# (the fallback rename under the lock), one where it has no links and the lock
+# fails (each file created as itself) and a call with every display form on:
 # each statistics temporary flushed after its last write and before it is
 # renamed or linked into place, the data folder flushed after the last of
 # those and before the unlock, and no temporary created more open than the
@@ -23,13 +24,15 @@ board_of() {
     fresh) kind=fresh ;;
     fallback) kind=fresh inject=(-e inject=link,linkat:error=EPERM) &&
       strace_knows renameat2 && inject+=(-e inject=renameat2:error=EINVAL) ;;
+    unlocked) kind=fresh inject=(-e inject=link,linkat:error=EPERM -e inject=flock:error=ENOLCK) &&
+      strace_knows renameat2 && inject+=(-e inject=renameat2:error=EINVAL) ;;
     formats) forms=formats ;;
   esac
   old=$scratch/$board.old
   work=$scratch/$board
 }
 
-boards=(populated fresh fallback formats)
+boards=(populated fresh fallback unlocked formats)
 for board in "${boards[@]}"; do
   board_of "$board"
   populate_board "$old" "$kind" "$forms"
@@ -41,7 +44,9 @@ for board in "${boards[@]}"; do
     fail "$board: status $?: $(cat "$work.err")"
   [ "$board" != fallback ] || grep -q 'linkat.*INJECTED' "$work.trace" ||
     fail "fallback: no link was refused"
-  perl "$here/check_flushes.pl" "$work.trace" "$work" "$old" "$board" || exit 1
+  locking=
+  [ "$board" = unlocked ] && locking=unlocked
+  perl "$here/check_flushes.pl" "$work.trace" "$work" "$old" "$board" $locking || exit 1
 done
 
 # The n-th call of one kind failing with an I/O error where it works on a
@@ -81,7 +86,7 @@ fail_each() {
   [ $tried -gt 0 ] || fail "$board: no $call of a temporary was seen"
   echo "$board: $tried of $n ${call}s failed in turn"
 }
-for board in populated fresh fallback formats; do
+for board in populated fresh fallback unlocked formats; do
   for call in fsync close; do in_background fail_each "$board" "$call"; done
 done
 wait_all
