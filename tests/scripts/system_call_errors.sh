@@ -6,8 +6,8 @@
 # one (LockWait = 1). What each must give:
 # - EINTR once: the call is made again and the run succeeds as a clean run;
 # - EINTR from then on: status 255 within LockWait plus a second, no hang;
-# - any other error: status 255 with a "kst3x: " message naming the file or
-#   folder the call worked on (failing once; failing from then on, the run
+# - any other error: status 255 with a "kst3x: " message giving the error and
+#   naming the file or folder the call worked on (failing once; failing from then on, the run
 #   may stop at a later call), every statistics file and bulletin old or
 #   wholly new; or status 0 where the run absorbs the failure by design (a
 #   console that went away, the time zone file, the lock (a warning), the
@@ -22,6 +22,11 @@ bin=$(absolute_path "$1")
 require_strace
 make_scratch
 errors=(ENOSPC EACCES EPERM EMFILE ENOMEM EINTR)
+# Each error's text, as the messages give it.
+declare -A reason
+for error in "${errors[@]}"; do
+  reason[$error]=$(perl -MPOSIX -e '$! = &{"POSIX::'"$error"'"}; print "$!"')
+done
 
 board_of() {
   board=$1 kind=$1
@@ -89,7 +94,9 @@ fail_call() {
           if [ "$call" = write ] && [ -z "$err" ]; then :  # the message itself could not be written
           elif [ "$error" = ENOMEM ] && [ "$err" = "kst3x: Out of memory" ]; then :
           elif [ "$when" = "$n" ] && [ "$on" != - ]; then
-            [[ $err == "kst3x: "*": "* ]] || fail "$what: status 255 without a message"
+            # The error itself, not another it was taken for ("File not found").
+            [[ $err == "kst3x: ${reason[$error]}"*": "* ]] ||
+              fail "$what: the message gives another reason: $err"
             grep -qiF -- "$on" <<<"$err" || fail "$what: the message names another file: $err"
           else
             [[ $err == "kst3x: "*": "* ]] || fail "$what: status 255 without a message naming a path"
