@@ -265,7 +265,7 @@ FileFacts PosixHost::Facts(const std::string& hostPath) {
   struct stat info {};
   char real[PATH_MAX];
   if (Retried(::stat, hostPath.c_str(), &info) != 0 ||
-      ::realpath(hostPath.c_str(), real) == nullptr) {
+      Retried(::realpath, hostPath.c_str(), real) == nullptr) {
     int err = errno;
     facts.status = err == ENOENT ? OpenStatus::NotFound : OpenStatus::Error;
     facts.reason = err == ENOENT ? kFileNotFound : Reason(err);

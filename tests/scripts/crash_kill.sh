@@ -11,7 +11,7 @@
 # "New" is what a clean run on a copy of the same board writes. Bulletin
 # titles and ranking lines carry the date and time, which differ between that
 # run and the killed one, so the comparison with "new" masks the digits of
-# every "nn-nn-nn" date and "nn:nn:nn" time and nothing else: the size and
+# every "nn-nn-nn" date and "nn:nn:nn" or "nn:nn" time and nothing else: the size and
 # every other byte must match. This is as strict as a frozen clock for
 # atomicity (a torn or mixed file differs in its size or its other bytes),
 # and it needs no clock-faking library preloaded into a sanitized binary.

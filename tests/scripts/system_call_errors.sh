@@ -49,6 +49,9 @@ calls_of() {
     next unless $started;
     next if $call =~ /^(exit_group|exit|brk)$/;
     my $on = "-";
+    # The current folder, asked for while a path is made whole: the message
+    # names the file that path leads to.
+    if ($call eq "getcwd") { print "$call $seen{$call} -\n"; next; }
     # A call relative to a folder works on the name it is given; others on
     # their descriptor'"'"'s file, or the path they are given.
     if ($call =~ /at2?$/ && $rest =~ /^(?:\d+<[^>]*>|AT_FDCWD<[^>]*>|AT_FDCWD), "([^"]+)"/) { $on = $1 }
