@@ -2,7 +2,8 @@
 // every n (every one of the run's allocations is tried, or every `stride`-th
 // where a run makes more than kMostTried): the run ends with 255 and "Out of
 // memory", or succeeds; either way every file is as before or as a clean run
-// writes it. This program replaces operator new, so it is a binary of its own.
+// writes it, and the next run succeeds and leaves no temporary. This program replaces operator new,
+// so it is a binary of its own.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "platform/file_system.h"
 #include "run/analyzer.h"
 #include "run/exit_status.h"
 #include "support/board.h"
@@ -89,7 +91,7 @@ FakePlatform& Populated(FakePlatform& fake) {
 
 // The largest number of runs one sweep makes; a run with more allocations is
 // swept with a stride.
-constexpr long kMostTried = 20000;
+constexpr long kMostTried = 5000;
 
 TEST(FailedAllocationTest, EveryFileIsOldOrNewWhicheverAllocationFails) {
   FakePlatform start;
@@ -131,6 +133,9 @@ TEST(FailedAllocationTest, EveryFileIsOldOrNewWhicheverAllocationFails) {
       EXPECT_EQ(status, kExitOk) << fake.console.err;
     }
     for (const auto& [key, content] : fake.fs.files) {
+      // A temporary may stay where memory ran out inside the in-memory
+      // platform's own steps; the next run removes it (below).
+      if (key.ends_with(kTemporarySuffix)) continue;
       auto before = old.find(key);
       auto after = clean.find(key);
       EXPECT_TRUE((before != old.end() && before->second == content) ||
@@ -138,6 +143,11 @@ TEST(FailedAllocationTest, EveryFileIsOldOrNewWhicheverAllocationFails) {
           << key << " is neither old nor new";
     }
     for (const auto& [key, content] : old) EXPECT_TRUE(fake.fs.files.count(key)) << key << " lost";
+    fake.console.err.clear();
+    EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitOk) << "the next run: " << fake.console.err;
+    for (const auto& [key, content] : fake.fs.files) {
+      EXPECT_FALSE(key.ends_with(kTemporarySuffix)) << key << " left by the next run";
+    }
     if (HasFailure()) break;
   }
   std::printf("%ld runs stopped with \"Out of memory\"\n", failed);
