@@ -20,6 +20,9 @@ set -u
 . "$(dirname "$0")/lib.sh"
 bin=$(absolute_path "$1")
 require_strace
+# The sanitizers' runtime makes system calls of its own (mmap, pipe2 for its
+# reports) that failing would stop it, not the run: the default build is swept.
+grep -qa __asan_init "$bin" && skip "a sanitized build's runtime makes system calls of its own"
 make_scratch
 errors=(ENOSPC EACCES EPERM EMFILE ENOMEM EINTR)
 # Each error's text, as the messages give it.
