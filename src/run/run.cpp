@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <new>
+#include <string_view>
 
 #include "base/failure.h"
 #include "bulletin/board_pages.h"
@@ -181,6 +182,7 @@ class NodeLockNotice {
 
 int RunWith(const CommandLine& line, const Platform& platform, RunState& state) {
   NodeLockNotice notice(platform.fs);
+  bool outOfMemory = false;
   try {
     StartUp(state, line, platform);
     state.outcome.reset = IsResetTail(line.tail);
@@ -193,11 +195,25 @@ int RunWith(const CommandLine& line, const Platform& platform, RunState& state) 
     state.outcome.failure = std::string("kst3x: ") + failure.what();
   } catch (const std::bad_alloc&) {
     // Only an absurd hand-edited file can get here; stop like any failure.
-    state.outcome.failure = "kst3x: Out of memory";
+    outOfMemory = true;
   }
   // The statistics files put in place so far reach the disk's folders before
   // the run reports anything, a stopped run too; the lock is still held.
-  platform.fs.FlushStatisticsFolders(state.dataDirLock.get());
+  try {
+    platform.fs.FlushStatisticsFolders(state.dataDirLock.get());
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;  // a folder perhaps not flushed: the run did not succeed
+  }
+  if (outOfMemory) {
+    // The message is printed as it stands, needing no memory.
+    constexpr std::string_view kOutOfMemory = "kst3x: Out of memory";
+    try {
+      state.outcome.failure = kOutOfMemory;
+    } catch (const std::bad_alloc&) {
+    }
+    platform.console.PrintErrorLine(kOutOfMemory);
+    return kExitFailure;
+  }
   if (!state.outcome.failure.empty()) {
     platform.console.PrintErrorLine(state.outcome.failure);
     return kExitFailure;
