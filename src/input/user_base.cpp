@@ -109,8 +109,9 @@ std::optional<std::string> DateText(long year, long month, long day) {
       day > kDays[static_cast<std::size_t>(month - 1)]) {
     return std::nullopt;
   }
-  auto two = [](long n) { return std::string(1, static_cast<char>('0' + n / 10)) +
-                                 static_cast<char>('0' + n % 10); };
+  auto two = [](long n) {
+    return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+  };
   return two(month) + "-" + two(day) + "-" + two(year / 100) + two(year % 100);
 }
 
@@ -119,7 +120,8 @@ std::string DateOfUnixTime(std::int64_t seconds) {
   std::int64_t days = (seconds >= 0 ? seconds : seconds - 86399) / 86400 + 719468;
   std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
   std::int64_t dayOfEra = days - era * 146097;
-  std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  std::int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
   std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   std::int64_t mp = (5 * dayOfYear + 2) / 153;
   long day = static_cast<long>(dayOfYear - (153 * mp + 2) / 5 + 1);
@@ -203,8 +205,8 @@ UserBase ReadUserBaseBytes(std::string_view bytes, const std::string& path,
   throw Failure("Not a user base kst3x reads", path);
 }
 
-UserBase ReadUserBase(FileReader& files, const std::string& path,
-                      std::optional<UserBaseForm> form, SeedName name, DropFileText text) {
+UserBase ReadUserBase(FileReader& files, const std::string& path, std::optional<UserBaseForm> form,
+                      SeedName name, DropFileText text) {
   return ReadUserBaseBytes(ReadAll(files, path), path, form, name, text);
 }
 

@@ -66,8 +66,8 @@ inline constexpr std::uint64_t kUserBaseMaxBytes = 256ull << 20;
 /// when no form or more than one fits, when `name` asks a form with one name
 /// for one of two, and for a damaged record by its number and field, never
 /// quoting its bytes.
-UserBase ReadUserBase(FileReader& files, const std::string& path,
-                      std::optional<UserBaseForm> form, SeedName name, DropFileText text);
+UserBase ReadUserBase(FileReader& files, const std::string& path, std::optional<UserBaseForm> form,
+                      SeedName name, DropFileText text);
 
 /// The same on bytes in memory.
 UserBase ReadUserBaseBytes(std::string_view bytes, const std::string& path,

@@ -11,12 +11,22 @@ namespace kst3x::user_base {
 
 namespace {
 
-enum Column { kName, kTown, kCalls, kMessages, kUploads, kUploadKb, kDownloads, kDownloadKb,
-              kLastCall, kColumns };
+enum Column {
+  kName,
+  kTown,
+  kCalls,
+  kMessages,
+  kUploads,
+  kUploadKb,
+  kDownloads,
+  kDownloadKb,
+  kLastCall,
+  kColumns
+};
 
-constexpr std::array<const char*, kColumns> kColumnNames = {
-    "name", "town", "calls", "messages", "uploads", "uploadkb", "downloads", "downloadkb",
-    "lastcall"};
+constexpr std::array<const char*, kColumns> kColumnNames = {"name",      "town",       "calls",
+                                                            "messages",  "uploads",    "uploadkb",
+                                                            "downloads", "downloadkb", "lastcall"};
 
 // One line of the export, its fields split at `separator`. In a CSV line a
 // field in double quotes may hold the separator, and "" stands for a quote.
@@ -79,7 +89,8 @@ std::optional<std::array<int, kColumns>> Header(std::string_view line, char sepa
     }
   }
   bool total = false;
-  for (int c = kCalls; c <= kDownloadKb; ++c) total = total || where[static_cast<std::size_t>(c)] >= 0;
+  for (int c = kCalls; c <= kDownloadKb; ++c)
+    total = total || where[static_cast<std::size_t>(c)] >= 0;
   if (where[kName] < 0 || !total) return std::nullopt;
   return where;
 }

@@ -58,7 +58,9 @@ UserBase ReadWwiv(std::string_view bytes, const std::string& path, bool alias) {
     std::string_view record = bytes.substr(n * kRecord, kRecord);
     ++base.records;
     if (const Array* unended = FirstUnended(record)) Damaged(path, "user record", n, unended->name);
-    auto text = [&](const Array& array) { return *EndedBy(record, array.offset, array.width, '\0'); };
+    auto text = [&](const Array& array) {
+      return *EndedBy(record, array.offset, array.width, '\0');
+    };
     std::string_view handle = text(kHandle);
     if (handle.empty()) {
       ++base.empty;
@@ -75,7 +77,8 @@ UserBase ReadWwiv(std::string_view bytes, const std::string& path, bool alias) {
     // Line 11 is "city, state"; either alone stands by itself.
     std::string_view city = text(kCity);
     std::string_view state = text(kState);
-    user.town = std::string(city) + (city.empty() || state.empty() ? "" : ", ") + std::string(state);
+    user.town =
+        std::string(city) + (city.empty() || state.empty() ? "" : ", ") + std::string(state);
     user.messages = Le16(record, kPosts);
     user.uploads = Le16(record, kUploads);
     user.downloads = Le16(record, kDownloads);
