@@ -39,16 +39,20 @@ std::string_view Value(std::string_view record, const Text& text) {
 
 }  // namespace
 
+// Every record's three length bytes within their strings, and a user in one
+// of them: a file of zeros is no user base.
 bool FitsMystic(std::string_view bytes) {
   if (bytes.empty() || bytes.size() % kRecord != 0) return false;
+  bool user = false;
   for (std::size_t at = 0; at < bytes.size(); at += kRecord) {
     std::string_view record = bytes.substr(at, kRecord);
     if (!LengthFits(record, kHandle) || !LengthFits(record, kRealName) ||
         !LengthFits(record, kCity)) {
       return false;
     }
+    user = user || !Value(record, kHandle).empty() || !Value(record, kRealName).empty();
   }
-  return true;
+  return user;
 }
 
 UserBase ReadMystic(std::string_view bytes, const std::string& path, bool alias) {

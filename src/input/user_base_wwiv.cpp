@@ -41,12 +41,16 @@ const Array* FirstUnended(std::string_view record) {
 
 }  // namespace
 
+// Record 0 unused, every array of the others NUL-ended, and a user in one of
+// them: a file of zeros is no user base.
 bool FitsWwiv(std::string_view bytes) {
   if (bytes.size() < 2 * kRecord || bytes.size() % kRecord != 0 || bytes[0] != '\0') return false;
+  bool user = false;
   for (std::size_t at = kRecord; at < bytes.size(); at += kRecord) {
     if (FirstUnended(bytes.substr(at, kRecord))) return false;
+    user = user || bytes[at + kHandle.offset] != '\0';
   }
-  return true;
+  return user;
 }
 
 UserBase ReadWwiv(std::string_view bytes, const std::string& path, bool alias) {

@@ -162,9 +162,9 @@ TEST(UserBaseTest, AFileNoFormFitsOrTwoFormsFitIsRefused) {
   };
   EXPECT_EQ(read("just some text\r\n"), "Not a user base kst3x reads: f");
   EXPECT_EQ(read(""), "Not a user base kst3x reads: f");
-  EXPECT_EQ(read(WwivUnused()), "Not a user base kst3x reads: f");  // no user record
-  // Zeros are a WWIV base of two empty users and a Mystic base of two alike.
-  EXPECT_EQ(read(std::string(3072, '\0')),
+  EXPECT_EQ(read(WwivUnused()), "Not a user base kst3x reads: f");             // no user record
+  EXPECT_EQ(read(std::string(3072, '\0')), "Not a user base kst3x reads: f");  // no user
+  EXPECT_EQ(read(MysticAndWwiv()),
             "User base fits mystic and wwiv alike; name its form with --seed-form: f");
   UserBase named = ReadUserBaseBytes(std::string(3072, '\0'), "f", UserBaseForm::Wwiv,
                                      SeedName::HostsLine10, DropFileText::Cp437);

@@ -118,6 +118,13 @@ std::string WwivRecord(const BaseUser& u) {
   return record;
 }
 
+std::string MysticAndWwiv() {
+  std::string both(3072, '\0');
+  PutPascal(both, 8, "AB");
+  Put(both, 1024, "CD");
+  return both;
+}
+
 std::string WwivUnused() {
   return std::string(1024, '\0');
 }

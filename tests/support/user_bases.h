@@ -34,6 +34,9 @@ std::string MysticRecord(const BaseUser& user);
 std::string WwivRecord(const BaseUser& user);
 std::string WwivUnused();
 
+/// 3072 bytes both forms fit: a Mystic user at the start, a WWIV user at byte 1024.
+std::string MysticAndWwiv();
+
 /// Writes `value` little-endian into `record` at `offset`, `bytes` wide.
 void PutLe(std::string& record, std::size_t offset, std::uint64_t value, std::size_t bytes);
 
