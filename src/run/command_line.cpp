@@ -130,12 +130,12 @@ std::string UsageText() {
          "  --seed FILE        fold the users of the host's user base FILE into the\n"
          "                     four top-ten lists, as if each had called with those\n"
          "                     totals; no drop file is read, no call counted\n"
-         "  --seed-form FORM   read FILE as FORM: " +
+         "  --seed-form FORM   read FILE as FORM (else told by its signature):\n"
+         "                     " +
          UserBaseFormNames() +
          "\n"
-         "                     (else told by its signature)\n"
-         "  --seed-name alias|real  which of the host's two names to seed (else the\n"
-         "                     one its DOOR.SYS line 10 holds)\n"
+         "  --seed-name NAME   alias or real: which of the host's two names to seed\n"
+         "                     (else the one its DOOR.SYS line 10 holds)\n"
          "  --help, -h, /?     this text\n"
          "  --version          the version and the licence\n"
          "  --                 the arguments after it are no options\n"
