@@ -9,6 +9,8 @@
 # period bulletin are old or new, and the run after the kill leaves the log
 # and the period files as the clean run does, the call logged and counted
 # once.
+# A call, a reset, a call on a fresh board and a seed from a user base
+# (--seed) are each killed so.
 #
 # "New" is what a clean run on a copy of the same board writes. Bulletin
 # titles and ranking lines carry the date and time, which differ between that
@@ -55,14 +57,18 @@ restore() { rm -rf "$work" && cp -a "$old" "$work"; }
 # killed at already.)
 syscalls=(openat write fsync fdatasync fchown fchmod unlink unlinkat rename renameat renameat2 link linkat)
 work=$scratch/work
-for scenario in normal reset fresh; do
+for scenario in normal reset fresh seed; do
   kind=populated
   [ "$scenario" = fresh ] && kind=fresh
   args=()
   [ "$scenario" = reset ] && args=(/RT)
+  [ "$scenario" = seed ] && args=(--seed users.csv)
   old=$scratch/$scenario.old
   clean=$scratch/$scenario.clean
   populate_board "$old" "$kind"
+  # Users who take places in every list, one of them already in it.
+  [ "$scenario" = seed ] && printf '%s\r\n' name,town,calls,messages,uploads,uploadkb,downloads,downloadkb \
+    "CALLER 3,Here,900,900,900,900,900,900" "NEW ONE,There,500,400,300,200,100,50" >"$old/users.csv"
   cp -a "$old" "$clean"
   (cd "$clean" && "$bin" "${args[@]}" >/dev/null 2>&1) || fail "$scenario: the clean run failed"
 
