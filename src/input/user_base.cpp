@@ -60,6 +60,25 @@ namespace user_base {
                 path);
 }
 
+std::vector<std::string_view> Records(std::string_view bytes, std::size_t size,
+                                      const std::string& path) {
+  std::vector<std::string_view> records;
+  for (std::size_t at = 0; at < bytes.size(); at += size) {
+    records.push_back(bytes.substr(at, size));
+    if (records.back().size() < size) Damaged(path, "user record", records.size(), "length");
+  }
+  return records;
+}
+
+bool AllRecordsFit(std::string_view bytes, std::size_t size, std::size_t least,
+                   bool (*fits)(std::string_view record)) {
+  if (bytes.size() < least * size || bytes.size() % size != 0) return false;
+  for (std::size_t at = 0; at < bytes.size(); at += size) {
+    if (!fits(bytes.substr(at, size))) return false;
+  }
+  return true;
+}
+
 std::optional<std::uint64_t> Decimal(std::string_view text) {
   if (text.empty()) return std::nullopt;
   std::uint64_t value = 0;

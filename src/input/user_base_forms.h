@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "input/user_base.h"
 
@@ -15,6 +16,16 @@ namespace kst3x::user_base {
 /// logons" (`unit` "user record", or "line" in an export), naming `path`.
 [[noreturn]] void Damaged(const std::string& path, std::string_view unit, std::size_t number,
                           std::string_view field);
+
+/// The `size`-byte records of `bytes` in order; a short last record is
+/// Damaged, by its number counted from 1.
+std::vector<std::string_view> Records(std::string_view bytes, std::size_t size,
+                                      const std::string& path);
+
+/// Whether `bytes` is whole `size`-byte records, at least `least` of them,
+/// each of which `fits`.
+bool AllRecordsFit(std::string_view bytes, std::size_t size, std::size_t least,
+                   bool (*fits)(std::string_view record));
 
 /// Digits only, at least one; none otherwise or past 64 bits.
 std::optional<std::uint64_t> Decimal(std::string_view text);

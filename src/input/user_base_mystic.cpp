@@ -37,31 +37,32 @@ std::string_view Value(std::string_view record, const Text& text) {
   return record.substr(text.offset + 1, static_cast<unsigned char>(record[text.offset]));
 }
 
+bool FitsRecord(std::string_view record) {
+  return LengthFits(record, kHandle) && LengthFits(record, kRealName) && LengthFits(record, kCity);
+}
+
+bool HoldsUser(std::string_view record) {
+  return !Value(record, kHandle).empty() || !Value(record, kRealName).empty();
+}
+
 }  // namespace
 
 // Every record's three length bytes within their strings, and a user in one
 // of them: a file of zeros is no user base.
 bool FitsMystic(std::string_view bytes) {
-  if (bytes.empty() || bytes.size() % kRecord != 0) return false;
-  bool user = false;
-  for (std::size_t at = 0; at < bytes.size(); at += kRecord) {
-    std::string_view record = bytes.substr(at, kRecord);
-    if (!LengthFits(record, kHandle) || !LengthFits(record, kRealName) ||
-        !LengthFits(record, kCity)) {
-      return false;
-    }
-    user = user || !Value(record, kHandle).empty() || !Value(record, kRealName).empty();
+  if (!AllRecordsFit(bytes, kRecord, 1, FitsRecord)) return false;
+  for (std::string_view record : Records(bytes, kRecord, "")) {
+    if (HoldsUser(record)) return true;
   }
-  return user;
+  return false;
 }
 
 UserBase ReadMystic(std::string_view bytes, const std::string& path, bool alias) {
   UserBase base;
   base.form = UserBaseForm::Mystic;
-  std::size_t count = (bytes.size() + kRecord - 1) / kRecord;
-  for (std::size_t n = 1; n <= count; ++n) {
-    std::string_view record = bytes.substr((n - 1) * kRecord, kRecord);
-    if (record.size() < kRecord) Damaged(path, "user record", n, "length");
+  std::vector<std::string_view> records = Records(bytes, kRecord, path);
+  for (std::size_t n = 1; n <= records.size(); ++n) {
+    std::string_view record = records[n - 1];
     ++base.records;
     for (const Text& text : {kHandle, kRealName, kCity}) {
       if (!LengthFits(record, text)) Damaged(path, "user record", n, text.name);
@@ -73,7 +74,7 @@ UserBase ReadMystic(std::string_view bytes, const std::string& path, bool alias)
       return value;
     };
     std::string_view name = Value(record, alias ? kHandle : kRealName);
-    if (Value(record, kHandle).empty() && Value(record, kRealName).empty()) {
+    if (!HoldsUser(record)) {
       ++base.empty;
       continue;
     }

@@ -38,25 +38,23 @@ std::string_view Value(std::string_view record, const Column& column) {
   return bytes.substr(0, bytes.find(kFill));
 }
 
+bool FitsRecord(std::string_view record) {
+  return record.substr(kBreakBeforeLogons, 2) == "\r\n" &&
+         record.find(kFill) != std::string_view::npos;
+}
+
 }  // namespace
 
 bool FitsSynchronetDat(std::string_view bytes) {
-  if (bytes.empty() || bytes.size() % kRecord != 0) return false;
-  for (std::size_t at = 0; at < bytes.size(); at += kRecord) {
-    std::string_view record = bytes.substr(at, kRecord);
-    if (record.substr(kBreakBeforeLogons, 2) != "\r\n") return false;
-    if (record.find(kFill) == std::string_view::npos) return false;
-  }
-  return true;
+  return AllRecordsFit(bytes, kRecord, 1, FitsRecord);
 }
 
 UserBase ReadSynchronetDat(std::string_view bytes, const std::string& path, bool real) {
   UserBase base;
   base.form = UserBaseForm::SynchronetDat;
-  std::size_t count = (bytes.size() + kRecord - 1) / kRecord;
-  for (std::size_t n = 1; n <= count; ++n) {
-    std::string_view record = bytes.substr((n - 1) * kRecord, kRecord);
-    if (record.size() < kRecord) Damaged(path, "user record", n, "length");
+  std::vector<std::string_view> records = Records(bytes, kRecord, path);
+  for (std::size_t n = 1; n <= records.size(); ++n) {
+    std::string_view record = records[n - 1];
     ++base.records;
     auto number = [&](const Column& column, bool hex) -> std::uint64_t {
       std::string_view value = Value(record, column);

@@ -39,26 +39,25 @@ std::vector<std::string_view> Fields(std::string_view content) {
   return fields;
 }
 
+bool FitsRecord(std::string_view record) {
+  std::string_view content = record.substr(0, kRecord - 1);
+  return record.back() == '\n' && content.find_first_of("\n\r") == std::string_view::npos &&
+         Fields(content).size() >= kFields;
+}
+
 }  // namespace
 
 bool FitsSynchronetTab(std::string_view bytes) {
-  if (bytes.empty() || bytes.size() % kRecord != 0) return false;
-  for (std::size_t at = 0; at < bytes.size(); at += kRecord) {
-    std::string_view content = bytes.substr(at, kRecord - 1);
-    if (bytes[at + kRecord - 1] != '\n' || content.find_first_of("\n\r") != std::string_view::npos)
-      return false;
-    if (Fields(content).size() < kFields) return false;
-  }
-  return true;
+  return AllRecordsFit(bytes, kRecord, 1, FitsRecord);
 }
 
 UserBase ReadSynchronetTab(std::string_view bytes, const std::string& path, bool real) {
   UserBase base;
   base.form = UserBaseForm::SynchronetTab;
-  std::size_t count = (bytes.size() + kRecord - 1) / kRecord;
-  for (std::size_t n = 1; n <= count; ++n) {
-    std::string_view record = bytes.substr((n - 1) * kRecord, kRecord);
-    if (record.size() < kRecord || record.back() != '\n') Damaged(path, "user record", n, "length");
+  std::vector<std::string_view> records = Records(bytes, kRecord, path);
+  for (std::size_t n = 1; n <= records.size(); ++n) {
+    std::string_view record = records[n - 1];
+    if (record.back() != '\n') Damaged(path, "user record", n, "length");
     std::vector<std::string_view> fields = Fields(record.substr(0, kRecord - 1));
     if (fields.size() < kFields) Damaged(path, "user record", n, "field count");
     ++base.records;

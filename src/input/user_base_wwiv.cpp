@@ -39,27 +39,31 @@ const Array* FirstUnended(std::string_view record) {
   return nullptr;
 }
 
+bool FitsRecord(std::string_view record) {
+  return FirstUnended(record) == nullptr;
+}
+
 }  // namespace
 
 // Record 0 unused, every array of the others NUL-ended, and a user in one of
 // them: a file of zeros is no user base.
 bool FitsWwiv(std::string_view bytes) {
-  if (bytes.size() < 2 * kRecord || bytes.size() % kRecord != 0 || bytes[0] != '\0') return false;
-  bool user = false;
-  for (std::size_t at = kRecord; at < bytes.size(); at += kRecord) {
-    if (FirstUnended(bytes.substr(at, kRecord))) return false;
-    user = user || bytes[at + kHandle.offset] != '\0';
+  if (bytes.size() < 2 * kRecord || bytes[0] != '\0') return false;
+  if (!AllRecordsFit(bytes.substr(kRecord), kRecord, 1, FitsRecord)) return false;
+  for (std::string_view record : Records(bytes.substr(kRecord), kRecord, "")) {
+    if (record[kHandle.offset] != '\0') return true;
   }
-  return user;
+  return false;
 }
 
 UserBase ReadWwiv(std::string_view bytes, const std::string& path, bool alias) {
   UserBase base;
   base.form = UserBaseForm::Wwiv;
-  std::size_t count = bytes.size() / kRecord;
-  if (bytes.size() % kRecord != 0) Damaged(path, "user record", count, "length");
-  for (std::size_t n = 1; n < count; ++n) {
-    std::string_view record = bytes.substr(n * kRecord, kRecord);
+  // Record n is user n; record 0 is never read.
+  if (bytes.size() % kRecord != 0) Damaged(path, "user record", bytes.size() / kRecord, "length");
+  std::vector<std::string_view> records = Records(bytes, kRecord, path);
+  for (std::size_t n = 1; n < records.size(); ++n) {
+    std::string_view record = records[n];
     ++base.records;
     if (const Array* unended = FirstUnended(record)) Damaged(path, "user record", n, unended->name);
     auto text = [&](const Array& array) {

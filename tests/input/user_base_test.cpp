@@ -11,32 +11,6 @@
 namespace kst3x {
 namespace {
 
-BaseUser Second() {
-  BaseUser u;
-  u.alias = "NIGHT OWL";
-  u.real = "Mary Jones";
-  u.town = "Shelbyville";
-  u.state = "";
-  u.calls = 3;
-  u.messages = 0;
-  u.uploads = 1;
-  u.uploadKilobytes = 20;
-  u.downloads = 2;
-  u.downloadKilobytes = 64;
-  u.year = 2023;
-  u.month = 12;
-  u.day = 31;
-  return u;
-}
-
-BaseUser Gone() {
-  BaseUser u;
-  u.alias = "GONE AWAY";
-  u.real = "Old User";
-  u.deleted = true;
-  return u;
-}
-
 struct FormCase {
   UserBaseForm form;
   std::function<std::string(const BaseUser&)> record;
@@ -58,7 +32,7 @@ std::vector<FormCase> Cases() {
 }
 
 std::string Base(const FormCase& c) {
-  return c.prefix + c.record(BaseUser{}) + c.record(Gone()) + c.record(Second());
+  return c.prefix + c.record(BaseUser{}) + c.record(DeletedUser()) + c.record(SecondUser());
 }
 
 TEST(UserBaseTest, EachHostFormIsKnownByItsSignatureAndReadsItsUsersSkippingTheDeleted) {
@@ -72,7 +46,7 @@ TEST(UserBaseTest, EachHostFormIsKnownByItsSignatureAndReadsItsUsersSkippingTheD
     EXPECT_EQ(base.records, 3u);
     EXPECT_EQ(base.removed, 1u);
     SeedUser first{c.firstName, c.firstTown, 40, 12, 7, 350, 19, 1200, "05-17-2024"};
-    SeedUser second{c.secondName, c.secondTown, 3, 0, 1, 20, 2, 64, "12-31-2023"};
+    SeedUser second{c.secondName, c.secondTown, 95, 0, 1, 20, 2, 64, "12-31-2023"};
     EXPECT_EQ(base.users, (std::vector<SeedUser>{first, second}));
   }
 }
@@ -123,7 +97,8 @@ TEST(UserBaseTest, ADamagedRecordIsNamedByNumberAndFieldWithoutItsBytes) {
     std::string reason;
   };
   std::vector<Damage> damages = {
-      {UserBaseForm::SynchronetTab, [](std::string& r) { r.replace(r.find("\t3\t"), 3, "\tx\t"); },
+      {UserBaseForm::SynchronetTab,
+       [](std::string& r) { r.replace(r.find("\t95\t"), 4, "\tx5\t"); },
        "Damaged user record 2, field logons"},
       {UserBaseForm::SynchronetDat, [](std::string& r) { r[418] = 'Q'; },
        "Damaged user record 2, field posts"},
@@ -137,7 +112,7 @@ TEST(UserBaseTest, ADamagedRecordIsNamedByNumberAndFieldWithoutItsBytes) {
   for (const Damage& d : damages) {
     for (const FormCase& c : Cases()) {
       if (c.form != d.form) continue;
-      std::string second = c.record(Second());
+      std::string second = c.record(SecondUser());
       d.spoil(second);
       std::string bytes = c.prefix + c.record(BaseUser{}) + second;
       std::string what = FailureOf([&] {

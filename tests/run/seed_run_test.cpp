@@ -95,20 +95,8 @@ std::string Row(const std::string& name, const std::string& town, const std::str
 }
 
 TEST(SeedRunTest, EachHostsUserBaseSeedsItsUsersButNotTheDeletedOne) {
-  BaseUser second;
-  second.alias = "NIGHT OWL";
-  second.real = "Mary Jones";
-  second.town = "Shelbyville";
-  second.state = "";
-  second.calls = 95;
-  second.year = 2023;
-  second.month = 12;
-  second.day = 31;
-  BaseUser gone;
-  gone.alias = "GONE AWAY";
-  gone.real = "Old User";
-  gone.calls = 500;
-  gone.deleted = true;
+  BaseUser second = SecondUser();
+  BaseUser gone = DeletedUser();
   struct Host {
     std::string form;
     std::function<std::string(const BaseUser&)> record;

@@ -39,6 +39,33 @@ std::string HexText(std::uint64_t value, int digits) {
 
 }  // namespace
 
+BaseUser SecondUser() {
+  BaseUser u;
+  u.alias = "NIGHT OWL";
+  u.real = "Mary Jones";
+  u.town = "Shelbyville";
+  u.state = "";
+  u.calls = 95;
+  u.messages = 0;
+  u.uploads = 1;
+  u.uploadKilobytes = 20;
+  u.downloads = 2;
+  u.downloadKilobytes = 64;
+  u.year = 2023;
+  u.month = 12;
+  u.day = 31;
+  return u;
+}
+
+BaseUser DeletedUser() {
+  BaseUser u;
+  u.alias = "GONE AWAY";
+  u.real = "Old User";
+  u.calls = 500;
+  u.deleted = true;
+  return u;
+}
+
 void PutLe(std::string& record, std::size_t offset, std::uint64_t value, std::size_t bytes) {
   for (std::size_t i = 0; i < bytes; ++i)
     record[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);

@@ -24,6 +24,11 @@ struct BaseUser {
   std::string password = "SECRET-PW";  // where the form keeps one
 };
 
+/// A second user, with more calls than the first (BaseUser{}) and no state.
+BaseUser SecondUser();
+/// A deleted user with more calls than either.
+BaseUser DeletedUser();
+
 /// Synchronet user.tab: one 1000-byte record.
 std::string SynchronetTabRecord(const BaseUser& user);
 /// Synchronet user.dat: one 834-byte record.
