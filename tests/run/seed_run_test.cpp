@@ -239,6 +239,34 @@ TEST(SeedRunTest, TotalsHighestKeepsASeededTotalACallWritesAsZero) {
   }
 }
 
+TEST(SeedRunTest, EveryBulletinTwinPageAndTheJsonAreWrittenOnceAndTheChartAndLastTenNever) {
+  Board board;
+  AddOptions(board, "Formats = ans, html, json\r\n");
+  board.Run();  // a call first, so the Last Ten list and the chart hold it
+  board.Add("users", "name,calls,messages,uploads,downloads\nMARY,9,9,9,9\n");
+  const std::string lastTen = board.File("DATA\\kstlst10.txt");
+  const std::string times = board.File("DATA\\ksttimes.txt");
+  board.fake.fs.log.clear();
+  ASSERT_EQ(Seed(board), kExitOk) << board.Err();
+  std::map<std::string, int> replaced;
+  for (const std::string& entry : board.fake.fs.log) {
+    if (entry.starts_with("replace ")) ++replaced[entry.substr(8)];
+  }
+  for (const auto& [key, times] : replaced) EXPECT_EQ(times, 1) << key;
+  for (const char* file : {"TOP10.BBS", "TOP10.ANS", "TOP10.HTML", "LAST10.BBS", "LAST10.ANS",
+                           "TIMES.BBS", "TIMES.HTML", "index.html", "kst3x.json"}) {
+    EXPECT_EQ(replaced["/board/BULL/" + std::string(file)], 1) << file;
+  }
+  EXPECT_EQ(replaced.count("/board/DATA/kstlst10.txt"), 0u);
+  EXPECT_EQ(replaced.count("/board/DATA/ksttimes.txt"), 0u);
+  EXPECT_EQ(replaced.count("/board/DATA/kstdrop.txt"), 0u);
+  EXPECT_EQ(board.File("DATA\\kstlst10.txt"), lastTen);
+  EXPECT_EQ(board.File("DATA\\ksttimes.txt"), times);
+  // The Last Ten bulletin shows the list as it stands: the call before.
+  EXPECT_NE(board.File("BULL\\LAST10.BBS").find("JOHN SMITH"), std::string::npos);
+  EXPECT_NE(board.File("BULL\\kst3x.json").find("MARY"), std::string::npos);
+}
+
 TEST(SeedRunTest, TheCommandLineTakesTheSeedAndRefusesWhatGoesAgainstIt) {
   struct Case {
     std::vector<std::string> args;
