@@ -1,7 +1,5 @@
 #include "support/user_bases.h"
 
-#include <ctime>
-
 namespace kst3x {
 
 namespace {
@@ -20,13 +18,15 @@ void PutPascal(std::string& record, std::size_t offset, const std::string& value
   Put(record, offset + 1, value);
 }
 
+// Noon UTC of the last call, counted as days from 1970 by the civil-from-days
+// rule in reverse (no timegm on every system).
 std::int64_t UnixTime(const BaseUser& u) {
-  std::tm tm{};
-  tm.tm_year = u.year - 1900;
-  tm.tm_mon = u.month - 1;
-  tm.tm_mday = u.day;
-  tm.tm_hour = 12;
-  return static_cast<std::int64_t>(timegm(&tm));
+  std::int64_t y = u.month <= 2 ? u.year - 1 : u.year;
+  std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  std::int64_t yearOfEra = y - era * 400;
+  std::int64_t dayOfYear = (153 * (u.month > 2 ? u.month - 3 : u.month + 9) + 2) / 5 + u.day - 1;
+  std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return (era * 146097 + dayOfEra - 719468) * 86400 + 12 * 3600;
 }
 
 std::string HexText(std::uint64_t value, int digits) {
