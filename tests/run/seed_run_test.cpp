@@ -177,6 +177,18 @@ TEST(SeedRunTest, ADryRunReportsTheSeedAndWritesNothing) {
   EXPECT_NE(out.find("create  DATA\\kstcalls.txt"), std::string::npos);
   EXPECT_EQ(out.find("ksttimes"), std::string::npos);
   EXPECT_EQ(out.find("kstlst10"), std::string::npos);
+
+  Board refused;
+  refused.Add("users", "a letter to the sysop\r\n");
+  before = Files(refused);
+  EXPECT_EQ(Seed(refused, {"--dry-run"}), kExitFailure);
+  EXPECT_EQ(Files(refused), before);
+  EXPECT_NE(refused.fake.console.out.find("Seed: users not read; nothing would change.\n"
+                                          "Files a real run would write, in order:\n  none\n"
+                                          "A real run would stop with: kst3x: Not a user base "
+                                          "kst3x reads: users\n"),
+            std::string::npos)
+      << refused.fake.console.out;
 }
 
 TEST(SeedRunTest, LockedOutZeroAndLongUsersAreSkippedAsAShortOneWould) {
