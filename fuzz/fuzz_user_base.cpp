@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const SeedUser& user : base.users) {
           fuzz::Require(user.lastCall.empty() || user.lastCall.size() == 10,
                         "a last call is mm-dd-yyyy or none");
-          if (base.form != UserBaseForm::Csv) {
+          // A text field of user.tab and an export's column have no fixed width.
+          if (base.form != UserBaseForm::Csv && base.form != UserBaseForm::SynchronetTab) {
             fuzz::Require(user.name.size() <= 30, "a record's name is at most its array");
           }
         }
