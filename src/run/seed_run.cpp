@@ -19,22 +19,37 @@ std::string Count(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// The user's value for a field of the caller line, unfitted.
+// Where each total of the caller line stands in a user of a base.
+struct SeedTotal {
+  std::string CallerRecord::*member;
+  std::uint64_t SeedUser::*total;
+};
+
+constexpr SeedTotal kSeedTotals[] = {
+    {&CallerRecord::totalCalls, &SeedUser::calls},
+    {&CallerRecord::totalUploads, &SeedUser::uploads},
+    {&CallerRecord::totalDownloads, &SeedUser::downloads},
+    {&CallerRecord::uploadKilobytes, &SeedUser::uploadKilobytes},
+    {&CallerRecord::downloadKilobytes, &SeedUser::downloadKilobytes},
+    {&CallerRecord::totalMessages, &SeedUser::messages},
+};
+
+// The user's value for a field of the caller line, unfitted; a total a user
+// base does not hold reads as 0.
 std::string ValueFor(const SeedUser& user, const CallerLineField& field) {
-  const std::string CallerRecord::*member = field.member;
-  if (member == &CallerRecord::name) return user.name;
-  if (member == &CallerRecord::city) return user.town;
-  if (member == &CallerRecord::totalCalls) return std::to_string(user.calls);
-  if (member == &CallerRecord::totalUploads) return std::to_string(user.uploads);
-  if (member == &CallerRecord::totalDownloads) return std::to_string(user.downloads);
-  if (member == &CallerRecord::uploadKilobytes) return std::to_string(user.uploadKilobytes);
-  if (member == &CallerRecord::downloadKilobytes) return std::to_string(user.downloadKilobytes);
-  return std::to_string(user.messages);
+  if (field.member == &CallerRecord::name) return user.name;
+  if (field.member == &CallerRecord::city) return user.town;
+  for (const SeedTotal& total : kSeedTotals) {
+    if (total.member == field.member) return std::to_string(user.*total.total);
+  }
+  return "0";
 }
 
-bool AllZero(const SeedUser& u) {
-  return u.calls == 0 && u.messages == 0 && u.uploads == 0 && u.uploadKilobytes == 0 &&
-         u.downloads == 0 && u.downloadKilobytes == 0;
+bool AllZero(const SeedUser& user) {
+  for (const SeedTotal& total : kSeedTotals) {
+    if (user.*total.total != 0) return false;
+  }
+  return true;
 }
 
 // The lists' bulletins and the chart's from what the run holds and, for the
