@@ -91,12 +91,14 @@ UserBase ReadSynchronetTab(std::string_view bytes, const std::string& path, bool
     // "YYYYMMDDThhmmssZ", in UTC; empty for never.
     std::string_view on = field(kLastOn);
     if (!on.empty()) {
-      std::optional<std::uint64_t> y = Decimal(on.substr(0, 4));
-      std::optional<std::uint64_t> m = Decimal(on.substr(4, 2));
-      std::optional<std::uint64_t> d = Decimal(on.substr(6, 2));
       std::optional<std::string> date;
-      if (on.size() >= 8 && y && m && d) {
-        date = DateText(static_cast<long>(*y), static_cast<long>(*m), static_cast<long>(*d));
+      if (on.size() >= 8) {
+        std::optional<std::uint64_t> y = Decimal(on.substr(0, 4));
+        std::optional<std::uint64_t> m = Decimal(on.substr(4, 2));
+        std::optional<std::uint64_t> d = Decimal(on.substr(6, 2));
+        if (y && m && d) {
+          date = DateText(static_cast<long>(*y), static_cast<long>(*m), static_cast<long>(*d));
+        }
       }
       if (!date) Damaged(path, "user record", n, "last on");
       user.lastCall = *date;

@@ -100,6 +100,11 @@ TEST(UserBaseTest, ADamagedRecordIsNamedByNumberAndFieldWithoutItsBytes) {
       {UserBaseForm::SynchronetTab,
        [](std::string& r) { r.replace(r.find("\t95\t"), 4, "\tx5\t"); },
        "Damaged user record 2, field logons"},
+      {UserBaseForm::SynchronetTab,
+       [](std::string& r) {
+         r.replace(r.find("20231231T120000Z"), 16, "2" + std::string(15, '\t'));
+       },
+       "Damaged user record 2, field last on"},
       {UserBaseForm::SynchronetDat, [](std::string& r) { r[418] = 'Q'; },
        "Damaged user record 2, field posts"},
       {UserBaseForm::Mystic, [](std::string& r) { r[117] = 40; },
