@@ -8,6 +8,7 @@
 #include "input/drive_letters.h"
 #include "input/host_values.h"
 #include "run/command_line.h"
+#include "run/history_step.h"
 #include "run/run.h"
 #include "stats/time_histogram.h"
 
@@ -53,7 +54,8 @@ bool AllZero(const SeedUser& user) {
 }
 
 // The lists' bulletins and the chart's from what the run holds and, for the
-// Last Ten list and the chart, from their files as they stand (never seeded).
+// Last Ten list, the chart and the history by day, from their files as they
+// stand (never seeded).
 void WriteEveryBulletin(RunState& state, const Platform& platform) {
   const Settings& settings = state.settings;
   RankingTable& lastTen = state.table(RankingKind::LastTen);
@@ -72,6 +74,7 @@ void WriteEveryBulletin(RunState& state, const Platform& platform) {
   WriteCallTimeBulletin(state.histogram,
                         BuildTitle("Times of Incoming Calls ", platform.clock.Now()), settings,
                         platform);
+  WriteStandingDaysBulletin(state, platform);
 }
 
 }  // namespace

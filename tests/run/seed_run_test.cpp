@@ -253,11 +253,14 @@ TEST(SeedRunTest, TotalsHighestKeepsASeededTotalACallWritesAsZero) {
 
 TEST(SeedRunTest, EveryBulletinTwinPageAndTheJsonAreWrittenOnceAndTheChartAndLastTenNever) {
   Board board;
-  AddOptions(board, "Formats = ans, html, json\r\n");
-  board.Run();  // a call first, so the Last Ten list and the chart hold it
+  AddOptions(board,
+             "Formats = ans, html, json\r\nHistoryDays = 30\r\nDaysBulletin = BULL\\DAYS.BBS\r\n");
+  board.Run();  // a call first, so the Last Ten list, the chart and the history hold it
   board.Add("users", "name,calls,messages,uploads,downloads\nMARY,9,9,9,9\n");
   const std::string lastTen = board.File("DATA\\kstlst10.txt");
   const std::string times = board.File("DATA\\ksttimes.txt");
+  const std::string days = board.File("DATA\\kstdays.txt");
+  ASSERT_FALSE(days.empty());
   board.fake.fs.log.clear();
   ASSERT_EQ(Seed(board), kExitOk) << board.Err();
   std::map<std::string, int> replaced;
@@ -265,15 +268,18 @@ TEST(SeedRunTest, EveryBulletinTwinPageAndTheJsonAreWrittenOnceAndTheChartAndLas
     if (entry.starts_with("replace ")) ++replaced[entry.substr(8)];
   }
   for (const auto& [key, times] : replaced) EXPECT_EQ(times, 1) << key;
-  for (const char* file : {"TOP10.BBS", "TOP10.ANS", "TOP10.HTML", "LAST10.BBS", "LAST10.ANS",
-                           "TIMES.BBS", "TIMES.HTML", "index.html", "kst3x.json"}) {
+  for (const char* file :
+       {"TOP10.BBS", "TOP10.ANS", "TOP10.HTML", "LAST10.BBS", "LAST10.ANS", "TIMES.BBS",
+        "TIMES.HTML", "DAYS.BBS", "DAYS.ANS", "index.html", "kst3x.json"}) {
     EXPECT_EQ(replaced["/board/BULL/" + std::string(file)], 1) << file;
   }
   EXPECT_EQ(replaced.count("/board/DATA/kstlst10.txt"), 0u);
   EXPECT_EQ(replaced.count("/board/DATA/ksttimes.txt"), 0u);
   EXPECT_EQ(replaced.count("/board/DATA/kstdrop.txt"), 0u);
+  EXPECT_EQ(replaced.count("/board/DATA/kstdays.txt"), 0u);
   EXPECT_EQ(board.File("DATA\\kstlst10.txt"), lastTen);
   EXPECT_EQ(board.File("DATA\\ksttimes.txt"), times);
+  EXPECT_EQ(board.File("DATA\\kstdays.txt"), days);
   // The Last Ten bulletin shows the list as it stands: the call before.
   EXPECT_NE(board.File("BULL\\LAST10.BBS").find("JOHN SMITH"), std::string::npos);
   EXPECT_NE(board.File("BULL\\kst3x.json").find("MARY"), std::string::npos);
