@@ -131,7 +131,9 @@ int CreateLockFile(int folder, const std::string& name, const struct stat& folde
     }
     if (errno == EEXIST) return -1;
     // No /proc, or a file system that links no unnamed file: created by name.
-  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    // A refused unnamed file is tried by name too: that answer is the folder's.
+  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != EACCES &&
+             errno != EPERM) {
     return -1;
   }
   fd = Retried(::openat, folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -159,6 +161,11 @@ LockResult OpenLockFile(int folder, const std::string& name, const std::string& 
     if (fd < 0 && errno == ENOENT) {
       fd = CreateLockFile(folder, name, folderInfo);
       if (fd < 0 && errno == EEXIST) continue;
+      // A folder that takes no new file takes none of the run's files either,
+      // so no count can be lost there without the lock.
+      if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        return Result(LockStatus::Unavailable, std::strerror(errno));
+      }
       if (fd < 0) return Result(LockStatus::Failed, std::strerror(errno), dosPath);
     }
     if (fd < 0) return refused(errno == ELOOP ? "Not a regular file" : std::strerror(errno));

@@ -3,6 +3,8 @@
 #include "base/version.h"
 #include "input/option_table.h"
 #include "input/settings.h"
+#include "run/run.h"
+#include "text/fields.h"
 
 namespace kst3x {
 
@@ -55,6 +57,29 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       } else {
         line.wrong = "--drop-file needs a value";
       }
+    } else if (HasValue(arg, "--seed")) {
+      std::string path;
+      if (TakeValue(args, i, "--seed", path)) {
+        line.seedFile = path;
+      } else {
+        line.wrong = "--seed needs a value";
+      }
+    } else if (HasValue(arg, "--seed-form")) {
+      std::string form;
+      if (!TakeValue(args, i, "--seed-form", form)) {
+        line.wrong = "--seed-form needs a value";
+      } else if (!(line.seedForm = UserBaseFormNamed(form))) {
+        line.wrong = "--seed-form takes " + UserBaseFormNames() + ", not \"" + form + "\"";
+      }
+    } else if (HasValue(arg, "--seed-name")) {
+      std::string name;
+      if (!TakeValue(args, i, "--seed-name", name)) {
+        line.wrong = "--seed-name needs a value";
+      } else if (UpperAscii(name) == "ALIAS" || UpperAscii(name) == "REAL") {
+        line.seedName = UpperAscii(name) == "ALIAS" ? SeedName::Alias : SeedName::Real;
+      } else {
+        line.wrong = "--seed-name takes alias or real, not \"" + name + "\"";
+      }
     } else if (arg.starts_with("--")) {
       line.wrong = "unknown option " + arg;
     } else {
@@ -70,11 +95,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (!line.tail.empty()) line.tail += ' ';
     line.tail += arg;
   }
+  if (line.action == CommandLine::Run) {
+    if (!line.seedFile && (line.seedForm || line.seedName != SeedName::HostsLine10)) {
+      line.wrong = "--seed-form and --seed-name go with --seed";
+    } else if (line.seedFile && line.dropFile) {
+      line.wrong = "--seed reads no drop file: leave out --drop-file";
+    } else if (line.seedFile && IsResetTail(line.tail)) {
+      line.wrong = "--seed and /RT are two runs: give one";
+    }
+    if (!line.wrong.empty()) line.action = CommandLine::Wrong;
+  }
   return line;
 }
 
 std::string UsageText() {
   return "Usage: kst3x [--config PATH] [--drop-file PATH] [--dry-run] [/RT]\n"
+         "       kst3x [--config PATH] [--dry-run] --seed FILE [--seed-form FORM]\n"
+         "             [--seed-name alias|real]\n"
          "       kst3x --help | -h | /?\n"
          "       kst3x --version\n"
          "\n"
@@ -90,6 +127,15 @@ std::string UsageText() {
          "  --dry-run          run without writing anything or taking the lock, then\n"
          "                     report what a real run would write, where it would\n"
          "                     stop and why\n"
+         "  --seed FILE        fold the users of the host's user base FILE into the\n"
+         "                     four top-ten lists, as if each had called with those\n"
+         "                     totals; no drop file is read, no call counted\n"
+         "  --seed-form FORM   read FILE as FORM (else told by its signature):\n"
+         "                     " +
+         UserBaseFormNames() +
+         "\n"
+         "  --seed-name NAME   alias or real: which of the host's two names to seed\n"
+         "                     (else the one its DOOR.SYS line 10 holds)\n"
          "  --help, -h, /?     this text\n"
          "  --version          the version and the licence\n"
          "  --                 the arguments after it are no options\n"

@@ -17,6 +17,7 @@
 #include "run/period_step.h"
 #include "run/exit_status.h"
 #include "run/ranking_cycles.h"
+#include "run/seed_run.h"
 #include "run/run_state.h"
 #include "text/fields.h"
 
@@ -69,20 +70,6 @@ void StartUp(RunState& state, const CommandLine& line, const Platform& platform)
       LoadLockoutList(state.settings.dataDir, platform, state.settings.host.dropFileText);
   platform.console.PrintLine(" ");
   platform.console.PrintLine(" ");
-}
-
-// The board's JSON file, last of all: from the tables a ranking run leaves,
-// else from the ranking files as they stand, never seeded. Not beside a
-// device, where it would be a new file in a system folder.
-void WriteBoardJsonAtEnd(RunState& state, const Platform& platform, bool ranked) {
-  const Settings& settings = state.settings;
-  if (!settings.formats.json || IsDevicePath(platform.fs, settings.callTimesBulletin)) return;
-  BoardFigures figures =
-      GatherBoardFigures(settings, state.histogram, ranked ? &state.tables : nullptr, platform.fs,
-                         platform.clock.Now());
-  AddHistoryFigures(figures, state, platform.fs);
-  AddPeriodFigures(figures, state, platform.fs);
-  WriteBoardJson(figures, settings, platform.fs);
 }
 
 void ResetRun(RunState& state, const Platform& platform) {
@@ -156,6 +143,18 @@ void NormalRun(RunState& state, const CommandLine& line, const Platform& platfor
 
 }  // namespace
 
+// Not beside a device, where it would be a new file in a system folder.
+void WriteBoardJsonAtEnd(RunState& state, const Platform& platform, bool ranked) {
+  const Settings& settings = state.settings;
+  if (!settings.formats.json || IsDevicePath(platform.fs, settings.callTimesBulletin)) return;
+  BoardFigures figures =
+      GatherBoardFigures(settings, state.histogram, ranked ? &state.tables : nullptr, platform.fs,
+                         platform.clock.Now());
+  AddHistoryFigures(figures, state, platform.fs);
+  AddPeriodFigures(figures, state, platform.fs);
+  WriteBoardJson(figures, settings, platform.fs);
+}
+
 bool IsResetTail(std::string_view tail) {
   return UpperAscii(TrimLeftSpaces(tail)).starts_with("/RT");
 }
@@ -186,7 +185,9 @@ int RunWith(const CommandLine& line, const Platform& platform, RunState& state) 
   try {
     StartUp(state, line, platform);
     state.outcome.reset = IsResetTail(line.tail);
-    if (state.outcome.reset) {
+    if (line.seedFile) {
+      SeedRun(state, line, platform);
+    } else if (state.outcome.reset) {
       ResetRun(state, platform);
     } else {
       NormalRun(state, line, platform);

@@ -22,6 +22,20 @@
 
 namespace kst3x {
 
+/// What a seed run read and did, for its summary line.
+struct SeedTally {
+  std::string path;           // the user base, as given
+  std::string form;           // its form's name, once read
+  std::size_t users = 0;      // users the base holds, the host's deleted and inactive among them
+  std::size_t removed = 0;    // deleted or inactive at the host
+  std::size_t allZero = 0;    // every total 0
+  std::size_t lockedOut = 0;  // on the lock-out list
+  std::size_t tooLong = 0;    // a name, town or total longer than its field (LongValues = drop)
+  std::size_t cutValues = 0;  // values fitted to their fields (LongValues = cut)
+  int rowsChanged = 0;        // ranking lines that differ afterwards, over the four lists
+  bool folded = false;        // the four lists were folded and saved
+};
+
 /// How far the run came and what it found, for a report of it.
 struct RunOutcome {
   bool settingsRead = false;
@@ -32,6 +46,7 @@ struct RunOutcome {
   std::string skipped;  // the message of a drop file not counted, as counted before or too old
   std::optional<DropFileReading> reading;  // once the drop file is read
   std::string failure;                     // the message of a failure that stopped the run
+  std::optional<SeedTally> seed;           // a seed run
 };
 
 struct RunState {

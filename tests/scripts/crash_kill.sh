@@ -11,6 +11,8 @@
 # period bulletin are old or new, and the run after the kill leaves the log
 # and the period files as the clean run does, the call logged and counted
 # once.
+# A call, a reset, a call on a fresh board and a seed from a user base
+# (--seed) are each killed so.
 #
 # "New" is what a clean run on a copy of the same board writes. Bulletin
 # titles and ranking lines carry the date and time, which differ between that
@@ -65,6 +67,7 @@ scenario_board() {
   [ "$scenario" = fresh ] && kind=fresh
   [ "$scenario" = formats ] && forms=formats
   [ "$scenario" = reset ] && args=(/RT)
+  [ "$scenario" = seed ] && args=(--seed users.csv)
   old=$scratch/$scenario.old
   clean=$scratch/$scenario.clean
 }
@@ -89,10 +92,13 @@ kill_at_each() {
   return 0
 }
 
-scenarios=(normal reset fresh formats)
+scenarios=(normal reset fresh formats seed)
 for scenario in "${scenarios[@]}"; do
   scenario_board "$scenario"
   populate_board "$old" "$kind" "$forms"
+  # Users who take places in every list, one of them already in it.
+  [ "$scenario" = seed ] && printf '%s\r\n' name,town,calls,messages,uploads,uploadkb,downloads,downloadkb \
+    "CALLER 3,Here,900,900,900,900,900,900" "NEW ONE,There,500,400,300,200,100,50" >"$old/users.csv"
   cp -a "$old" "$clean"
   (cd "$clean" && "$bin" "${args[@]}" >/dev/null 2>&1) || fail "$scenario: the clean run failed"
 done
