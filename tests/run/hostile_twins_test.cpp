@@ -135,9 +135,9 @@ namespace kst3x {
 namespace {
 
 // Each control byte (00 to 1F and 7F, but CR and LF, which end the drop
-// file's line, and Ctrl-Z, which ends the file) in a caller's name and town comes out as "?" in every file
-// that shows callers: each ranking bulletin, its twins and its page. The JSON
-// file holds the caller's text as data, the byte escaped, never raw.
+// file's line, and Ctrl-Z, which ends the file) in a caller's name and town comes out as "?" in
+// every file that shows callers: each ranking bulletin, its twins and its page. The JSON file holds
+// the caller's text as data, the byte escaped, never raw.
 TEST(HostileTwinsTest, EveryControlByteInCallerTextIsAQuestionMarkInEveryForm) {
   std::vector<char> bytes;
   for (int b = 0; b < 0x20; ++b) {
