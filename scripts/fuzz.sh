@@ -14,7 +14,7 @@ set -euo pipefail
 seconds=${1:-30}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$source_dir/build-fuzz
-harnesses=${FUZZ_HARNESSES:-"settings drop_file ranking_file call_times day_file lockout_list whole_run"}
+harnesses=${FUZZ_HARNESSES:-"settings drop_file ranking_file call_times day_file lockout_list user_base whole_run"}
 
 cd "$source_dir"
 cmake --preset fuzz >/dev/null

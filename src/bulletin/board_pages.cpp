@@ -1,5 +1,7 @@
 #include "bulletin/board_pages.h"
 
+#include "base/failure.h"
+
 #include "input/twin_names.h"
 #include "display/html.h"
 #include "stats/call_periods.h"
@@ -52,8 +54,16 @@ std::string FolderOf(const std::string& path) {
 
 // Where the file system puts `path`: the name it has on disk, or the one a
 // new file gets; the path itself when it leads nowhere.
-std::string HostPathOf(FileSystem& fs, const std::string& path) {
+// A path that cannot be looked at stops the run, as its write would: a link
+// worked out from a name the error hid could point at another file.
+Resolution Located(FileSystem& fs, const std::string& path) {
   Resolution where = fs.Locate(path);
+  if (where.kind == Resolution::Unusable) throw Failure(where.reason, path);
+  return where;
+}
+
+std::string HostPathOf(FileSystem& fs, const std::string& path) {
+  Resolution where = Located(fs, path);
   bool placed = where.kind == Resolution::Found || where.kind == Resolution::FileMissing;
   return placed ? where.hostPath : path;
 }
@@ -111,7 +121,7 @@ std::string RelativeLink(const std::string& fromFolder, const std::string& to) {
 }
 
 bool IsDevicePath(FileSystem& fs, const std::string& path) {
-  Resolution where = fs.Locate(path);
+  Resolution where = Located(fs, path);
   return where.kind == Resolution::Found && fs.Access(where.hostPath).kind == HostAccess::Special;
 }
 

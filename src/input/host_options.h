@@ -25,6 +25,10 @@ enum class LongValueRule { Drop, Cut };
 /// How the drop file's and the lock-out list's text is encoded.
 enum class DropFileText { Cp437, Utf8 };
 
+/// What a ranking keeps of a caller it holds: the drop file's totals, or the
+/// higher of those and its own (for hosts that write 0 for some totals).
+enum class TotalsRule { DropFile, Highest };
+
 /// What shows a local session.
 enum class LocalWhen { Speed, Port, Either };
 
@@ -36,6 +40,7 @@ struct HostOptions {
   LongValueRule longValues{};
   DropFileText dropFileText{};
   LocalWhen localWhen{};
+  TotalsRule totals{};
   SpeedLabels speedLabels;
 
   bool operator==(const HostOptions&) const = default;

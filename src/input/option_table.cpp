@@ -162,6 +162,12 @@ const std::vector<OptionRow>& Rows() {
                " either",
        .land = [](Settings& s,
                   const OptionValue& v) { s.host.localWhen = static_cast<LocalWhen>(v.choice); }},
+      {.name = "Totals",
+       .values = {"drop-file", "highest"},
+       .help = "highest: a ranking keeps the higher of the total it holds and the drop file's,"
+               " for a host that writes 0 for totals it keeps",
+       .land = [](Settings& s,
+                  const OptionValue& v) { s.host.totals = static_cast<TotalsRule>(v.choice); }},
       {.name = "Speed",
        .argument = OptionArgument::Speed,
        .kind = OptionValueKind::Text,

@@ -43,6 +43,13 @@ OpenResult DryRunFileSystem::OpenForReading(const std::string& path) {
     auto kept = written_.find(KeyOf(where.hostPath));
     if (kept != written_.end()) return FromMemory(kept->second);
   }
+  if (where.kind == Resolution::Unusable) {
+    // The error of this look-up, not a second one that might find the
+    // file missing on the disk where it lives in memory.
+    OpenResult result;
+    result.reason = where.reason;
+    return result;
+  }
   return real_.OpenForReading(path);
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "base/failure.h"
 #include "platform/posix_path.h"
 #include "platform/posix_platform.h"
+#include "platform/posix_retry.h"
 #include "text/fields.h"
 
 namespace kst3x {
@@ -40,7 +42,7 @@ std::string CreateReason(int err) {
 void CheckLinkMayBeFollowed(const std::string& folder, const struct stat& link,
                             const std::string& path) {
   struct stat dir {};
-  if (::stat(Listable(folder).c_str(), &dir) != 0) throw Failure(Reason(errno), path);
+  if (Retried(::stat, Listable(folder).c_str(), &dir) != 0) throw Failure(Reason(errno), path);
   bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
   if (shared && link.st_uid != dir.st_uid && link.st_uid != ::geteuid()) {
     throw Failure(kLinkNotFollowed, path);
@@ -85,7 +87,7 @@ LinkFreePath FollowLinks(const std::string& hostPath, const std::string& path) {
     }
     std::string next = Join(done, name);
     struct stat info {};
-    bool exists = ::lstat(next.c_str(), &info) == 0;
+    bool exists = Retried(::lstat, next.c_str(), &info) == 0;
     if (!exists || !S_ISLNK(info.st_mode)) {
       done = std::move(next);
       if (exists && !todo.empty()) continue;
@@ -98,14 +100,14 @@ LinkFreePath FollowLinks(const std::string& hostPath, const std::string& path) {
     CheckLinkMayBeFollowed(done, info, path);
     if (++hops > 40) throw Failure(Reason(ELOOP), path);
     std::vector<char> buf(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
-    ssize_t len = ::readlink(next.c_str(), buf.data(), buf.size());
+    ssize_t len = Retried(::readlink, next.c_str(), buf.data(), buf.size());
     if (len < 0) throw Failure(Reason(errno), path);
     std::string link(buf.data(), static_cast<std::size_t>(len));
     if (!link.empty() && link[0] == '/') done = "/";
     push(link);
   }
   if (done.empty()) done = ".";
-  target.exists = ::lstat(done.c_str(), &target.info) == 0;
+  target.exists = Retried(::lstat, done.c_str(), &target.info) == 0;
   return target;
 }
 
@@ -133,9 +135,9 @@ bool SplitPlainPath(const std::string& hostPath, std::string& dir, std::string& 
 // file's own content was flushed, and filesystems that cannot flush a
 // directory answer EINVAL.
 void SyncDirectory(const std::string& dir) noexcept {
-  int fd = ::open(Listable(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = Retried(::open, Listable(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  Retried(::fsync, fd);
   ::close(fd);
 }
 
@@ -180,18 +182,14 @@ class PosixInputFile : public InputFile {
   PosixInputFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   ~PosixInputFile() override { ::close(fd_); }
   std::size_t Read(char* buf, std::size_t n) override {
-    for (;;) {
-      ssize_t got = ::read(fd_, buf, n);
-      if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) throw Failure(Reason(errno), path_);
-    }
+    ssize_t got = Retried(::read, fd_, buf, n);
+    if (got < 0) throw Failure(Reason(errno), path_);
+    return static_cast<std::size_t>(got);
   }
   std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) override {
-    for (;;) {
-      ssize_t got = ::pread(fd_, buf, n, static_cast<off_t>(offset));
-      if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) throw Failure(Reason(errno), path_);
-    }
+    ssize_t got = Retried(::pread, fd_, buf, n, static_cast<off_t>(offset));
+    if (got < 0) throw Failure(Reason(errno), path_);
+    return static_cast<std::size_t>(got);
   }
 
  private:
@@ -221,7 +219,7 @@ OpenResult Opened(int fd, const std::string& path, bool regularOnly) {
     return Unopenable(Reason(errno));
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
+  if (Retried(::fstat, fd, &info) != 0) {
     // What the file is stays unknown: the reason is the system's, not a kind of file.
     int err = errno;
     ::close(fd);
@@ -245,7 +243,8 @@ OpenResult Opened(int fd, const std::string& path, bool regularOnly) {
 // O_NONBLOCK keeps the open of a pipe without a writer from waiting; such an
 // input is refused once open, and a regular file reads the same either way.
 int OpenReadOnly(const std::string& hostPath, bool regularOnly) {
-  return ::open(hostPath.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+  return Retried(::open, hostPath.c_str(),
+                 O_RDONLY | O_NOCTTY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
 }
 
 }  // namespace
@@ -266,7 +265,8 @@ FileFacts PosixHost::Facts(const std::string& hostPath) {
   FileFacts facts;
   struct stat info {};
   char real[PATH_MAX];
-  if (::stat(hostPath.c_str(), &info) != 0 || ::realpath(hostPath.c_str(), real) == nullptr) {
+  if (Retried(::stat, hostPath.c_str(), &info) != 0 ||
+      Retried(::realpath, hostPath.c_str(), real) == nullptr) {
     int err = errno;
     facts.status = err == ENOENT ? OpenStatus::NotFound : OpenStatus::Error;
     facts.reason = err == ENOENT ? kFileNotFound : Reason(err);
@@ -289,14 +289,29 @@ HostAccess PosixHost::Access(const std::string& hostPath) {
     access.refused = failure.reason();  // a loop of links, or one not followed
     return access;
   }
-  access.folderWritable =
-      ::faccessat(AT_FDCWD, Listable(DirectoryOf(target)).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+  // A question the system could not answer (no memory, an I/O error) is
+  // told as its error, never taken for a refusal or a missing file.
+  auto answered = [&access](int err, std::initializer_list<int> answers) {
+    for (int answer : answers) {
+      if (err == answer) return true;
+    }
+    access.refused = Reason(err);
+    return false;
+  };
+  const std::initializer_list<int> kRefusals = {EACCES, EPERM, EROFS, ETXTBSY, ENOENT, ENOTDIR};
+  access.folderWritable = Retried(::faccessat, AT_FDCWD, Listable(DirectoryOf(target)).c_str(),
+                                  W_OK | X_OK, AT_EACCESS) == 0;
+  if (!access.folderWritable && !answered(errno, kRefusals)) return access;
   struct stat info {};
-  if (::stat(target.c_str(), &info) != 0) return access;
+  if (Retried(::stat, target.c_str(), &info) != 0) {
+    answered(errno, {ENOENT, ENOTDIR});
+    return access;
+  }
   access.kind = S_ISREG(info.st_mode)   ? HostAccess::File
                 : S_ISDIR(info.st_mode) ? HostAccess::Directory
                                         : HostAccess::Special;
-  access.fileWritable = ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+  access.fileWritable = Retried(::faccessat, AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+  if (!access.fileWritable) answered(errno, kRefusals);
   return access;
 }
 
@@ -317,7 +332,7 @@ int PosixHost::LinkFreeFolder(const std::string& dir) {
   how.resolve = RESOLVE_NO_SYMLINKS;
   // -1 (a link on the way, a folder that cannot be read, a kernel without
   // openat2) leaves the folder to the walk by hand, for the rest of the run.
-  long fd = ::syscall(SYS_openat2, AT_FDCWD, Listable(dir).c_str(), &how, sizeof how);
+  long fd = Retried(::syscall, SYS_openat2, AT_FDCWD, Listable(dir).c_str(), &how, sizeof how);
   folders_.emplace(dir, fd < 0 ? -1 : static_cast<int>(fd));
   return fd < 0 ? -1 : static_cast<int>(fd);
 }
@@ -353,7 +368,7 @@ bool PosixHost::LinkFreeTarget(const std::string& hostPath, WriteTarget& target)
   int fd = LinkFreeFolder(dir);
   if (fd < 0) return false;
   struct stat info {};
-  bool exists = ::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  bool exists = Retried(::fstatat, fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
   if (exists && S_ISLNK(info.st_mode)) return false;
   if (!exists && errno != ENOENT) return false;
   Describe(target, exists, info);
@@ -374,10 +389,10 @@ WriteTarget PosixHost::FindWriteTarget(const std::string& hostPath, const std::s
   target.dir = DirectoryOf(found.path);
   target.name = NameOf(found.path);
   if (target.kind == WriteTarget::Directory) return target;  // nothing is written there
-  int fd = ::open(Listable(target.dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = Retried(::open, Listable(target.dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   // A folder that may be searched but not read still takes files.
   if (fd < 0 && errno == EACCES) {
-    fd = ::open(Listable(target.dir).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    fd = Retried(::open, Listable(target.dir).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
   if (fd < 0) throw Failure(CreateReason(errno), path);
   target.folder = fd;
@@ -392,8 +407,8 @@ void PosixHost::ReleaseTarget(WriteTarget& target) {
 
 HostResult PosixHost::Create(const WriteTarget& target, const std::string& tail, std::uint32_t mode,
                              HostHandle& file) {
-  int fd = ::openat(FolderFd(target), (target.name + tail).c_str(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode & 0777));
+  int fd = Retried(::openat, FolderFd(target), (target.name + tail).c_str(),
+                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode & 0777));
   if (fd >= 0) {
     file = fd;
     return Done();
@@ -409,8 +424,8 @@ HostResult PosixHost::Create(const WriteTarget& target, const std::string& tail,
 // full one the write, for as long as the reader pleases. O_NOFOLLOW: a link
 // put in the file's place since it was examined is not written through.
 HostResult PosixHost::OpenInPlace(const WriteTarget& target, HostHandle& file) {
-  int fd = ::openat(FolderFd(target), target.name.c_str(),
-                    O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  int fd = Retried(::openat, FolderFd(target), target.name.c_str(),
+                   O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   file = fd < 0 ? kNoHandle : fd;
   if (fd >= 0) return Done();
   if (target.pipe && errno == ENXIO) return {HostResult::Failed, kNoReaderOnPipe};
@@ -422,16 +437,16 @@ HostResult PosixHost::OpenInPlace(const WriteTarget& target, HostHandle& file) {
 HostResult PosixHost::KeepOwner(HostHandle file, const WriteTarget& target) {
   int fd = Fd(file);
   struct stat now {};
-  if (::fstat(fd, &now) != 0) return Failed(errno);
+  if (Retried(::fstat, fd, &now) != 0) return Failed(errno);
   bool chowned = false;
   if (now.st_uid != target.owner || now.st_gid != target.group) {
     // Only the superuser may give a file away; others keep their own ownership.
-    chowned = ::fchown(fd, target.owner, target.group) == 0 ||
-              ::fchown(fd, static_cast<uid_t>(-1), target.group) == 0;
+    chowned = Retried(::fchown, fd, target.owner, target.group) == 0 ||
+              Retried(::fchown, fd, static_cast<uid_t>(-1), target.group) == 0;
   }
   // After a change of owner the kernel may have cleared set-id bits.
   if ((chowned || (now.st_mode & 07777) != target.mode) &&
-      ::fchmod(fd, static_cast<mode_t>(target.mode)) != 0) {
+      Retried(::fchmod, fd, static_cast<mode_t>(target.mode)) != 0) {
     return Failed(errno);
   }
   return Done();
@@ -465,18 +480,15 @@ HostResult PosixHost::Append(const WriteTarget& target, std::string_view bytes) 
 
 HostResult PosixHost::Write(HostHandle file, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t put = ::write(Fd(file), bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return Failed(errno);
-    }
+    ssize_t put = Retried(::write, Fd(file), bytes.data(), bytes.size());
+    if (put < 0) return Failed(errno);
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
   return Done();
 }
 
 HostResult PosixHost::Flush(HostHandle file) {
-  return ::fsync(Fd(file)) == 0 ? Done() : Failed(errno);
+  return Retried(::fsync, Fd(file)) == 0 ? Done() : Failed(errno);
 }
 
 HostResult PosixHost::Close(HostHandle file) {
@@ -485,13 +497,14 @@ HostResult PosixHost::Close(HostHandle file) {
 
 HostResult PosixHost::Rename(const WriteTarget& target, const std::string& tail, FileRole) {
   const int dir = FolderFd(target);
-  if (::renameat(dir, (target.name + tail).c_str(), dir, target.name.c_str()) == 0) return Done();
+  if (Retried(::renameat, dir, (target.name + tail).c_str(), dir, target.name.c_str()) == 0)
+    return Done();
   return Failed(errno);
 }
 
 HostResult PosixHost::Link(const WriteTarget& target, const std::string& tail) {
   const int dir = FolderFd(target);
-  if (::linkat(dir, (target.name + tail).c_str(), dir, target.name.c_str(), 0) == 0) {
+  if (Retried(::linkat, dir, (target.name + tail).c_str(), dir, target.name.c_str(), 0) == 0) {
     return Done();
   }
   return Unplaced(errno, NoHardLinks(errno));
@@ -499,31 +512,31 @@ HostResult PosixHost::Link(const WriteTarget& target, const std::string& tail) {
 
 HostResult PosixHost::RenameExclusive(const WriteTarget& target, const std::string& tail) {
   const int dir = FolderFd(target);
-  if (::renameat2(dir, (target.name + tail).c_str(), dir, target.name.c_str(), RENAME_NOREPLACE) ==
-      0) {
+  if (Retried(::renameat2, dir, (target.name + tail).c_str(), dir, target.name.c_str(),
+              RENAME_NOREPLACE) == 0) {
     return Done();
   }
   return Unplaced(errno, NoExclusiveRename(errno));
 }
 
 HostResult PosixHost::Remove(const WriteTarget& target, const std::string& tail) {
-  if (::unlinkat(FolderFd(target), (target.name + tail).c_str(), 0) == 0) return Done();
+  if (Retried(::unlinkat, FolderFd(target), (target.name + tail).c_str(), 0) == 0) return Done();
   return Failed(errno);
 }
 
 void PosixHost::Discard(const WriteTarget& target, const std::string& tail) {
-  ::unlinkat(FolderFd(target), (target.name + tail).c_str(), 0);
+  Retried(::unlinkat, FolderFd(target), (target.name + tail).c_str(), 0);
 }
 
 bool PosixHost::MayWrite(const WriteTarget& target) {
-  return ::faccessat(FolderFd(target), target.name.c_str(), W_OK, AT_EACCESS) == 0;
+  return Retried(::faccessat, FolderFd(target), target.name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 void PosixHost::FlushFolder(const std::string& dir, DirectoryLock* held) {
   if (held != nullptr && held->Folder() == Listable(dir) && held->FlushFolder()) return;
   auto kept = folders_.find(dir);
   if (kept != folders_.end() && kept->second >= 0) {
-    ::fsync(kept->second);  // not reported, as in SyncDirectory
+    Retried(::fsync, kept->second);  // not reported, as in SyncDirectory
     return;
   }
   SyncDirectory(dir);

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/posix_retry.h"
 #include "platform/file_system.h"
 #include "platform/posix_path.h"
 #include "platform/posix_platform.h"
@@ -71,7 +72,7 @@ class PosixDirectoryLock : public DirectoryLock {
 
   const std::string& Folder() const override { return hostPath_; }
   /// False for a folder opened only to be searched (O_PATH), which cannot be flushed.
-  bool FlushFolder() override { return ::fsync(folder_) == 0; }
+  bool FlushFolder() override { return Retried(::fsync, folder_) == 0; }
 
  private:
   int folder_;
@@ -92,7 +93,7 @@ bool OffersNoLocks(int err) {
 // The user who owns `name` in the folder, by name where the system knows one.
 std::string OwnerOf(int folder, const std::string& name) {
   struct stat info {};
-  if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return "unknown";
+  if (Retried(::fstatat, folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return "unknown";
   std::vector<char> buf(16384);
   struct passwd entry {
   }, *found = nullptr;
@@ -121,19 +122,22 @@ void Dress(int fd, const struct stat& folder) {
 // exclusive create. -1 with errno set when it cannot (EEXIST: another run
 // created it first).
 int CreateLockFile(int folder, const std::string& name, const struct stat& folderInfo) {
-  Descriptor fd(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  Descriptor fd(Retried(::openat, folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
   if (fd.get() >= 0) {
     Dress(fd.get(), folderInfo);
     std::string self = "/proc/self/fd/" + std::to_string(fd.get());
-    if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (Retried(::linkat, AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       return fd.release();
     }
     if (errno == EEXIST) return -1;
     // No /proc, or a file system that links no unnamed file: created by name.
-  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    // A refused unnamed file is tried by name too: that answer is the folder's.
+  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != EACCES &&
+             errno != EPERM) {
     return -1;
   }
-  fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  fd = Retried(::openat, folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+               0600);
   if (fd.get() >= 0) Dress(fd.get(), folderInfo);
   return fd.release();
 }
@@ -143,14 +147,17 @@ int CreateLockFile(int folder, const std::string& name, const struct stat& folde
 // replaced: a replaced file would let two runs hold the lock at once.
 LockResult OpenLockFile(int folder, const std::string& name, const std::string& dosPath, int& fd) {
   struct stat folderInfo {};
-  if (::fstat(folder, &folderInfo) != 0) return Result(LockStatus::Failed, std::strerror(errno));
+  if (Retried(::fstat, folder, &folderInfo) != 0) {
+    return Result(LockStatus::Failed, std::strerror(errno));
+  }
   auto refused = [&](const std::string& why) {
     return Result(LockStatus::Failed,
                   why + " (the lock file belongs to " + OwnerOf(folder, name) + ")", dosPath);
   };
   // A file removed between a failed create and the open is looked for again.
   for (int tries = 0; tries < 8; ++tries) {
-    fd = ::openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = Retried(::openat, folder, name.c_str(),
+                 O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
       fd = CreateLockFile(folder, name, folderInfo);
       if (fd < 0 && errno == EEXIST) continue;
@@ -163,7 +170,13 @@ LockResult OpenLockFile(int folder, const std::string& name, const std::string& 
     }
     if (fd < 0) return refused(errno == ELOOP ? "Not a regular file" : std::strerror(errno));
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (Retried(::fstat, fd, &info) != 0) {
+      int err = errno;
+      ::close(fd);
+      fd = -1;
+      return Result(LockStatus::Failed, std::strerror(err), dosPath);
+    }
+    if (!S_ISREG(info.st_mode)) {
       ::close(fd);
       fd = -1;
       return refused("Not a regular file");
@@ -249,9 +262,9 @@ LockResult PosixLocker::LockDirectory(const std::string& path, std::chrono::mill
   if (where.kind != Resolution::Found) return Result(LockStatus::NoDirectory);
   const std::string dir = Listable(where.hostPath);
   // A folder that may be searched but not read still holds the lock file.
-  Descriptor folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor folder(Retried(::open, dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0 && errno == EACCES) {
-    folder = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    folder = Retried(::open, dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
   if (folder.get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return Result(LockStatus::NoDirectory);

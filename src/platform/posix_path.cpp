@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix_retry.h"
+
 namespace kst3x {
 
 HostEntry PosixNameLookup::Examine(const std::string& hostPath) {
   struct stat info {};
-  if (::lstat(hostPath.c_str(), &info) == 0) {
+  if (Retried(::lstat, hostPath.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return {HostEntry::Directory, ""};
     if (S_ISLNK(info.st_mode)) return {HostEntry::Link, ""};
     return {HostEntry::File, ""};
@@ -22,7 +24,7 @@ HostEntry PosixNameLookup::Examine(const std::string& hostPath) {
 
 HostListing PosixNameLookup::List(const std::string& hostDir) {
   HostListing listing;
-  DIR* dir = ::opendir(Listable(hostDir).c_str());
+  DIR* dir = Retried(::opendir, Listable(hostDir).c_str());
   if (dir == nullptr) {
     int err = errno;
     listing.status = err == ENOENT || err == ENOTDIR ? HostListing::Missing : HostListing::Error;
@@ -32,8 +34,10 @@ HostListing PosixNameLookup::List(const std::string& hostDir) {
   // readdir() ends a listing with null both at its end and on an error; only
   // errno tells them apart.
   for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
+    const dirent* entry = Retried([dir] {
+      errno = 0;
+      return ::readdir(dir);
+    });
     if (entry == nullptr) break;
     std::string name = entry->d_name;
     if (name != "." && name != "..") listing.names.push_back(std::move(name));

@@ -4,6 +4,7 @@
 #include "base/arguments.h"
 #include "input/option_table.h"
 #include "input/settings.h"
+#include "run/run.h"
 #include "text/fields.h"
 
 namespace kst3x {
@@ -54,6 +55,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool slashWor
                d != ValueTaken::NotThisOption) {
       if (d == ValueTaken::Missing) line.wrong = "--drop-file needs a value";
       line.dropFile = path;
+    } else if (ValueTaken s = TakeValue(args, i, "--seed", path); s != ValueTaken::NotThisOption) {
+      if (s == ValueTaken::Missing) line.wrong = "--seed needs a value";
+      line.seedFile = path;
+    } else if (ValueTaken f = TakeValue(args, i, "--seed-form", path);
+               f != ValueTaken::NotThisOption) {
+      if (f == ValueTaken::Missing) {
+        line.wrong = "--seed-form needs a value";
+      } else if (!(line.seedForm = UserBaseFormNamed(path))) {
+        line.wrong = "--seed-form takes " + UserBaseFormNames() + ", not \"" + path + "\"";
+      }
+    } else if (ValueTaken n = TakeValue(args, i, "--seed-name", path);
+               n != ValueTaken::NotThisOption) {
+      if (n == ValueTaken::Missing) {
+        line.wrong = "--seed-name needs a value";
+      } else if (UpperAscii(path) == "ALIAS" || UpperAscii(path) == "REAL") {
+        line.seedName = UpperAscii(path) == "ALIAS" ? SeedName::Alias : SeedName::Real;
+      } else {
+        line.wrong = "--seed-name takes alias or real, not \"" + path + "\"";
+      }
     } else if (IsDashReset(arg)) {
       // The reset as a sysop used to dashes would type it: one call counted, and told.
       line.warnings.push_back(kDashResetWarning);
@@ -74,11 +94,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool slashWor
     if (!line.tail.empty()) line.tail += ' ';
     line.tail += arg;
   }
+  if (line.action == CommandLine::Run) {
+    if (!line.seedFile && (line.seedForm || line.seedName != SeedName::HostsLine10)) {
+      line.wrong = "--seed-form and --seed-name go with --seed";
+    } else if (line.seedFile && line.dropFile) {
+      line.wrong = "--seed reads no drop file: leave out --drop-file";
+    } else if (line.seedFile && IsResetTail(line.tail)) {
+      line.wrong = "--seed and /RT are two runs: give one";
+    }
+    if (!line.wrong.empty()) line.action = CommandLine::Wrong;
+  }
   return line;
 }
 
 std::string UsageText() {
   return "Usage: kst3x [--config PATH] [--drop-file PATH] [--dry-run] [--quiet] [/RT]\n"
+         "       kst3x [--config PATH] [--dry-run] [--quiet] --seed FILE\n"
+         "             [--seed-form FORM] [--seed-name alias|real]\n"
          "       kst3x --help | -h | /?\n"
          "       kst3x --version\n"
          "\n"
@@ -96,6 +128,15 @@ std::string UsageText() {
          "                     stop and why\n"
          "  --quiet            print nothing on standard output; errors and warnings\n"
          "                     still go to standard error\n"
+         "  --seed FILE        fold the users of the host's user base FILE into the\n"
+         "                     four top-ten lists, as if each had called with those\n"
+         "                     totals; no drop file is read, no call counted\n"
+         "  --seed-form FORM   read FILE as FORM (else told by its signature):\n"
+         "                     " +
+         UserBaseFormNames() +
+         "\n"
+         "  --seed-name NAME   alias or real: which of the host's two names to seed\n"
+         "                     (else the one its DOOR.SYS line 10 holds)\n"
          "  --help, -h, /?     this text\n"
          "  --version          the version and the licence\n"
          "  --                 the arguments after it are no options\n"

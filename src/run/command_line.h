@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "input/user_base.h"
+
 namespace kst3x {
 
 struct CommandLine {
@@ -14,9 +16,12 @@ struct CommandLine {
   std::string configPath;               // the settings file, as given
   std::optional<std::string> dropFile;  // --drop-file: a file, or a folder holding door.sys
   bool dryRun = false;
-  bool quiet = false;  // --quiet: nothing on standard output
-  std::string tail;    // the arguments left once the options are taken, joined by spaces
-  std::string wrong;   // Wrong: what is wrong ("unknown option --x", "--config needs a value")
+  bool quiet = false;                         // --quiet: nothing on standard output
+  std::optional<std::string> seedFile;        // --seed: fold a user base into the rankings
+  std::optional<UserBaseForm> seedForm;       // --seed-form: its form, else told by its signature
+  SeedName seedName = SeedName::HostsLine10;  // --seed-name
+  std::string tail;   // the arguments left once the options are taken, joined by spaces
+  std::string wrong;  // Wrong: what is wrong ("unknown option --x", "--config needs a value")
   std::vector<std::string> warnings;  // for standard error, the run going on
 };
 

@@ -13,6 +13,7 @@
 #include "run/history_step.h"
 #include "run/run.h"
 #include "run/run_state.h"
+#include "run/seed_run.h"
 #include "text/fields.h"
 #include "text/number.h"
 
@@ -62,6 +63,17 @@ void ReportSettings(const Settings& s, std::string& out) {
 
 void ReportCaller(const RunState& state, std::string& out) {
   const RunOutcome& outcome = state.outcome;
+  if (outcome.seed) {
+    const SeedTally& seed = *outcome.seed;
+    if (seed.folded) {
+      out += "Seed: " + SeedSummaryLine(seed) + "\n";
+    } else if (!seed.form.empty()) {
+      out += "Seed: " + seed.path + " read as " + seed.form + "; the lists were not folded.\n";
+    } else {
+      out += "Seed: " + seed.path + " not read; nothing would change.\n";
+    }
+    return;
+  }
   if (outcome.reset) {
     out += "Reset run: the drop file is not read, only the call-time totals are reset.\n";
     return;

@@ -65,6 +65,16 @@ void WriteRunDaysBulletin(const RunState& state, const Platform& platform) {
                     BuildTitle("Calls per Day as of ", now), state.settings, platform);
 }
 
+void WriteStandingDaysBulletin(const RunState& state, const Platform& platform) {
+  const Settings& settings = state.settings;
+  if (settings.daysBulletin.empty() || settings.historyDays == 0) return;
+  ClockReading now = platform.clock.Now();
+  std::optional<DayNumber> today = ParseDate(now.date);
+  if (!today) return;
+  WriteDaysBulletin(ReadDayHistory(platform.fs, DaysFilePath(settings)).history, *today,
+                    BuildTitle("Calls per Day as of ", now), settings, platform);
+}
+
 void AddHistoryFigures(BoardFigures& figures, const RunState& state, FileReader& files) {
   if (state.settings.historyDays == 0) return;
   DayNumber fallback = state.days && state.days->day ? *state.days->day : 0;

@@ -28,6 +28,11 @@ void CountCallInHistory(RunState& state, const DropFileReading& reading, const P
 /// With DaysBulletin and the call counted, writes the Calls per Day bulletin.
 void WriteRunDaysBulletin(const RunState& state, const Platform& platform);
 
+/// With DaysBulletin, writes the Calls per Day bulletin from the day file as
+/// it stands, for a run that counts no call (a seed); nothing when the clock
+/// gives no date.
+void WriteStandingDaysBulletin(const RunState& state, const Platform& platform);
+
 /// With HistoryDays, the history for the board's JSON file: the day file as
 /// the run left it (a reset run: as it stands), never seeded.
 void AddHistoryFigures(BoardFigures& figures, const RunState& state, FileReader& files);

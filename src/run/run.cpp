@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <new>
+#include <string_view>
 
 #include "base/failure.h"
 #include "bulletin/board_pages.h"
@@ -17,6 +18,7 @@
 #include "run/period_step.h"
 #include "run/exit_status.h"
 #include "run/ranking_cycles.h"
+#include "run/seed_run.h"
 #include "run/run_state.h"
 #include "text/fields.h"
 
@@ -72,20 +74,6 @@ void StartUp(RunState& state, const CommandLine& line, const Platform& platform)
       LoadLockoutList(state.settings.dataDir, platform, state.settings.host.dropFileText);
   platform.console.PrintLine(" ");
   platform.console.PrintLine(" ");
-}
-
-// The board's JSON file, last of all: from the tables a ranking run leaves,
-// else from the ranking files as they stand, never seeded. Not beside a
-// device, where it would be a new file in a system folder.
-void WriteBoardJsonAtEnd(RunState& state, const Platform& platform, bool ranked) {
-  const Settings& settings = state.settings;
-  if (!settings.formats.json || IsDevicePath(platform.fs, settings.callTimesBulletin)) return;
-  BoardFigures figures =
-      GatherBoardFigures(settings, state.histogram, ranked ? &state.tables : nullptr, platform.fs,
-                         platform.clock.Now());
-  AddHistoryFigures(figures, state, platform.fs);
-  AddPeriodFigures(figures, state, platform.fs);
-  WriteBoardJson(figures, settings, platform.fs);
 }
 
 void ResetRun(RunState& state, const Platform& platform) {
@@ -177,6 +165,18 @@ void NormalRun(RunState& state, const CommandLine& line, const Platform& platfor
 
 }  // namespace
 
+// Not beside a device, where it would be a new file in a system folder.
+void WriteBoardJsonAtEnd(RunState& state, const Platform& platform, bool ranked) {
+  const Settings& settings = state.settings;
+  if (!settings.formats.json || IsDevicePath(platform.fs, settings.callTimesBulletin)) return;
+  BoardFigures figures =
+      GatherBoardFigures(settings, state.histogram, ranked ? &state.tables : nullptr, platform.fs,
+                         platform.clock.Now());
+  AddHistoryFigures(figures, state, platform.fs);
+  AddPeriodFigures(figures, state, platform.fs);
+  WriteBoardJson(figures, settings, platform.fs);
+}
+
 bool IsResetTail(std::string_view tail) {
   return UpperAscii(TrimLeftSpaces(tail)).starts_with("/RT");
 }
@@ -203,6 +203,7 @@ class NodeLockNotice {
 
 int RunWith(const CommandLine& line, const Platform& platform, RunState& state, RunCheck check) {
   NodeLockNotice notice(platform.fs);
+  bool outOfMemory = false;
   try {
     StartUp(state, line, platform);
     state.outcome.reset = IsResetTail(line.tail);
@@ -213,6 +214,8 @@ int RunWith(const CommandLine& line, const Platform& platform, RunState& state, 
     state.outcome.filesForeseen = forecast.files;
     if (!forecast.failure.empty()) {
       state.outcome.failure = forecast.failure;
+    } else if (line.seedFile) {
+      SeedRun(state, line, platform);
     } else if (state.outcome.reset) {
       ResetRun(state, platform);
     } else {
@@ -222,11 +225,25 @@ int RunWith(const CommandLine& line, const Platform& platform, RunState& state, 
     state.outcome.failure = std::string("kst3x: ") + failure.what();
   } catch (const std::bad_alloc&) {
     // Only an absurd hand-edited file can get here; stop like any failure.
-    state.outcome.failure = "kst3x: Out of memory";
+    outOfMemory = true;
   }
   // The statistics files put in place so far reach the disk's folders before
   // the run reports anything, a stopped run too; the lock is still held.
-  platform.fs.FlushStatisticsFolders(state.dataDirLock.get());
+  try {
+    platform.fs.FlushStatisticsFolders(state.dataDirLock.get());
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;  // a folder perhaps not flushed: the run did not succeed
+  }
+  if (outOfMemory) {
+    // The message is printed as it stands, needing no memory.
+    constexpr std::string_view kOutOfMemory = "kst3x: Out of memory";
+    try {
+      state.outcome.failure = kOutOfMemory;
+    } catch (const std::bad_alloc&) {
+    }
+    platform.console.PrintErrorLine(kOutOfMemory);
+    return kExitFailure;
+  }
   if (!state.outcome.failure.empty()) {
     platform.console.PrintErrorLine(state.outcome.failure);
     return kExitFailure;

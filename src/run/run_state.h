@@ -22,6 +22,20 @@
 
 namespace kst3x {
 
+/// What a seed run read and did, for its summary line.
+struct SeedTally {
+  std::string path;           // the user base, as given
+  std::string form;           // its form's name, once read
+  std::size_t users = 0;      // users the base holds, the host's deleted and inactive among them
+  std::size_t removed = 0;    // deleted or inactive at the host
+  std::size_t allZero = 0;    // every total 0
+  std::size_t lockedOut = 0;  // on the lock-out list
+  std::size_t tooLong = 0;    // a name, town or total longer than its field (LongValues = drop)
+  std::size_t cutValues = 0;  // values fitted to their fields (LongValues = cut)
+  int rowsChanged = 0;        // ranking lines that differ afterwards, over the four lists
+  bool folded = false;        // the four lists were folded and saved
+};
+
 /// How far the run came and what it found, for a report of it.
 struct RunOutcome {
   bool settingsRead = false;
@@ -34,6 +48,7 @@ struct RunOutcome {
   std::string failure;                     // the message of a failure that stopped the run
   bool finished = false;                   // an earlier run's call counted in part, finished
   std::size_t filesForeseen = 0;           // the files its forecast found the run writes
+  std::optional<SeedTally> seed;           // a seed run
 };
 
 struct RunState {

@@ -40,6 +40,15 @@ TEST(InertTextTest, AtSignsThatCouldMakeACodeAndControlBytesTurnToQuestionMarks)
   });
 }
 
+TEST(InertTextTest, EveryControlByteTurnsToAQuestionMark) {
+  for (int b = 0; b < 0x100; ++b) {
+    if (b == '@' || b == '{') continue;  // code openers, above
+    std::string text = "A" + std::string(1, static_cast<char>(b)) + "B";
+    bool control = b < 0x20 || b == 0x7F;
+    EXPECT_EQ(MakeInert(text), control ? "A?B" : text) << "byte " << b;
+  }
+}
+
 TEST(InertTextTest, EveryHostsCodeFormTurnsToAQuestionMark) {
   ExpectShown({
       // Pipe and MCI codes: "|" and two bytes, neither a space.

@@ -35,6 +35,23 @@ TEST(HtmlRenderTest, BrightBackgroundsBlinkUnlessIce) {
             "<pre class=\"screen\">\n<span class=\"fE b9\">x</span></pre>\n");
 }
 
+// Every attribute: the foreground's class, the background's (its low three
+// bits and "k" for blink, or with ice all four).
+TEST(HtmlRenderTest, EveryAttributeInBothBackgroundModes) {
+  const char* hex = "0123456789ABCDEF";
+  for (int a = 0; a < 256; ++a) {
+    for (bool ice : {false, true}) {
+      std::string code = {'@', hex[a >> 4], hex[a & 15], '@'};
+      int background = ice ? a >> 4 : (a >> 4) & 7;
+      std::string classes = std::string("f") + hex[a & 15] + " b" + hex[background] +
+                            (!ice && (a & 0x80) ? " k" : "");
+      EXPECT_EQ(Body(RenderHtmlPage({{"a", code + "x"}}, ice)),
+                "<pre class=\"screen\">\n<span class=\"" + classes + "\">x</span></pre>\n")
+          << code << " ice " << ice;
+    }
+  }
+}
+
 TEST(HtmlRenderTest, PageStandsAloneWithThePaletteAndEachFileOnItsOwnScreen) {
   std::string page = RenderHtmlPage({{"TOP<1>.BBS", "a"}, {"b.bbs", "b"}}, false);
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n")) << page;

@@ -50,11 +50,13 @@ int RunWritePath(const std::vector<std::string>& args, const Platform& platform)
 // from then on every operation that writes fails alike; reading still works.
 enum class Mode { Once, FromThenOn, DiskFull };
 // MovedFromDos: a normal call on a populated board whose statistics files
-// have upper-case names, as a board moved from DOS has them.
-enum class Call { Normal, Reset, FirstCall, MovedFromDos };
+// have upper-case names, as a board moved from DOS has them. EveryFormat: a
+// normal call on a populated board with every twin, the pages and the JSON
+// file on, 56 files a call.
+enum class Call { Normal, Reset, FirstCall, MovedFromDos, EveryFormat };
 
 const char* kModeNames[] = {"Once", "FromThenOn", "DiskFull"};
-const char* kCallNames[] = {"NormalCall", "ResetRun", "FirstCall", "MovedFromDos"};
+const char* kCallNames[] = {"NormalCall", "ResetRun", "FirstCall", "MovedFromDos", "EveryFormat"};
 
 void PrintTo(Mode mode, std::ostream* os) {
   *os << kModeNames[static_cast<int>(mode)];
@@ -130,6 +132,9 @@ Board StartingBoard(Call call) {
   settings.push_back("CallLog = 5");
   settings.push_back("Periods = week, month");
   settings.push_back("PeriodBulletin week callers = BULL\\WEEKCALL.BBS");
+  if (call == Call::EveryFormat) {
+    settings.push_back("Formats = ans, utf8ans, asc, pipe, pcb, ctrla, html, json");
+  }
   fake.fs.AddFile("kst3x.cfg", DosLines(settings));
   if (call != Call::FirstCall) {
     fake.fs.AddFile("DATA\\KST3X.LST", DosLines({"SOMEONE ELSE", "ANOTHER ONE"}));
@@ -340,11 +345,12 @@ std::string ParamName(const testing::TestParamInfo<std::tuple<Mode, Call>>& info
          kCallNames[static_cast<int>(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllRuns, FaultSweepTest,
-    testing::Combine(testing::Values(Mode::Once, Mode::FromThenOn, Mode::DiskFull),
-                     testing::Values(Call::Normal, Call::Reset, Call::FirstCall)),
-    ParamName);
+INSTANTIATE_TEST_SUITE_P(AllRuns, FaultSweepTest,
+                         testing::Combine(testing::Values(Mode::Once, Mode::FromThenOn,
+                                                          Mode::DiskFull),
+                                          testing::Values(Call::Normal, Call::Reset,
+                                                          Call::FirstCall, Call::EveryFormat)),
+                         ParamName);
 
 // The same loop through the wrapper: one counter over every operation, each
 // look at a path, listing of a folder and read of a file included. Files are
@@ -546,13 +552,13 @@ std::string WrappedName(const testing::TestParamInfo<std::tuple<World, Persisten
          kCallNames[static_cast<int>(std::get<2>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(AllRuns, WrappedSweepTest,
-                         testing::Combine(testing::Values(World::Map, World::System),
-                                          testing::Values(Persistence::Once,
-                                                          Persistence::FromThenOn),
-                                          testing::Values(Call::Normal, Call::Reset,
-                                                          Call::FirstCall, Call::MovedFromDos)),
-                         WrappedName);
+INSTANTIATE_TEST_SUITE_P(
+    AllRuns, WrappedSweepTest,
+    testing::Combine(testing::Values(World::Map, World::System),
+                     testing::Values(Persistence::Once, Persistence::FromThenOn),
+                     testing::Values(Call::Normal, Call::Reset, Call::FirstCall, Call::MovedFromDos,
+                                     Call::EveryFormat)),
+    WrappedName);
 
 }  // namespace
 }  // namespace kst3x

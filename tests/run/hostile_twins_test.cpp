@@ -10,6 +10,8 @@
 #include "support/board.h"
 #include "view/check.h"
 #include "display/display_file.h"
+#include "bulletin/board_pages.h"
+#include "stats/ranking_kind.h"
 
 namespace kst3x {
 namespace {
@@ -124,6 +126,55 @@ TEST(HostileTwinsTest, NoCallersCodeStaysLiveInAnyFormWithDefaultExtensions) {
 TEST(HostileTwinsTest, NoCallersCodeStaysLiveWithThePipeTwinNamedAsc) {
   ExpectNoLiveCallerForm({"Formats = ans, utf8ans, asc, pipe, pcb, ctrla",
                           "FormatExtension pipe = ASC", "FormatExtension asc = TXT"});
+}
+
+}  // namespace
+}  // namespace kst3x
+
+namespace kst3x {
+namespace {
+
+// Each control byte (00 to 1F and 7F, but CR and LF, which end the drop
+// file's line, and Ctrl-Z, which ends the file) in a caller's name and town comes out as "?" in
+// every file that shows callers: each ranking bulletin, its twins and its page. The JSON file holds
+// the caller's text as data, the byte escaped, never raw.
+TEST(HostileTwinsTest, EveryControlByteInCallerTextIsAQuestionMarkInEveryForm) {
+  std::vector<char> bytes;
+  for (int b = 0; b < 0x20; ++b) {
+    if (b != '\n' && b != '\r' && b != 0x1A) bytes.push_back(static_cast<char>(b));
+  }
+  bytes.push_back('\x7F');
+  for (char b : bytes) {
+    SCOPED_TRACE(testing::Message() << "byte " << static_cast<int>(b));
+    FakePlatform fake;
+    AddBoard(fake.fs);
+    fake.fs.AddFile("DATA\\KST3X.LST", "");
+    std::vector<std::string> lines = BoardSettingsLines();
+    lines.push_back("Formats = ans, utf8ans, asc, pipe, pcb, ctrla, html, json");
+    fake.fs.AddFile("kst3x.cfg", DosLines(lines));
+    std::map<int, std::string> caller = RemoteCaller("CTL" + std::string(1, b) + "NAME");
+    caller[11] = "TOWN" + std::string(1, b) + "X";
+    fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(caller));
+    ASSERT_EQ(RunAnalyzer({}, fake.platform), 0) << fake.console.err;
+    Settings settings = LoadSettings(fake.fs);
+    std::vector<std::string> shown;
+    for (const auto& [path, ranking] : BulletinFiles(settings)) {
+      if (ranking) shown.push_back(path);
+    }
+    for (RankingKind kind : kRankingKinds)
+      shown.push_back(PagePath(settings.*KindInfo(kind).bulletin));
+    std::string json = fake.fs.Content(BesideCallTimeBulletin(settings, kBoardJsonFile));
+    EXPECT_NE(json.find("\"CTL"), std::string::npos);
+    EXPECT_EQ(json.find("CTL" + std::string(1, b)), std::string::npos) << json;
+    for (const std::string& path : shown) {
+      std::string content = fake.fs.Content(path);
+      EXPECT_NE(content.find("CTL?NAME"), std::string::npos) << path;
+      EXPECT_EQ(content.find("CTL" + std::string(1, b)), std::string::npos) << path;
+      if (path.find("CALLS") != std::string::npos || path.find("TOP10") != std::string::npos) {
+        EXPECT_NE(content.find("TOWN?X"), std::string::npos) << path;
+      }
+    }
+  }
 }
 
 }  // namespace

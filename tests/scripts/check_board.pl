@@ -25,6 +25,7 @@ sub mask {
   my ($s) = @_;
   $s =~ s/[0-9]{2}-[0-9]{2}-[0-9]{2}/##-##-##/g;
   $s =~ s/[0-9]{2}:[0-9]{2}:[0-9]{2}/##:##:##/g;
+  $s =~ s/[0-9]{2}:[0-9]{2}/##:##/g;  # a time without seconds, in a title cut to its width
   return $s;
 }
 for my $f (@files) {

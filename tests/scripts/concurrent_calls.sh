@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Twelve nodes of one board finishing calls at once: every call must be
 # counted in ksttimes.txt, and with the history by day on in kstdays.txt,
-# none lost to another run's rewrite; on Linux also 32 nodes on a data
-# folder the runs may search but not read, which holds the lock file all the
-# same.
+# none lost to another run's rewrite; with every display form on, each of the
+# files a call writes is left whole; on Linux also 32 nodes on a data folder
+# the runs may search but not read, which holds the lock file all the same.
 set -u
 . "$(dirname "$0")/lib.sh"
-bin=$1
-case $bin in /*) ;; *) bin=$PWD/$bin ;; esac
+bin=$(absolute_path "$1")
 make_scratch
 
 new_board() {
@@ -39,8 +38,16 @@ twelve_calls() {
   done
 }
 
+# What one call with every form on writes, to hold the concurrent rounds' files against.
+board_options=("$every_format")
+new_board
+"$bin" >/dev/null 2>&1 || fail "a single call with every form on failed"
+single=$(cd bull && find . -type f | LC_ALL=C sort)
+
 zero=$' 0 \r'
-for round in 1 2 3; do
+for round in 1 2 3 4; do
+  board_options=()
+  [ $round -gt 2 ] && board_options=("$every_format")
   twelve_calls "round $round"
   expected=("$zero" "$zero" "$zero" "$zero" "$zero" "$zero" $' 12 \r' "$zero" $'\r')
   mapfile -t lines <data/ksttimes.txt
@@ -48,6 +55,16 @@ for round in 1 2 3; do
   for i in $(seq 0 8); do
     [ "${lines[$i]}" = "${expected[$i]}" ] || fail "round $round, line $((i + 1)): '${lines[$i]}'"
   done
+  [ -z "$(leftovers .)" ] || fail "round $round: temporaries left: $(leftovers .)"
+  if [ ${#board_options[@]} -gt 0 ]; then
+    [ "$(cd bull && find . -type f | LC_ALL=C sort)" = "$single" ] ||
+      fail "round $round: the bulletin folder holds other files than one call writes"
+    perl -e 'local $/; for (@ARGV) { open(my $f, "<", $_) or die; $_ = <$f>;
+      die "torn page\n" unless /<\/html>\s*\z/ } ' bull/*.HTML bull/index.html ||
+      fail "round $round: a page is torn"
+    perl -MJSON::PP -e 'local $/; open(my $f, "<", "bull/kst3x.json") or die;
+      decode_json(<$f>)' || fail "round $round: kst3x.json does not parse"
+  fi
 done
 # With the history by day on, the calls' sum over the days and the caller
 # number grow by exactly the calls counted, none lost either.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The real binary killed at every system call that creates, writes, flushes,
-# renames, links or removes, in turn, and after random short delays: after
+# renames, links or removes, in turn (on a normal call, a reset and a first
+# call, and on a normal call with every display form on, several at once),
+# and after random short delays: after
 # each kill every statistics file and bulletin holds its old bytes or its new
 # ones, never a part, and is never missing; the next run succeeds and leaves
 # no temporary behind. The board keeps its history by day, so kstdays.txt and
@@ -9,11 +11,13 @@
 # period bulletin are old or new, and the run after the kill leaves the log
 # and the period files as the clean run does, the call logged and counted
 # once.
+# A call, a reset, a call on a fresh board and a seed from a user base
+# (--seed) are each killed so.
 #
 # "New" is what a clean run on a copy of the same board writes. Bulletin
 # titles and ranking lines carry the date and time, which differ between that
 # run and the killed one, so the comparison with "new" masks the digits of
-# every "nn-nn-nn" date and "nn:nn:nn" time and nothing else: the size and
+# every "nn-nn-nn" date and "nn:nn:nn" or "nn:nn" time and nothing else: the size and
 # every other byte must match. This is as strict as a frozen clock for
 # atomicity (a torn or mixed file differs in its size or its other bytes),
 # and it needs no clock-faking library preloaded into a sanitized binary.
@@ -41,8 +45,8 @@ check_counted_once() {
 after_kill() {
   local what=$1 ended=${2:-} left
   check_board "$work" "$old" "$clean" "$kind" "$what" || exit 1
-  [ -n "$ended" ] || (cd "$work" && "$bin" "${args[@]}" >/dev/null 2>"$scratch/err") ||
-    fail "$what: the next run failed: $(cat "$scratch/err")"
+  [ -n "$ended" ] || (cd "$work" && "$bin" "${args[@]}" >/dev/null 2>"$work.err") ||
+    fail "$what: the next run failed: $(cat "$work.err")"
   check_counted_once "$what"
   left=$(leftovers "$work")
   [ -z "$left" ] || fail "$what: temporaries left after a clean run: $left"
@@ -54,42 +58,61 @@ restore() { rm -rf "$work" && cp -a "$old" "$work"; }
 # creation of each temporary. (A close only follows a write or a flush that is
 # killed at already.)
 syscalls=(openat write fsync fdatasync fchown fchmod unlink unlinkat rename renameat renameat2 link linkat)
-work=$scratch/work
-for scenario in normal reset fresh; do
-  kind=populated
+
+# The board, its arguments and its state before and after a clean run, for a
+# scenario: a normal call, a reset and a first call, and a normal call with
+# every display form on.
+scenario_board() {
+  scenario=$1 kind=populated forms= args=()
   [ "$scenario" = fresh ] && kind=fresh
-  args=()
+  [ "$scenario" = formats ] && forms=formats
   [ "$scenario" = reset ] && args=(/RT)
+  [ "$scenario" = seed ] && args=(--seed users.csv)
   old=$scratch/$scenario.old
   clean=$scratch/$scenario.clean
-  populate_board "$old" "$kind"
+}
+
+# Kills the run of a scenario at each call of one kind in turn.
+kill_at_each() {
+  scenario_board "$1"
+  local call=$2 n=1 rc
+  work=$scratch/$scenario.$call
+  while :; do
+    restore
+    # The group's redirection also takes the shell's own "Killed" notice.
+    { (cd "$work" && exec env "$traced_env" strace -f -qq -o /dev/null -e trace="$call" \
+        -e inject="$call":signal=KILL:when=$n "$bin" "${args[@]}" >/dev/null); } 2>/dev/null
+    rc=$?
+    [ $rc = 0 ] && break
+    [ $rc = 137 ] || fail "$scenario: $call #$n: status $rc"
+    after_kill "$scenario: killed at $call #$n"
+    n=$((n + 1))
+  done
+  [ $n -gt 1 ] && echo "$scenario: killed at $call $((n - 1)) times"
+  return 0
+}
+
+scenarios=(normal reset fresh formats seed)
+for scenario in "${scenarios[@]}"; do
+  scenario_board "$scenario"
+  populate_board "$old" "$kind" "$forms"
+  # Users who take places in every list, one of them already in it.
+  [ "$scenario" = seed ] && printf '%s\r\n' name,town,calls,messages,uploads,uploadkb,downloads,downloadkb \
+    "CALLER 3,Here,900,900,900,900,900,900" "NEW ONE,There,500,400,300,200,100,50" >"$old/users.csv"
   cp -a "$old" "$clean"
   (cd "$clean" && "$bin" "${args[@]}" >/dev/null 2>&1) || fail "$scenario: the clean run failed"
-
-  summary=""
+done
+for scenario in "${scenarios[@]}"; do
   for call in "${syscalls[@]}"; do
     # Skip names this system's strace does not know (renameat2 on older ones).
-    strace_knows "$call" || continue
-    n=1
-    while :; do
-      restore
-      # The group's redirection also takes the shell's own "Killed" notice.
-      { (cd "$work" && exec env "$traced_env" strace -f -qq -o /dev/null -e trace="$call" \
-          -e inject="$call":signal=KILL:when=$n "$bin" "${args[@]}" >/dev/null); } 2>/dev/null
-      rc=$?
-      [ $rc = 0 ] && break
-      [ $rc = 137 ] || fail "$scenario: $call #$n: status $rc"
-      after_kill "$scenario: killed at $call #$n"
-      n=$((n + 1))
-    done
-    [ $n -gt 1 ] && summary="$summary $call:$((n - 1))"
+    strace_knows "$call" && in_background kill_at_each "$scenario" "$call"
   done
-  echo "$scenario: killed at$summary"
 done
+wait_all
 
 # Random kills on the normal call of a populated board.
-scenario=normal kind=populated args=()
-old=$scratch/normal.old clean=$scratch/normal.clean
+scenario_board normal
+work=$scratch/work
 # Delays spread over a whole run as long as this build's run takes (the
 # quickest of three, so that one slow start does not stretch them).
 span=

@@ -33,10 +33,9 @@ make_board() {
 # The option lines after the eleven; none unless a test sets some.
 board_options=()
 
-# The files a run of that board writes.
-board_stats=(data/ksttimes.txt data/kstcalls.txt data/kstmsgs.txt data/kstuls.txt data/kstdls.txt
-             data/kstlst10.txt)
-board_bulletins=(bull/a bull/b bull/c bull/d bull/e bull/f)
+# The option line that turns every display form on: each twin, the pages and
+# kst3x.json, 56 files a call.
+every_format='Formats = ans, utf8ans, asc, pipe, pcb, ctrla, html, json'
 
 # DOOR.SYS of a remote caller on standard output: name $1; number $2 varies
 # the counts and the hour.
@@ -54,10 +53,12 @@ drop_file() {
 
 # A board in $1 for the runs of $bin: populated (eleven callers, so every ranking has ten real
 # lines, a lock-out list and all bulletins) or fresh (no statistics file and
-# no bulletin). Then the drop file of the call the kills hit.
+# no bulletin); with $3 = formats, every display form on. Then the drop file
+# of the call the kills hit.
 populate_board() {
-  local dir=$1 kind=$2 k
+  local dir=$1 kind=$2 forms=${3:-} k
   make_board "$dir"
+  [ "$forms" = formats ] && printf '%s\r\n' "$every_format" >>"$dir/kst3x.cfg"
   if [ "$kind" = populated ]; then
     printf 'SOMEONE ELSE\r\n' >"$dir/data/KST3X.LST"
     for k in $(seq 1 11); do
@@ -78,9 +79,34 @@ mask_stamps() {
 # clean run ($3), the date and time digits masked, and for a fresh board
 # ($4 = fresh) against seeding: every file of the board must be old or
 # wholly new, never torn, never missing when it was there. $5 names the step.
+# The files held are every file of the board before or after, twins and pages
+# included.
 check_board() {
-  perl "$(dirname "${BASH_SOURCE[0]}")/check_board.pl" "$@" "${board_stats[@]}" \
-    "${board_bulletins[@]}"
+  local files
+  mapfile -t files < <({ (cd "$2" && find . -type f) && (cd "$3" && find . -type f); } |
+    sed 's|^\./||' | LC_ALL=C sort -u)
+  perl "$(dirname "${BASH_SOURCE[0]}")/check_board.pl" "$@" "${files[@]}"
+}
+
+# Runs "$@" in the background, at most $jobs (default 4) at once, its output
+# kept in a file of its own; wait_all shows each part's output in order and
+# fails when any part failed.
+parts_started=0
+in_background() {
+  while [ "$(jobs -rp | wc -l)" -ge "${jobs:-4}" ]; do sleep 0.05; done
+  local out=$scratch/part.$parts_started
+  parts_started=$((parts_started + 1))
+  { ("$@") >"$out" 2>&1; echo $? >"$out.status"; } &
+}
+wait_all() {
+  local i failed=0
+  wait
+  for i in $(seq 0 $((parts_started - 1))); do
+    cat "$scratch/part.$i"
+    [ "$(cat "$scratch/part.$i.status")" = 0 ] || failed=1
+  done
+  parts_started=0
+  [ $failed = 0 ] || fail "a part run in the background failed (above)"
 }
 
 # Every entry under folder $1 (default: here) with its type, size, mode and

@@ -36,6 +36,26 @@ TEST(TerminalRenderTest, PcAttributesMapToSgrColours) {
   }
 }
 
+// Every attribute through the code reader, against the rule: foreground 30 to
+// 37 (90 to 97 bright) and background 40 to 47 in ANSI's red-first order; a
+// background 8 to F blinks (5), or with ice is bright (100 to 107).
+TEST(TerminalRenderTest, EveryAttributeInBothBackgroundModes) {
+  const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // of PC blue-first colours
+  const char* hex = "0123456789ABCDEF";
+  for (int a = 0; a < 256; ++a) {
+    for (bool ice : {false, true}) {
+      bool high = (a & 0x80) != 0;
+      std::string sgr = "\x1b[0;" + std::to_string(((a & 8) ? 90 : 30) + ansi[a & 7]) + ";" +
+                        std::to_string((high && ice ? 100 : 40) + ansi[(a >> 4) & 7]) +
+                        (high && !ice ? ";5" : "") + "m";
+      std::string code = {'@', hex[a >> 4], hex[a & 15], '@'};
+      std::string shown = RenderForTerminal(code + "x", {.colour = true, .ice = ice});
+      EXPECT_NE(shown.find(sgr + "x"), std::string::npos)
+          << code << " ice " << ice << ": " << testing::PrintToString(shown);
+    }
+  }
+}
+
 TEST(TerminalRenderTest, ColoursApplyPerLineAndResetAtLineEndsAndTheEnd) {
   std::string file = "plain @1F@\xDA\xC4\xBF\r\n\xB3@1E@Hi\r\n@08@\xB1";
   std::string expected =

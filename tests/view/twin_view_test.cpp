@@ -142,6 +142,24 @@ TEST(TwinViewTest, EveryAttributeChangeReadsBackInEachColourForm) {
   }
 }
 
+// "|00" to "|23" are colours; "|24" to "|99" are text as they stand, the
+// colour before them kept.
+TEST(TwinViewTest, PipeNumbersPast23StayText) {
+  for (int n = 0; n <= 99; ++n) {
+    std::string code = std::string("|") + char('0' + n / 10) + char('0' + n % 10);
+    Cells cells = CellsOf("|15a" + code + "b", BulletinFormat::Pipe);
+    ASSERT_EQ(cells.chars.size(), 1u) << code;
+    if (n <= 23) {
+      EXPECT_EQ(cells.chars[0], "ab") << code;
+      int want = n < 16 ? n : ((n - 16) << 4) | 15;
+      EXPECT_EQ(cells.attributes[0], (std::vector<int>{15, want})) << code;
+    } else {
+      EXPECT_EQ(cells.chars[0], "a" + code + "b") << code;
+      EXPECT_EQ(cells.attributes[0], std::vector<int>(5, 15)) << code;
+    }
+  }
+}
+
 TEST(TwinViewTest, ACheckByTheWrongFormatOrOfAStrayEscapeFindsProblems) {
   std::string ansi = EncodeTwin(BulletinFormat::Ans, Content(), {});
   EXPECT_GT(CheckDisplayFile(ansi, BulletinFormat::AtCodes).ProblemCount(), 0u);

@@ -1,0 +1,158 @@
+// A whole run on the in-memory platform with its n-th allocation failing, for
+// every n (every one of the run's allocations is tried, or every `stride`-th
+// where a run makes more than kMostTried): the run ends with 255 and "Out of
+// memory", or succeeds; either way every file is as before or as a clean run
+// writes it, and the next run succeeds and leaves no temporary. This program replaces operator new,
+// so it is a binary of its own.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+
+#include "platform/file_system.h"
+#include "run/analyzer.h"
+#include "run/exit_status.h"
+#include "support/board.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+// The allocations counted while armed; the one numbered failAt fails.
+long gCounted = 0;
+long gFailAt = 0;
+bool gArmed = false;
+
+void* Allocate(std::size_t size) {
+  if (gArmed && ++gCounted == gFailAt) throw std::bad_alloc();
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace kst3x {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// A populated board (eleven callers) with every display form on, and the
+// drop file of the call the sweep runs.
+FakePlatform& Populated(FakePlatform& fake) {
+  AddBoard(fake.fs);
+  fake.fs.AddFile("kst3x.cfg", BoardSettings() +
+                                   "Formats = ans, utf8ans, asc, pipe, pcb, ctrla, html, json\r\n");
+  fake.fs.AddFile("DATA\\KST3X.LST", DosLines({"SOMEONE ELSE"}));
+  for (int n = 1; n <= 11; ++n) {
+    std::map<int, std::string> caller = RemoteCaller("CALLER " + std::to_string(n));
+    caller[16] = std::to_string(10 + 7 * n);
+    caller[28] = std::to_string(3 * n + 1);
+    fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(caller));
+    EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitOk) << fake.console.err;
+  }
+  fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller("JOHN SMITH")));
+  return fake;
+}
+
+// The largest number of runs one sweep makes; a run with more allocations is
+// swept with a stride.
+constexpr long kMostTried = 5000;
+
+TEST(FailedAllocationTest, EveryFileIsOldOrNewWhicheverAllocationFails) {
+  FakePlatform start;
+  Populated(start);
+  const Files old = start.fs.files;
+  const std::set<std::string> dirs = start.fs.directories;
+
+  auto run = [&](long failAt, FakePlatform& fake) {
+    fake.fs.files = old;
+    fake.fs.directories = dirs;
+    gCounted = 0;
+    gFailAt = failAt;
+    gArmed = true;
+    int status = -1;
+    try {
+      status = RunAnalyzer({}, fake.platform);
+    } catch (const std::bad_alloc&) {
+      ADD_FAILURE() << "the failed allocation escaped the run";
+    }
+    gArmed = false;
+    return status;
+  };
+  FakePlatform cleanRun;
+  ASSERT_EQ(run(0, cleanRun), kExitOk);
+  const long total = gCounted;
+  const Files clean = cleanRun.fs.files;
+  const long stride = total > kMostTried ? (total + kMostTried - 1) / kMostTried : 1;
+  std::printf("a run makes %ld allocations; failing every %ld%s\n", total, stride,
+              stride == 1 ? "" : " (with a stride)");
+  long failed = 0;
+  for (long n = 1; n <= total; n += stride) {
+    SCOPED_TRACE(testing::Message() << "allocation " << n);
+    FakePlatform fake;
+    int status = run(n, fake);
+    if (status == kExitFailure) {
+      ++failed;
+      EXPECT_TRUE(fake.console.err.ends_with("kst3x: Out of memory\n")) << fake.console.err;
+    } else {
+      EXPECT_EQ(status, kExitOk) << fake.console.err;
+    }
+    for (const auto& [key, content] : fake.fs.files) {
+      // A temporary may stay where memory ran out inside the in-memory
+      // platform's own steps; the next run removes it (below).
+      if (key.ends_with(kTemporarySuffix)) continue;
+      auto before = old.find(key);
+      auto after = clean.find(key);
+      EXPECT_TRUE((before != old.end() && before->second == content) ||
+                  (after != clean.end() && after->second == content))
+          << key << " is neither old nor new";
+    }
+    for (const auto& [key, content] : old) EXPECT_TRUE(fake.fs.files.count(key)) << key << " lost";
+    fake.console.err.clear();
+    EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitOk) << "the next run: " << fake.console.err;
+    for (const auto& [key, content] : fake.fs.files) {
+      EXPECT_FALSE(key.ends_with(kTemporarySuffix)) << key << " left by the next run";
+    }
+    if (HasFailure()) break;
+  }
+  std::printf("%ld runs stopped with \"Out of memory\"\n", failed);
+  EXPECT_GT(failed, 0);
+}
+
+}  // namespace
+}  // namespace kst3x
