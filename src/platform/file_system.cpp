@@ -58,6 +58,23 @@ FileContent& FileContent::AddFrom(std::unique_ptr<InputFile> input, std::uint64_
   return *this;
 }
 
+std::string AccountName(std::string_view accounts, std::int64_t number) {
+  const std::string wanted = std::to_string(number);
+  while (!accounts.empty()) {
+    std::size_t end = accounts.find('\n');
+    std::string_view line = accounts.substr(0, end);
+    accounts.remove_prefix(end == std::string_view::npos ? accounts.size() : end + 1);
+    if (line.starts_with('#')) continue;
+    std::size_t first = line.find(':');
+    std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
+    if (second == std::string_view::npos) continue;
+    std::string_view field = line.substr(second + 1);
+    field = field.substr(0, field.find(':'));
+    if (first > 0 && field == wanted) return std::string(line.substr(0, first));
+  }
+  return "";
+}
+
 std::string FileContent::Gather() const {
   std::string all;
   ForEachBlock([&all](std::string_view block) { all.append(block); });

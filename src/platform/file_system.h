@@ -164,6 +164,23 @@ struct HostAccess {
   std::string refused;          // why no write may go there at all (a link not followed), or empty
 };
 
+/// A user or a group: its number, and its name where the system has one.
+struct Account {
+  std::int64_t number = -1;  // -1: the system numbers none (Windows)
+  std::string name;          // empty where no name is known
+};
+
+/// Whom the system judges a run's permissions for (Access answers for them).
+struct RunIdentity {
+  Account user;                 // number -1 and no name: not known
+  std::vector<Account> groups;  // the effective group first, then the others
+};
+
+/// Reads the name of `number` from the text of a user or group file in the
+/// form of /etc/passwd and /etc/group ("name:password:number:..."); empty
+/// when no line holds it.
+std::string AccountName(std::string_view accounts, std::int64_t number);
+
 /// A whole file system: it reads, replaces and creates files by their program
 /// paths, resolving each through ResolveDosPath over its own NameLookup.
 class FileSystem : public FileReader, public NameLookup {
@@ -206,6 +223,8 @@ class FileSystem : public FileReader, public NameLookup {
   /// What the effective user may do at `hostPath` (a relative path starts in
   /// the current folder); never fails: what cannot be learnt reads as "may not".
   virtual HostAccess Access(const std::string& hostPath) = 0;
+  /// Whom Access answers for; a file system that cannot tell knows nobody.
+  virtual RunIdentity Identity() { return {}; }
   /// Tells whether the run holds the node lock, so that no other run writes
   /// beside it: temporaries may then take their fixed names, and a file
   /// system without hard links or an exclusive rename may seed a missing

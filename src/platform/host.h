@@ -118,6 +118,9 @@ class HostSystem : public NameLookup {
   /// Flushes the folder `dir` in which statistics files were put in place
   /// (through `held`'s lock when it is that folder); never fails.
   virtual void FlushFolder(const std::string& dir, DirectoryLock* held) = 0;
+  /// The effective user and groups: their numbers where the system has
+  /// them, else the account's name; a host that cannot tell knows nobody.
+  virtual RunIdentity Identity() { return {}; }
   /// A number no other running process has, for temporaries of this one alone.
   virtual unsigned long ProcessId() = 0;
 };

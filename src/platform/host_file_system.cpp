@@ -308,6 +308,50 @@ bool HostFileSystem::CreateIfAbsent(const std::string& path, std::string_view co
 // One flush per folder at the end instead of one after each file: the files'
 // contents are flushed before their renames, so a crash in between leaves each
 // name with its old file or its whole new one, whichever the disk kept.
+namespace {
+
+// The whole of a host file, or nothing when it cannot be read.
+std::string HostFileText(HostSystem& host, const std::string& hostPath) {
+  std::string text;
+  try {
+    OpenResult opened = host.Open(hostPath, hostPath);
+    if (opened.status != OpenStatus::Ok) return "";
+    char buf[4096];
+    // The user files of a large site stay far below this; more is none of them.
+    while (text.size() < (16u << 20)) {
+      std::size_t got = opened.file->Read(buf, sizeof buf);
+      if (got == 0) break;
+      text.append(buf, got);
+    }
+  } catch (const Failure&) {
+    return "";
+  }
+  return text;
+}
+
+void Name(std::vector<Account*> accounts, const std::string& text) {
+  for (Account* account : accounts) {
+    if (account->name.empty() && account->number >= 0) {
+      account->name = AccountName(text, account->number);
+    }
+  }
+}
+
+}  // namespace
+
+RunIdentity HostFileSystem::Identity() {
+  RunIdentity identity = host_.Identity();
+  if (identity.user.number >= 0 && identity.user.name.empty()) {
+    Name({&identity.user}, HostFileText(host_, "/etc/passwd"));
+  }
+  std::vector<Account*> groups;
+  for (Account& group : identity.groups) {
+    if (group.number >= 0 && group.name.empty()) groups.push_back(&group);
+  }
+  if (!groups.empty()) Name(groups, HostFileText(host_, "/etc/group"));
+  return identity;
+}
+
 void HostFileSystem::FlushStatisticsFolders(DirectoryLock* held) {
   for (const std::string& dir : renamedIn_) host_.FlushFolder(dir, held);
   renamedIn_.clear();

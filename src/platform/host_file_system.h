@@ -27,6 +27,9 @@ class HostFileSystem : public FileSystem {
   HostEntry Examine(const std::string& hostPath) override { return host_.Examine(hostPath); }
   HostListing List(const std::string& hostDir) override { return host_.List(hostDir); }
   HostAccess Access(const std::string& hostPath) override { return host_.Access(hostPath); }
+  /// The host's numbers, named from /etc/passwd and /etc/group where they
+  /// exist: a static binary has no name service to ask.
+  RunIdentity Identity() override;
   void FlushStatisticsFolders(DirectoryLock* held) override;
 
  private:

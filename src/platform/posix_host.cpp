@@ -298,7 +298,8 @@ HostAccess PosixHost::Access(const std::string& hostPath) {
     access.refused = Reason(err);
     return false;
   };
-  const std::initializer_list<int> kRefusals = {EACCES, EPERM, EROFS, ETXTBSY, ENOENT, ENOTDIR};
+  // EACCES alone is the answer "may not"; any other error is what a write would meet.
+  const std::initializer_list<int> kRefusals = {EACCES};
   access.folderWritable = Retried(::faccessat, AT_FDCWD, Listable(DirectoryOf(target)).c_str(),
                                   W_OK | X_OK, AT_EACCESS) == 0;
   if (!access.folderWritable && !answered(errno, kRefusals)) return access;
@@ -540,6 +541,20 @@ void PosixHost::FlushFolder(const std::string& dir, DirectoryLock* held) {
     return;
   }
   SyncDirectory(dir);
+}
+
+RunIdentity PosixHost::Identity() {
+  RunIdentity identity;
+  identity.user.number = ::geteuid();
+  const gid_t effective = ::getegid();
+  identity.groups.push_back({effective, ""});
+  int count = ::getgroups(0, nullptr);
+  std::vector<gid_t> others(count > 0 ? static_cast<std::size_t>(count) : 0);
+  if (count > 0) count = ::getgroups(count, others.data());
+  for (int i = 0; i < count; ++i) {
+    if (others[i] != effective) identity.groups.push_back({others[i], ""});
+  }
+  return identity;
 }
 
 unsigned long PosixHost::ProcessId() {

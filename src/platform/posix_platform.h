@@ -32,6 +32,7 @@ class PosixHost : public HostSystem {
   OpenResult Open(const std::string& hostPath, const std::string& path) override;
   FileFacts Facts(const std::string& hostPath) override;
   HostAccess Access(const std::string& hostPath) override;
+  RunIdentity Identity() override;
   WriteTarget FindWriteTarget(const std::string& hostPath, const std::string& path) override;
   void ReleaseTarget(WriteTarget& target) override;
   HostResult Create(const WriteTarget& target, const std::string& tail, std::uint32_t mode,

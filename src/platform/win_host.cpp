@@ -599,6 +599,17 @@ bool WinHost::MayWrite(const WriteTarget& target) {
   return !(target.attributes & FILE_ATTRIBUTE_READONLY);
 }
 
+// Windows judges by the account's token and numbers no users: its name alone.
+RunIdentity WinHost::Identity() {
+  RunIdentity identity;
+  wchar_t name[257];
+  DWORD size = sizeof name / sizeof name[0];
+  if (::GetUserNameW(name, &size) && size > 0) {
+    identity.user.name = WideToCp437Shown(std::wstring_view(name, size - 1));
+  }
+  return identity;
+}
+
 unsigned long WinHost::ProcessId() {
   return ::GetCurrentProcessId();
 }

@@ -13,6 +13,7 @@
 #include "run/history_step.h"
 #include "run/run.h"
 #include "run/run_state.h"
+#include "run/run_log.h"
 #include "run/seed_run.h"
 #include "text/fields.h"
 #include "text/number.h"
@@ -163,16 +164,38 @@ void ReportWrites(const RunState& state, const std::vector<DryWrite>& writes, st
 
 }  // namespace
 
+std::string JudgedForLine(const RunIdentity& identity) {
+  auto shown = [](const Account& account) {
+    if (account.number < 0) return account.name;
+    std::string text = std::to_string(account.number);
+    return account.name.empty() ? text : text + " (" + account.name + ")";
+  };
+  if (identity.user.number < 0 && identity.user.name.empty()) return "";
+  std::string line = "Permissions judged for user " + shown(identity.user);
+  for (std::size_t i = 0; i < identity.groups.size(); ++i) {
+    line += (i == 0 ? identity.groups.size() == 1 ? ", group " : ", groups " : ", ") +
+            shown(identity.groups[i]);
+  }
+  return line + ".\n";
+}
+
 bool RealRunWouldFail(const RunState& state, const std::vector<DryWrite>& writes) {
   return !state.outcome.failure.empty() || FirstFailure(writes) < writes.size();
 }
 
-std::string DryRunReport(const RunState& state, const std::vector<DryWrite>& writes) {
+std::string DryRunReport(const RunState& state, const std::vector<DryWrite>& writes,
+                         const RunIdentity& judgedFor) {
   std::string out = "\nDry run: nothing was written and no lock was taken.\n";
   if (state.outcome.settingsRead) ReportSettings(state.settings, out);
   ReportCaller(state, out);
   out += HistoryReport(state);
   ReportWrites(state, writes, out);
+  out += JudgedForLine(judgedFor);
+  if (state.outcome.settingsRead && !state.settings.logFile.empty()) {
+    const std::string fate = RealRunWouldFail(state, writes) ? "failed" : RunFate(state);
+    out += "A real run would log one line to " + state.settings.logFile + ", its fate \"" + fate +
+           "\".\n";
+  }
   out += "A full disk, or a disk that fails, cannot be foreseen.\n";
   out += RealRunWouldFail(state, writes) ? "A real run would fail (status 255).\n"
                                          : "A real run would succeed (status 0).\n";
@@ -197,7 +220,7 @@ int DryRun(const CommandLine& line, const Platform& platform) {
   Platform dry{fs, platform.console, platform.speaker, platform.pauser, platform.clock, locker};
   RunState state;
   RunWith(line, dry, state, RunCheck::None);
-  platform.console.Print(DryRunReport(state, fs.writes()));
+  platform.console.Print(DryRunReport(state, fs.writes(), fs.Identity()));
   platform.console.Flush();
   return RealRunWouldFail(state, fs.writes()) ? kExitFailure : kExitOk;
 }

@@ -30,8 +30,15 @@ struct Forecast {
 };
 Forecast ForeseeRun(const CommandLine& line, const Platform& platform);
 
-/// The report of a dry run that left `state` and made `writes`.
-std::string DryRunReport(const RunState& state, const std::vector<DryWrite>& writes);
+/// The report of a dry run that left `state` and made `writes`, its
+/// permissions judged for `judgedFor`.
+std::string DryRunReport(const RunState& state, const std::vector<DryWrite>& writes,
+                         const RunIdentity& judgedFor = {});
+
+/// The report's line naming whom permissions were judged for ("Permissions
+/// judged for user 1000 (bbs), groups 1000 (bbs), 27 (sudo).\n"); empty
+/// when the system told nobody.
+std::string JudgedForLine(const RunIdentity& identity);
 
 /// Whether a real run would fail after a dry run that left `state` and made `writes`.
 bool RealRunWouldFail(const RunState& state, const std::vector<DryWrite>& writes);

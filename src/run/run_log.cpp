@@ -30,13 +30,16 @@ std::string NodeOf(const RunState& state) {
   return path.empty() ? "." : path;
 }
 
-std::string FateOf(const RunState& state) {
+}  // namespace
+
+std::string RunFate(const RunState& state) {
   const RunOutcome& outcome = state.outcome;
   if (!outcome.failure.empty()) {
     std::string message = outcome.failure;
     if (message.starts_with("kst3x: ")) message.erase(0, 7);
     return "failed: " + message;
   }
+  if (outcome.seed) return "seeded";
   if (outcome.reset) return "reset";
   if (!outcome.skipped.empty()) {
     return outcome.skipped.starts_with("Drop file already counted") ? "skipped as counted"
@@ -66,8 +69,6 @@ std::string FateOf(const RunState& state) {
   return outcome.finished ? fate + ", finishing an earlier run" : fate;
 }
 
-}  // namespace
-
 std::string RunLogLine(const RunState& state, const std::string& stamp, std::int64_t milliseconds) {
   const std::optional<DropFileReading>& reading = state.outcome.reading;
   std::string line = stamp + " node=" + QuotedField(NodeOf(state));
@@ -75,7 +76,7 @@ std::string RunLogLine(const RunState& state, const std::string& stamp, std::int
   // The record fills the name with middle dots; the log shows the name alone.
   while (!name.empty() && (name.back() == '\xFA' || name.back() == ' ')) name.pop_back();
   line += " caller=" + QuotedField(name);
-  line += " fate=" + QuotedField(FateOf(state));
+  line += " fate=" + QuotedField(RunFate(state));
   line +=
       " files=" + std::to_string(state.outcome.failure.empty() ? state.outcome.filesForeseen : 0);
   char took[32];

@@ -11,6 +11,10 @@ namespace kst3x {
 
 struct RunState;
 
+/// What became of the run that left `state`, as its log line says it:
+/// "counted", "seeded", "locked out", "failed: MESSAGE" and so on.
+std::string RunFate(const RunState& state);
+
 /// The log line of the run that left `state`, `milliseconds` long, stamped
 /// `stamp` (Clock::IsoStamp): the time, the node (the drop file's folder),
 /// the caller's name made inert, the fate, the files written and the

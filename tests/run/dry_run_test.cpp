@@ -161,5 +161,55 @@ TEST(DryRunTest, ReportsEachWayARunEnds) {
   }
 }
 
+// Whom the permissions were judged for, by number and by the names the
+// system's own user and group files give (a static binary asks no service).
+TEST(DryRunTest, NamesTheUserAndGroupsItJudgedFor) {
+  struct Case {
+    const char* what;
+    RunIdentity identity;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"root, one group without a name",
+       {{0, ""}, {{0, ""}, {1001, ""}}},
+       "Permissions judged for user 0 (root), groups 0 (root), 1001.\n"},
+      {"a user the files do not hold",
+       {{4242, ""}, {{100, ""}}},
+       "Permissions judged for user 4242, group 100 (users).\n"},
+      {"an account by name alone, as Windows tells it",
+       {{-1, "BBS"}, {}},
+       "Permissions judged for user BBS.\n"},
+      {"a system that tells nobody", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakePlatform dry;
+    AddBoard(dry.fs);
+    dry.fs.AddFile("kst3x.cfg", BoardSettings());
+    dry.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller()));
+    dry.fs.AddFile("/etc/passwd",
+                   "# the system's users\nroot:x:0:0:root:/root:/bin/sh\n"
+                   "bbs:x:10000:100::/srv/bbs:/bin/sh\nbroken line\n");
+    dry.fs.AddFile("/etc/group", "root:x:0:\nusers:x:100:bbs\nwheel:x:10:\n");
+    dry.fs.identity = c.identity;
+    EXPECT_EQ(RunAnalyzer({"--dry-run"}, dry.platform), kExitOk);
+    const std::string report = Report(dry.console.out);
+    const std::size_t at = report.find("Permissions judged");
+    EXPECT_EQ(at == std::string::npos ? "" : report.substr(at, report.find('\n', at) + 1 - at),
+              c.line);
+  }
+}
+
+TEST(DryRunTest, AccountNamesAreFoundByTheWholeNumber) {
+  const std::string accounts =
+      "# root:x:7:\nnews:x:9:13::/var/spool/news:\nbad\n:x:8:\nlp:x:70:7:\nuucp:x:7";
+  EXPECT_EQ(AccountName(accounts, 9), "news");
+  EXPECT_EQ(AccountName(accounts, 70), "lp");
+  EXPECT_EQ(AccountName(accounts, 7), "uucp");  // a last line without its line end
+  EXPECT_EQ(AccountName(accounts, 8), "");      // a line without a name
+  EXPECT_EQ(AccountName(accounts, 13), "");     // a group number is no user number
+  EXPECT_EQ(AccountName("", 0), "");
+}
+
 }  // namespace
 }  // namespace kst3x

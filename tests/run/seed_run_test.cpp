@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -165,6 +166,7 @@ TEST(SeedRunTest, ADamagedUnknownOrAmbiguousBaseChangesNothingAndNamesTheFault) 
 
 TEST(SeedRunTest, ADryRunReportsTheSeedAndWritesNothing) {
   Board board;
+  AddOptions(board, "LogFile = DATA\\RUNS.LOG\r\n");
   board.Add("users", "name,calls\nA,1\nB,0\n");
   std::map<std::string, std::string> before = Files(board);
   EXPECT_EQ(Seed(board, {"--dry-run"}), kExitOk);
@@ -177,6 +179,8 @@ TEST(SeedRunTest, ADryRunReportsTheSeedAndWritesNothing) {
   EXPECT_NE(out.find("create  DATA\\kstcalls.txt"), std::string::npos);
   EXPECT_EQ(out.find("ksttimes"), std::string::npos);
   EXPECT_EQ(out.find("kstlst10"), std::string::npos);
+  EXPECT_NE(out.find("A real run would log one line to DATA\\RUNS.LOG, its fate \"seeded\".\n"),
+            std::string::npos);
 
   Board refused;
   refused.Add("users", "a letter to the sysop\r\n");
@@ -254,13 +258,20 @@ TEST(SeedRunTest, TotalsHighestKeepsASeededTotalACallWritesAsZero) {
 TEST(SeedRunTest, EveryBulletinTwinPageAndTheJsonAreWrittenOnceAndTheChartAndLastTenNever) {
   Board board;
   AddOptions(board,
-             "Formats = ans, html, json\r\nHistoryDays = 30\r\nDaysBulletin = BULL\\DAYS.BBS\r\n");
-  board.Run();  // a call first, so the Last Ten list, the chart and the history hold it
+             "Formats = ans, html, json\r\nHistoryDays = 30\r\nDaysBulletin = BULL\\DAYS.BBS\r\n"
+             "CallLog = 30\r\nPeriods = week, month, year\r\nLogFile = DATA\\RUNS.LOG\r\n");
+  // A call first, so the Last Ten list, the chart, the history, the caller
+  // log and the period lists hold it.
+  ASSERT_EQ(board.Run(), kExitOk) << board.Err();
   board.Add("users", "name,calls,messages,uploads,downloads\nMARY,9,9,9,9\n");
-  const std::string lastTen = board.File("DATA\\kstlst10.txt");
-  const std::string times = board.File("DATA\\ksttimes.txt");
-  const std::string days = board.File("DATA\\kstdays.txt");
-  ASSERT_FALSE(days.empty());
+  const char* const kept[] = {"kstlst10.txt", "ksttimes.txt", "kstdays.txt",
+                              "kstlog.txt",   "kstweek.txt",  "kstmonth.txt",
+                              "kstyear.txt",  "ksttots.txt",  "kstdrop.txt"};
+  std::map<std::string, std::string> before;
+  for (const char* file : kept) before[file] = board.File("DATA\\" + std::string(file));
+  for (const char* file : {"kstdays.txt", "kstlog.txt", "kstweek.txt"}) {
+    ASSERT_FALSE(before[file].empty()) << file;
+  }
   board.fake.fs.log.clear();
   ASSERT_EQ(Seed(board), kExitOk) << board.Err();
   std::map<std::string, int> replaced;
@@ -273,13 +284,15 @@ TEST(SeedRunTest, EveryBulletinTwinPageAndTheJsonAreWrittenOnceAndTheChartAndLas
         "TIMES.HTML", "DAYS.BBS", "DAYS.ANS", "index.html", "kst3x.json"}) {
     EXPECT_EQ(replaced["/board/BULL/" + std::string(file)], 1) << file;
   }
-  EXPECT_EQ(replaced.count("/board/DATA/kstlst10.txt"), 0u);
-  EXPECT_EQ(replaced.count("/board/DATA/ksttimes.txt"), 0u);
-  EXPECT_EQ(replaced.count("/board/DATA/kstdrop.txt"), 0u);
-  EXPECT_EQ(replaced.count("/board/DATA/kstdays.txt"), 0u);
-  EXPECT_EQ(board.File("DATA\\kstlst10.txt"), lastTen);
-  EXPECT_EQ(board.File("DATA\\ksttimes.txt"), times);
-  EXPECT_EQ(board.File("DATA\\kstdays.txt"), days);
+  for (const char* file : kept) {
+    EXPECT_EQ(replaced.count("/board/DATA/" + std::string(file)), 0u) << file;
+    EXPECT_EQ(board.File("DATA\\" + std::string(file)), before[file]) << file;
+  }
+  // One run-log line each: the call's, then the seed's.
+  const std::string runs = board.File("DATA\\RUNS.LOG");
+  ASSERT_EQ(std::count(runs.begin(), runs.end(), '\n'), 2) << runs;
+  const std::string seedLine = runs.substr(runs.find('\n') + 1);
+  EXPECT_NE(seedLine.find(" caller=\"\" fate=\"seeded\" files="), std::string::npos) << seedLine;
   // The Last Ten bulletin shows the list as it stands: the call before.
   EXPECT_NE(board.File("BULL\\LAST10.BBS").find("JOHN SMITH"), std::string::npos);
   EXPECT_NE(board.File("BULL\\kst3x.json").find("MARY"), std::string::npos);

@@ -89,6 +89,7 @@ class FakeFileSystem::Map : public HostSystem {
         fs_.directories.count(ParentOf(key)) && !fs_.readOnly.count(ParentOf(key));
     return access;
   }
+  RunIdentity Identity() override { return fs_.identity; }
   WriteTarget FindWriteTarget(const std::string& hostPath, const std::string&) override {
     std::string key = fs_.Key(hostPath);
     WriteTarget target;
@@ -260,6 +261,10 @@ HostListing FakeFileSystem::List(const std::string& hostDir) {
 
 HostAccess FakeFileSystem::Access(const std::string& hostPath) {
   return policy_->Access(hostPath);
+}
+
+RunIdentity FakeFileSystem::Identity() {
+  return policy_->Identity();
 }
 
 Resolution FakeFileSystem::Locate(const std::string& path) {

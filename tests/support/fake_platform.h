@@ -49,6 +49,8 @@ class FakeFileSystem : public FileSystem {
   /// A file or folder whose key is in `readOnly` cannot be written; the fake
   /// has no links; a file in `devices` is Special.
   HostAccess Access(const std::string& hostPath) override;
+  /// `identity`, named from the files /etc/passwd and /etc/group hold here.
+  RunIdentity Identity() override;
   void HoldsNodeLock(bool held) override;
   /// Logs "flush folder KEY" for each folder a statistics file was put in
   /// since the last call, with " through the lock" for the folder `held` locks.
@@ -81,6 +83,8 @@ class FakeFileSystem : public FileSystem {
   /// changed at 0, the fake clock's default time.
   std::map<std::string, std::int64_t> modified;
 
+  /// The user and groups the map's host says the run has: nobody unless set.
+  RunIdentity identity;
   /// Keys of files that stand for devices: written to in place, never replaced.
   std::set<std::string> devices;
   /// Keys of files that cannot be written and of directories that take no new file.

@@ -103,6 +103,7 @@ class FaultyHost : public HostSystem {
   FileFacts Facts(const std::string& hostPath) override;
   /// Asks `inner` and is not counted: only a dry run's forecasts ask it.
   HostAccess Access(const std::string& hostPath) override { return inner_.Access(hostPath); }
+  RunIdentity Identity() override { return inner_.Identity(); }
   WriteTarget FindWriteTarget(const std::string& hostPath, const std::string& path) override;
   void ReleaseTarget(WriteTarget& target) override { inner_.ReleaseTarget(target); }
   HostResult Create(const WriteTarget& target, const std::string& tail, std::uint32_t mode,
