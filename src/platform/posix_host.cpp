@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -34,16 +35,18 @@ std::string CreateReason(int err) {
   return err == ENOENT || err == ENOTDIR ? kPathNotFound : Reason(err);
 }
 
-// The kernel's rule for a link in a shared folder (fs.protected_symlinks),
-// kept whatever the system's setting: in a sticky, world-writable folder only
-// a link of the folder's owner or of this process's user is followed, so a
-// user who can write there cannot point a run of another user at any file.
+// The rule for a link in a shared folder, kept on every read and write
+// whatever fs.protected_symlinks says: in a folder that others than its
+// owner may write (group or world, sticky or not), only a link of the
+// folder's owner, of this process's user or of root is followed, so a user
+// who can write there cannot point a run of another user at any file, to
+// read it into a bulletin or to write a bulletin over it.
 void CheckLinkMayBeFollowed(const std::string& folder, const struct stat& link,
                             const std::string& path) {
   struct stat dir {};
   if (Retried(::stat, Listable(folder).c_str(), &dir) != 0) throw Failure(Reason(errno), path);
-  bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
-  if (shared && link.st_uid != dir.st_uid && link.st_uid != ::geteuid()) {
+  bool shared = (dir.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  if (shared && link.st_uid != dir.st_uid && link.st_uid != ::geteuid() && link.st_uid != 0) {
     throw Failure(kLinkNotFollowed, path);
   }
 }
@@ -239,11 +242,43 @@ OpenResult Opened(int fd, const std::string& path, bool regularOnly) {
   return result;
 }
 
-// O_NONBLOCK keeps the open of a pipe without a writer from waiting; such an
-// input is refused once open, and a regular file reads the same either way.
-int OpenReadOnly(const std::string& hostPath, bool regularOnly) {
-  return Retried(::open, hostPath.c_str(),
-                 O_RDONLY | O_NOCTTY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+// Opens `hostPath` without meeting any link on the way (RESOLVE_NO_SYMLINKS);
+// -1 with errno ELOOP where there is one, ENOSYS where the kernel cannot tell.
+int OpenWithoutLinks(const std::string& hostPath, int flags) {
+  open_how how{};
+  how.flags = static_cast<std::uint64_t>(flags);
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  long fd;
+  do {
+    fd = ::syscall(SYS_openat2, AT_FDCWD, hostPath.c_str(), &how, sizeof how);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && (errno == EPERM || errno == E2BIG || errno == EINVAL)) {
+    errno = ENOSYS;  // no openat2 (an old kernel, a filter): the walk by hand decides
+  }
+  return static_cast<int>(fd);
+}
+
+// A read follows the rule writes follow: a path without links is opened as it
+// is; one with links is walked by hand, each link followed only where
+// CheckLinkMayBeFollowed allows, and the path found is opened, again refusing
+// any link (one planted since the walk). O_NONBLOCK keeps the open of a pipe
+// without a writer from waiting; such an input is refused once open, and a
+// regular file reads the same either way. -1 with errno, or with `refused` set
+// to why the path is not followed.
+int OpenReadOnly(const std::string& hostPath, bool regularOnly, std::string& refused) {
+  const int flags = O_RDONLY | O_NOCTTY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0);
+  int fd = OpenWithoutLinks(hostPath, flags);
+  if (fd >= 0 || (errno != ELOOP && errno != ENOSYS)) return fd;
+  bool kernelTells = errno == ELOOP;
+  LinkFreePath target;
+  try {
+    target = FollowLinks(hostPath, hostPath);
+  } catch (const Failure& failure) {
+    refused = failure.reason();
+    return -1;
+  }
+  if (kernelTells) return OpenWithoutLinks(target.path, flags);
+  return Retried(::open, target.path.c_str(), flags | O_NOFOLLOW);
 }
 
 }  // namespace
@@ -257,7 +292,10 @@ HostListing PosixHost::List(const std::string& hostDir) {
 }
 
 OpenResult PosixHost::Open(const std::string& hostPath, const std::string& path) {
-  return Opened(OpenReadOnly(hostPath, regularInputsOnly_), path, regularInputsOnly_);
+  std::string refused;
+  int fd = OpenReadOnly(hostPath, regularInputsOnly_, refused);
+  if (!refused.empty()) return Unopenable(refused);
+  return Opened(fd, path, regularInputsOnly_);
 }
 
 FileFacts PosixHost::Facts(const std::string& hostPath) {

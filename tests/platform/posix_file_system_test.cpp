@@ -124,11 +124,11 @@ TEST(PosixFileSystemTest, ReplacementKeepsPermissionBitsOwnerAndGroup) {
   }
 }
 
-// A link in a sticky, world-writable folder is followed by a write only when
-// it is the folder owner's or the running user's, as the kernel's
-// protected_symlinks rule has it, whatever the system's setting; elsewhere
-// every link is.
-TEST(PosixFileSystemTest, LinksInASharedFolderAreFollowedOnlyWhereTheKernelWould) {
+// A link in a folder others than its owner may write (group or world,
+// sticky or not) is followed by a read or a write only when it is the folder
+// owner's, the running user's or root's, whatever the system's
+// protected_symlinks setting; in a folder only its owner writes, every link is.
+TEST(PosixFileSystemTest, LinksInASharedFolderAreFollowedOnlyWhenTheirOwnerIsTrusted) {
   if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to make";
   struct Case {
     const char* what;
@@ -140,8 +140,10 @@ TEST(PosixFileSystemTest, LinksInASharedFolderAreFollowedOnlyWhereTheKernelWould
       {"another user's link, shared folder", 01777, kOrdinaryUser, false, false},
       {"the folder owner's link", 01777, 0, true, true},
       {"the running user's own link", 01777, kOrdinaryUser, true, true},
-      {"not sticky", 0777, kOrdinaryUser, false, true},
-      {"sticky, not world-writable", 01775, kOrdinaryUser, false, true},
+      {"not sticky", 0777, kOrdinaryUser, false, false},
+      {"sticky, group-writable", 01775, kOrdinaryUser, false, false},
+      {"group-writable", 0770, kOrdinaryUser, false, false},
+      {"only its owner writes", 0755, kOrdinaryUser, false, true},
   };
   for (const Case& c : cases) {
     for (bool throughFolder : {false, true}) {  // the file itself, or a folder on the way, a link
@@ -156,19 +158,25 @@ TEST(PosixFileSystemTest, LinksInASharedFolderAreFollowedOnlyWhereTheKernelWould
       fsys::create_symlink(throughFolder ? "../elsewhere" : "../elsewhere/top.bbs", s / link);
       ASSERT_EQ(::lchown((s / link).c_str(), c.linkOwner, c.linkOwner), 0);
       std::string path = s / (throughFolder ? "shared\\bull\\TOP.BBS" : "shared\\TOP.BBS");
-      PosixFileSystem fs;
-      auto write = [&] { fs.ReplaceFile(path, "new\r\n", FileRole::Bulletin); };
-      auto asRoot = [&]() -> std::string {
-        try {
-          write();
-          return "OK";
-        } catch (const Failure& f) {
-          return f.reason();
-        }
-      };
-      std::string got = c.asOrdinary ? AsOrdinaryUser(write) : asRoot();
       std::string what = std::string(c.what) + (throughFolder ? ", through a folder" : "");
-      EXPECT_EQ(got, c.followed ? "OK" : kLinkNotFollowed) << what;
+      auto read = [&] {
+        OpenResult opened = PosixFileSystem().OpenForReading(path);
+        if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, path);
+      };
+      auto write = [&] { PosixFileSystem().ReplaceFile(path, "new\r\n", FileRole::Bulletin); };
+      for (const std::function<void()>& use :
+           {std::function<void()>(read), std::function<void()>(write)}) {
+        auto asRoot = [&]() -> std::string {
+          try {
+            use();
+            return "OK";
+          } catch (const Failure& f) {
+            return f.reason();
+          }
+        };
+        std::string got = c.asOrdinary ? AsOrdinaryUser(use) : asRoot();
+        EXPECT_EQ(got, c.followed ? "OK" : kLinkNotFollowed) << what;
+      }
       EXPECT_EQ(s.Read("elsewhere/top.bbs"), c.followed ? "new\r\n" : "old\r\n") << what;
       EXPECT_TRUE(fsys::is_symlink(s / link)) << what;
     }
