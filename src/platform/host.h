@@ -73,6 +73,13 @@ class HostSystem : public NameLookup {
   virtual OpenResult Open(const std::string& hostPath, const std::string& path) = 0;
   /// What the entry at `hostPath` says (FileReader::Facts).
   virtual FileFacts Facts(const std::string& hostPath) = 0;
+  /// What every spelling of the program path `path` leads to shares
+  /// (FileReader::Identity), by the host's own lookup: not a primitive the
+  /// policy counts, and a fault it meets leaves the identity unknown.
+  virtual std::string Identity(const std::string& path) {
+    static_cast<void>(path);
+    return "";
+  }
   /// What the effective user may do at `hostPath` (FileSystem::Access).
   virtual HostAccess Access(const std::string& hostPath) = 0;
 

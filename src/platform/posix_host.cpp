@@ -315,6 +315,25 @@ FileFacts PosixHost::Facts(const std::string& hostPath) {
   return facts;
 }
 
+// Resolved by this system's own lookup, so that a wrapper counting lookups
+// counts none here.
+std::string PosixHost::Identity(const std::string& path) {
+  Resolution r = ResolveDosPath(path, names_);
+  if (r.kind != Resolution::Found && r.kind != Resolution::FileMissing) return "";
+  struct stat info {};
+  auto known = [&info] { return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino); };
+  if (r.kind == Resolution::Found) {
+    if (::stat(r.hostPath.c_str(), &info) != 0) return "";
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return kSpecialFile;
+    // The change time tells a file from a later one that took its freed inode
+    // (another node's run replacing files between two questions).
+    return "file " + known() + " " + std::to_string(info.st_ctim.tv_sec) + "." +
+           std::to_string(info.st_ctim.tv_nsec);
+  }
+  if (::stat(Listable(DirectoryOf(r.hostPath)).c_str(), &info) != 0) return "";
+  return "in " + known() + " " + UpperAscii(NameOf(r.hostPath));
+}
+
 // A write lands beside a link's target, so that is where permission counts;
 // both questions are asked for the effective user, as the write would be.
 HostAccess PosixHost::Access(const std::string& hostPath) {

@@ -31,6 +31,7 @@ class PosixHost : public HostSystem {
   HostListing List(const std::string& hostDir) override;
   OpenResult Open(const std::string& hostPath, const std::string& path) override;
   FileFacts Facts(const std::string& hostPath) override;
+  std::string Identity(const std::string& path) override;
   HostAccess Access(const std::string& hostPath) override;
   WriteTarget FindWriteTarget(const std::string& hostPath, const std::string& path) override;
   void ReleaseTarget(WriteTarget& target) override;

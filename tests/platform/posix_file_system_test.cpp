@@ -183,6 +183,29 @@ TEST(PosixFileSystemTest, LinksInASharedFolderAreFollowedOnlyWhenTheirOwnerIsTru
   }
 }
 
+// Every spelling of one file has one identity: case, "..", links; a missing
+// file is known by its folder and its name in capitals; a device by nothing.
+TEST(PosixFileSystemTest, OneFileHasOneIdentityHoweverItIsSpelled) {
+  Scratch s;
+  s.Dir("data");
+  s.File("data/kstcalls.txt", "x");
+  fsys::create_directory_symlink("data", s / "linked");
+  fsys::create_hard_link(s / "data/kstcalls.txt", s / "hard.txt");
+  PosixFileSystem fs;
+  std::string file = fs.Identity(s / "data\\kstcalls.txt");
+  EXPECT_EQ(file.rfind("file ", 0), 0u) << file;
+  for (const char* other :
+       {"DATA\\KSTCALLS.TXT", "linked/kstcalls.txt", "data/../data/kstcalls.txt", "hard.txt"}) {
+    EXPECT_EQ(fs.Identity(s / other), file) << other;
+  }
+  std::string missing = fs.Identity(s / "data/new.asc");
+  EXPECT_EQ(missing.rfind("in ", 0), 0u) << missing;
+  EXPECT_EQ(fs.Identity(s / "LINKED/NEW.ASC"), missing);
+  EXPECT_NE(fs.Identity(s / "data/new.ans"), missing);
+  EXPECT_EQ(fs.Identity(s / "nowhere/new.asc"), "");
+  EXPECT_EQ(fs.Identity("/dev/null"), kSpecialFile);
+}
+
 // A leftover temporary of a killed run: under the node lock its fixed name is
 // taken again once the leftover is removed; a leftover that cannot be
 // removed, and every run without the lock, is passed by, never written through.
