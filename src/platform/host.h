@@ -80,6 +80,13 @@ class HostSystem : public NameLookup {
     static_cast<void>(path);
     return "";
   }
+  /// Whether the existing target is a file this run read, or wrote as a
+  /// statistics file, by whatever name (a link, a hard link); a host that
+  /// cannot tell answers false.
+  virtual bool WasRead(const WriteTarget& target) {
+    static_cast<void>(target);
+    return false;
+  }
   /// What the effective user may do at `hostPath` (FileSystem::Access).
   virtual HostAccess Access(const std::string& hostPath) = 0;
 

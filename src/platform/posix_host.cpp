@@ -295,6 +295,10 @@ OpenResult PosixHost::Open(const std::string& hostPath, const std::string& path)
   std::string refused;
   int fd = OpenReadOnly(hostPath, regularInputsOnly_, refused);
   if (!refused.empty()) return Unopenable(refused);
+  struct stat info {};
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    kept_[{info.st_dev, info.st_ino}] = hostPath;
+  }
   return Opened(fd, path, regularInputsOnly_);
 }
 
@@ -509,11 +513,29 @@ HostResult PosixHost::Close(HostHandle file) {
   return ::close(Fd(file)) == 0 || errno == EINTR ? Done() : Failed(errno);
 }
 
-HostResult PosixHost::Rename(const WriteTarget& target, const std::string& tail, FileRole) {
+HostResult PosixHost::Rename(const WriteTarget& target, const std::string& tail, FileRole role) {
   const int dir = FolderFd(target);
-  if (Retried(::renameat, dir, (target.name + tail).c_str(), dir, target.name.c_str()) == 0)
-    return Done();
-  return Failed(errno);
+  if (Retried(::renameat, dir, (target.name + tail).c_str(), dir, target.name.c_str()) != 0) {
+    return Failed(errno);
+  }
+  struct stat placed {};
+  if (role == FileRole::Statistics &&
+      Retried(::fstatat, dir, target.name.c_str(), &placed, AT_SYMLINK_NOFOLLOW) == 0) {
+    kept_[{placed.st_dev, placed.st_ino}] = Join(target.dir, target.name);
+  }
+  return Done();
+}
+
+// The file is asked again by the name it was met at, since one replaced since
+// may have left its inode to another.
+bool PosixHost::WasRead(const WriteTarget& target) {
+  struct stat old {};
+  if (Retried(::fstatat, FolderFd(target), target.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
+    return false;
+  auto known = kept_.find({old.st_dev, old.st_ino});
+  struct stat now {};
+  return known != kept_.end() && Retried(::stat, known->second.c_str(), &now) == 0 &&
+         now.st_dev == old.st_dev && now.st_ino == old.st_ino;
 }
 
 HostResult PosixHost::Link(const WriteTarget& target, const std::string& tail) {

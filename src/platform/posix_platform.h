@@ -1,8 +1,11 @@
 // The real platform on a POSIX system.
 #pragma once
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/file_system.h"
@@ -32,6 +35,7 @@ class PosixHost : public HostSystem {
   OpenResult Open(const std::string& hostPath, const std::string& path) override;
   FileFacts Facts(const std::string& hostPath) override;
   std::string Identity(const std::string& path) override;
+  bool WasRead(const WriteTarget& target) override;
   HostAccess Access(const std::string& hostPath) override;
   WriteTarget FindWriteTarget(const std::string& hostPath, const std::string& path) override;
   void ReleaseTarget(WriteTarget& target) override;
@@ -60,6 +64,9 @@ class PosixHost : public HostSystem {
   /// by hand; false when a link or an error on the way leaves it to the walk.
   bool LinkFreeTarget(const std::string& hostPath, WriteTarget& target);
   PosixNameLookup names_;
+  // The files this run read, and wrote as statistics files, by device and
+  // inode, with the host path each was met at.
+  std::map<std::pair<dev_t, ino_t>, std::string> kept_;
   std::map<std::string, int> folders_;  // LinkFreeFolder's answers, by host folder
   bool regularInputsOnly_;
 };

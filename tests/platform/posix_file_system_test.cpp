@@ -183,6 +183,34 @@ TEST(PosixFileSystemTest, LinksInASharedFolderAreFollowedOnlyWhenTheirOwnerIsTru
   }
 }
 
+// A bulletin never lands on a file the run read, or wrote as a statistics
+// file, by whatever name it reaches it; a file replaced since is passed by,
+// whatever inode its successor took.
+TEST(PosixFileSystemTest, ABulletinOnAFileTheRunReadOrKeptIsRefused) {
+  Scratch s;
+  s.File("calls.txt", "counts\r\n");
+  fsys::create_hard_link(s / "calls.txt", s / "hard.bbs");
+  PosixFileSystem fs;
+  ASSERT_EQ(fs.OpenForReading(s / "CALLS.TXT").status, OpenStatus::Ok);
+  fs.ReplaceFile(s / "times.txt", "totals\r\n", FileRole::Statistics);
+  fsys::create_symlink("times.txt", s / "soft.bbs");
+  for (const char* target : {"hard.bbs", "soft.bbs"}) {
+    try {
+      fs.ReplaceFile(s / target, "bulletin\r\n", FileRole::Bulletin);
+      ADD_FAILURE() << target << " was written";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.reason(), kTargetWasRead) << target;
+    }
+  }
+  EXPECT_EQ(s.Read("calls.txt"), "counts\r\n");
+  EXPECT_EQ(s.Read("times.txt"), "totals\r\n");
+  // Replaced since: the name now holds another file, which no bulletin may be kept from.
+  fsys::remove(s / "calls.txt");
+  s.File("calls.txt", "new counts\r\n");
+  fs.ReplaceFile(s / "hard.bbs", "bulletin\r\n", FileRole::Bulletin);
+  EXPECT_EQ(s.Read("hard.bbs"), "bulletin\r\n");
+}
+
 // Every spelling of one file has one identity: case, "..", links; a missing
 // file is known by its folder and its name in capitals; a device by nothing.
 TEST(PosixFileSystemTest, OneFileHasOneIdentityHoweverItIsSpelled) {
