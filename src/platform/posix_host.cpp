@@ -248,10 +248,7 @@ int OpenWithoutLinks(const std::string& hostPath, int flags) {
   open_how how{};
   how.flags = static_cast<std::uint64_t>(flags);
   how.resolve = RESOLVE_NO_SYMLINKS;
-  long fd;
-  do {
-    fd = ::syscall(SYS_openat2, AT_FDCWD, hostPath.c_str(), &how, sizeof how);
-  } while (fd < 0 && errno == EINTR);
+  long fd = Retried(::syscall, SYS_openat2, AT_FDCWD, hostPath.c_str(), &how, sizeof how);
   if (fd < 0 && (errno == EPERM || errno == E2BIG || errno == EINVAL)) {
     errno = ENOSYS;  // no openat2 (an old kernel, a filter): the walk by hand decides
   }
@@ -296,7 +293,7 @@ OpenResult PosixHost::Open(const std::string& hostPath, const std::string& path)
   int fd = OpenReadOnly(hostPath, regularInputsOnly_, refused);
   if (!refused.empty()) return Unopenable(refused);
   struct stat info {};
-  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  if (fd >= 0 && Retried(::fstat, fd, &info) == 0 && S_ISREG(info.st_mode)) {
     kept_[{info.st_dev, info.st_ino}] = hostPath;
   }
   return Opened(fd, path, regularInputsOnly_);
@@ -327,14 +324,14 @@ std::string PosixHost::Identity(const std::string& path) {
   struct stat info {};
   auto known = [&info] { return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino); };
   if (r.kind == Resolution::Found) {
-    if (::stat(r.hostPath.c_str(), &info) != 0) return "";
+    if (Retried(::stat, r.hostPath.c_str(), &info) != 0) return "";
     if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return kSpecialFile;
     // The change time tells a file from a later one that took its freed inode
     // (another node's run replacing files between two questions).
     return "file " + known() + " " + std::to_string(info.st_ctim.tv_sec) + "." +
            std::to_string(info.st_ctim.tv_nsec);
   }
-  if (::stat(Listable(DirectoryOf(r.hostPath)).c_str(), &info) != 0) return "";
+  if (Retried(::stat, Listable(DirectoryOf(r.hostPath)).c_str(), &info) != 0) return "";
   return "in " + known() + " " + UpperAscii(NameOf(r.hostPath));
 }
 
