@@ -3,9 +3,10 @@
 # write: a link that user planted as a statistics file, the drop file, the
 # lock-out list or the settings is not followed, whatever
 # fs.protected_symlinks says, so no line of the file it points at reaches a
-# bulletin or kst3x.json; nor is a link that user planted as a bulletin
-# written through in a world-writable folder without the sticky bit. The
-# folder owner's links and root's own are followed.
+# bulletin or kst3x.json (after a call, a chart-only call or /RT); nor is a
+# link that user planted as a bulletin written through in a world-writable
+# folder without the sticky bit. The folder owner's links and root's own are
+# followed.
 set -u
 . "$(dirname "$0")/lib.sh"
 bin=$1
@@ -45,9 +46,25 @@ chmod 1777 data
 as_ordinary ln -s ../../secret data/kstcalls.txt || fail "the other user cannot plant a link"
 expect_refused 'data\kstcalls.txt' /RT
 
+# The same, read by a chart-only call (a local caller), which rewrites
+# kst3x.json from the rankings as they stand.
+board sticky-chart
+chmod 1777 data
+as_ordinary ln -s ../../secret data/kstcalls.txt
+sed -i '2s/.*/0\r/' node/DOOR.SYS
+expect_refused 'data\kstcalls.txt'
+
 # The drop file planted in a sticky node folder.
 board sticky-node
 chmod 1777 node && rm node/DOOR.SYS
+as_ordinary ln -s ../../secret node/DOOR.SYS
+expect_refused 'node\door.sys'
+
+# The drop file in a sticky folder its group may write, which the kernel's
+# own rule (fs.protected_symlinks, world-writable folders only) never covers:
+# the refusal is kst3x's, whatever the system's setting.
+board group-sticky-node
+chgrp 65534 node && chmod 1770 node && rm node/DOOR.SYS
 as_ordinary ln -s ../../secret node/DOOR.SYS
 expect_refused 'node\door.sys'
 
