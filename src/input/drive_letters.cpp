@@ -1,5 +1,8 @@
 #include "input/drive_letters.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/file_system.h"
 
 namespace kst3x {
@@ -51,13 +54,29 @@ std::string MapDriveLetter(std::string_view path, const DriveMap& drives) {
   const std::string& folder = drives.Folder(path[0]);
   if (folder.empty()) return std::string(path);
   // A drive's current directory is unknown here; its root is what a board's
-  // settings mean, so "C:BBS" is taken as "C:\BBS".
+  // settings mean, so "C:BBS" is taken as "C:\BBS". As on DOS, ".." takes the
+  // name before it away and stops at the drive's root, so no path of the
+  // drive leads out of its folder.
   std::string_view rest = path.substr(2);
   while (!rest.empty() && IsSeparator(rest.front())) rest.remove_prefix(1);
   std::string mapped = folder;
   while (mapped.size() > 1 && IsSeparator(mapped.back())) mapped.pop_back();
   if (!IsSeparator(mapped.back())) mapped += '/';
-  mapped += rest;
+  std::vector<std::string> names = PathComponents(rest);
+  bool dots = false;
+  for (const std::string& name : names) dots = dots || name == "." || name == "..";
+  if (!dots) return mapped + std::string(rest);
+  std::vector<std::string> kept;
+  for (const std::string& name : names) {
+    if (name == "..") {
+      if (!kept.empty()) kept.pop_back();
+    } else if (name != ".") {
+      kept.push_back(name);
+    }
+  }
+  for (std::size_t i = 0; i < kept.size(); ++i) mapped += (i == 0 ? "" : "\\") + kept[i];
+  // A folder line keeps its closing separator.
+  if (!kept.empty() && IsSeparator(rest.back())) mapped += '\\';
   return mapped;
 #endif
 }

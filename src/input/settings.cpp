@@ -182,7 +182,7 @@ Settings LoadSettings(FileReader& files, const std::string& path,
   }
   if (anyPeriod && s.callLogDays == 0) throw Failure("Periods needs CallLog above 0", path);
   ApplyDriveLetters(s);
-  CheckTwinNames(s, path);
+  CheckTwinNames(s, path, files);
   return s;
 }
 

@@ -32,21 +32,37 @@ std::string LowerAscii(std::string_view text) {
   return out;
 }
 
-// A path as the file system will find it, for comparing names: its names
-// upper-cased, "." dropped, absolute or not.
+// A path as DOS finds it, for comparing names: its names upper-cased, "."
+// dropped and ".." taken away with the name before it (at the root, or at the
+// start of a relative path, a ".." stays), absolute or not.
 std::string NameKey(std::string_view path) {
-  std::string key = !path.empty() && IsSeparator(path.front()) ? "/" : "";
+  std::vector<std::string> names;
   for (const std::string& name : PathComponents(path)) {
     if (name == ".") continue;
-    key += UpperAscii(name) + "/";
+    if (name == ".." && !names.empty() && names.back() != "..") {
+      names.pop_back();
+      continue;
+    }
+    names.push_back(UpperAscii(name));
   }
+  std::string key = !path.empty() && IsSeparator(path.front()) ? "/" : "";
+  for (const std::string& name : names) key += name + "/";
   return key;
 }
 
+// A target or a file it may not be: its name, how a message names it, and
+// what the file system knows it by (empty: nothing).
 struct Named {
   std::string path;
-  std::string what;  // how the message names it
+  std::string what;
+  std::string name;
+  std::string identity;
 };
+
+bool SameFile(const Named& a, const Named& b) {
+  bool known = !a.identity.empty() && a.identity != kSpecialFile;
+  return a.name == b.name || (known && a.identity == b.identity);
+}
 
 // `path` with its extension (if any) replaced by `extension`, in upper case
 // unless the old extension holds a lower-case letter.
@@ -79,33 +95,45 @@ std::string BesideCallTimeBulletin(const Settings& settings, const std::string& 
   return (folderEnd == std::string::npos ? "" : bulletin.substr(0, folderEnd + 1)) + name;
 }
 
-void CheckTwinNames(const Settings& settings, const std::string& settingsPath) {
+void CheckTwinNames(const Settings& settings, const std::string& settingsPath, FileReader& files) {
   const BulletinFormats& formats = settings.formats;
-  if (formats.twins.empty() && !formats.html && !formats.json) return;
+  auto named = [&files](const std::string& path, std::string what) {
+    return Named{path, std::move(what), NameKey(path), files.Identity(path)};
+  };
   std::vector<Named> taken;
-  for (const std::string& bulletin : BulletinPaths(settings)) taken.push_back({bulletin, bulletin});
-  taken.push_back({settingsPath, settingsPath});
+  taken.push_back(named(settingsPath, settingsPath));
   for (const char* file : kDataFolderFiles) {
     std::string path = settings.dataDir + file;
-    taken.push_back({path, path});
+    taken.push_back(named(path, path));
   }
-  taken.push_back({DropFilePath(settings), DropFilePath(settings)});
-  auto claim = [&taken](const std::string& path, std::string what) {
+  taken.push_back(named(DropFilePath(settings), DropFilePath(settings)));
+  auto claim = [&taken](Named target, const char* kind) {
     for (const Named& other : taken) {
-      if (NameKey(path) == NameKey(other.path)) {
-        throw Failure("Twin would overwrite " + other.what, path);
+      if (SameFile(target, other)) {
+        throw Failure(std::string(kind) + " would overwrite " + other.what, target.path);
       }
     }
-    taken.push_back({path, std::move(what)});
+    taken.push_back(std::move(target));
   };
-  if (formats.json) claim(BesideCallTimeBulletin(settings, kBoardJsonFile), "the JSON file");
-  if (formats.html) claim(BesideCallTimeBulletin(settings, kIndexPageName), "the index page");
+  for (const std::string& bulletin : BulletinPaths(settings)) {
+    // A device takes every bulletin sent to it (several may be /dev/null).
+    Named target = named(bulletin, bulletin);
+    if (target.identity != kSpecialFile) claim(std::move(target), "Bulletin");
+  }
+  if (formats.twins.empty() && !formats.html && !formats.json) return;
+  if (formats.json) {
+    claim(named(BesideCallTimeBulletin(settings, kBoardJsonFile), "the JSON file"), "Twin");
+  }
+  if (formats.html) {
+    claim(named(BesideCallTimeBulletin(settings, kIndexPageName), "the index page"), "Twin");
+  }
   for (const std::string& bulletin : BulletinPaths(settings)) {
     for (BulletinFormat format : formats.twins) {
-      claim(TwinPath(bulletin, format, formats),
-            "the " + std::string(FormatName(format)) + " twin of " + bulletin);
+      claim(named(TwinPath(bulletin, format, formats),
+                  "the " + std::string(FormatName(format)) + " twin of " + bulletin),
+            "Twin");
     }
-    if (formats.html) claim(PagePath(bulletin), "the page of " + bulletin);
+    if (formats.html) claim(named(PagePath(bulletin), "the page of " + bulletin), "Twin");
   }
 }
 

@@ -11,6 +11,7 @@
 namespace kst3x {
 
 struct Settings;
+class FileReader;
 
 /// The path of `bulletin`'s twin in `format`: in the bulletin's folder, its
 /// last name with the extension replaced by the format's, which is in upper
@@ -31,12 +32,16 @@ std::string PagePath(const std::string& bulletin);
 /// bare name).
 std::string BesideCallTimeBulletin(const Settings& settings, const std::string& name);
 
-/// Throws Failure naming the first twin, web page, index page or JSON file
-/// the settings ask for whose name equals, ignoring ASCII case and in the same folder, a
-/// bulletin, the settings file `settingsPath`, a file of the data folder
-/// (kDataFolderFiles), the drop file of settings line 3 or another such
-/// file: writing it would
-/// overwrite that file ("Twin would overwrite FILE", the twin's path).
-void CheckTwinNames(const Settings& settings, const std::string& settingsPath);
+/// Throws Failure naming the first bulletin, twin, web page, index page or
+/// JSON file the settings ask for that is, by another or the same spelling,
+/// a bulletin before it, the settings file `settingsPath`, a file of the data
+/// folder (kDataFolderFiles), the drop file of settings line 3 or another
+/// such target: writing it would overwrite that file ("Bulletin would
+/// overwrite FILE" or "Twin would overwrite FILE", the path). Two paths are
+/// one file when their names match ignoring ASCII case once "." and ".."
+/// are taken away by DOS rules ("A\..\B" is "B"), or when `files` knows them
+/// as one (FileReader::Identity: through links, hard links included). A
+/// bulletin that is a device is compared with nothing.
+void CheckTwinNames(const Settings& settings, const std::string& settingsPath, FileReader& files);
 
 }  // namespace kst3x

@@ -33,6 +33,7 @@ class DryRunFileSystem : public FileSystem {
   OpenResult OpenForReading(const std::string& path) override;
   /// As `real` answers: the files a run asks this of (its drop file) are never written.
   FileFacts Facts(const std::string& path) override { return real_.Facts(path); }
+  std::string Identity(const std::string& path) override { return real_.Identity(path); }
   /// Forecast, recorded and kept in memory; never throws for a forecast failure.
   /// Says Device, as the real write would, for a device or pipe.
   Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;

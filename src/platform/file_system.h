@@ -36,10 +36,18 @@ inline constexpr const char* kDirectoryMustBeWritable =
 /// could block or never end while other nodes wait for the run.
 inline constexpr const char* kNotARegularFile = "Not a regular file";
 
-/// The reason given for a symbolic link that is not followed: in a sticky,
-/// world-writable folder only the folder owner's links and one's own are.
+/// The reason given for a symbolic link that is not followed: in a folder
+/// others than its owner may write, only the links of the folder's owner,
+/// of the running user and of root are.
 inline constexpr const char* kLinkNotFollowed =
     "Link not followed (it belongs to another user in a shared folder)";
+
+/// What FileReader::Identity answers for a device, a pipe or a socket.
+inline constexpr const char* kSpecialFile = "special";
+
+/// The reason given for a bulletin, twin or page whose target is a file this
+/// run has read: a statistics file, the drop file, the settings.
+inline constexpr const char* kTargetWasRead = "Would overwrite a file this run read";
 
 /// The reason given for a pipe written to that no process reads.
 inline constexpr const char* kNoReaderOnPipe = "No process reads the pipe";
@@ -143,6 +151,17 @@ class FileReader {
   /// What the entry at `path` says: found or not, when it was last changed,
   /// and a name that two spellings of one file share. Never throws.
   virtual FileFacts Facts(const std::string& path) = 0;
+  /// What every spelling of the file `path` leads to shares, however it gets
+  /// there (links, "..", case): a regular file's or folder's own identity on
+  /// the storage (device and inode on POSIX) where it exists, else the
+  /// identity of the folder it would be made in and its name in capitals;
+  /// kSpecialFile for a device, a pipe or a socket, which has no identity
+  /// to compare; empty when nothing can be known (a missing folder, an
+  /// error). Never throws.
+  virtual std::string Identity(const std::string& path) {
+    static_cast<void>(path);
+    return "";
+  }
 };
 
 /// Statistics files are flushed to disk and are never rewritten in place

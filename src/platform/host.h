@@ -73,6 +73,20 @@ class HostSystem : public NameLookup {
   virtual OpenResult Open(const std::string& hostPath, const std::string& path) = 0;
   /// What the entry at `hostPath` says (FileReader::Facts).
   virtual FileFacts Facts(const std::string& hostPath) = 0;
+  /// What every spelling of the program path `path` leads to shares
+  /// (FileReader::Identity), by the host's own lookup: not a primitive the
+  /// policy counts, and a fault it meets leaves the identity unknown.
+  virtual std::string Identity(const std::string& path) {
+    static_cast<void>(path);
+    return "";
+  }
+  /// Whether the existing target is a file this run read, or wrote as a
+  /// statistics file, by whatever name (a link, a hard link); a host that
+  /// cannot tell answers false.
+  virtual bool WasRead(const WriteTarget& target) {
+    static_cast<void>(target);
+    return false;
+  }
   /// What the effective user may do at `hostPath` (FileSystem::Access).
   virtual HostAccess Access(const std::string& hostPath) = 0;
 

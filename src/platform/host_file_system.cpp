@@ -200,6 +200,12 @@ Written HostFileSystem::ReplaceFile(const std::string& path, FileContent content
   HeldTarget target(host_, host_.FindWriteTarget(r.hostPath, path));
   bool existed = target->kind == WriteTarget::File;
   if (target->kind == WriteTarget::Directory) throw Failure("Is a directory", path);
+  // A bulletin never lands on a file this run read or wrote as a statistics
+  // file (reached by another spelling, a hard link), whatever the settings
+  // check saw.
+  if (existed && role == FileRole::Bulletin && host_.WasRead(*target)) {
+    throw Failure(kTargetWasRead, path);
+  }
   if (target->kind == WriteTarget::Special) {
     // A device or pipe is written to, never renamed over.
     RewriteInPlace(*target, content, path);

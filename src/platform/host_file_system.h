@@ -20,6 +20,7 @@ class HostFileSystem : public FileSystem {
 
   OpenResult OpenForReading(const std::string& path) override;
   FileFacts Facts(const std::string& path) override;
+  std::string Identity(const std::string& path) override { return host_.Identity(path); }
   Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   void AppendToFile(const std::string& path, std::string_view bytes) override;

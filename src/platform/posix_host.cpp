@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <initializer_list>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -35,16 +36,18 @@ std::string CreateReason(int err) {
   return err == ENOENT || err == ENOTDIR ? kPathNotFound : Reason(err);
 }
 
-// The kernel's rule for a link in a shared folder (fs.protected_symlinks),
-// kept whatever the system's setting: in a sticky, world-writable folder only
-// a link of the folder's owner or of this process's user is followed, so a
-// user who can write there cannot point a run of another user at any file.
+// The rule for a link in a shared folder, kept on every read and write
+// whatever fs.protected_symlinks says: in a folder that others than its
+// owner may write (group or world, sticky or not), only a link of the
+// folder's owner, of this process's user or of root is followed, so a user
+// who can write there cannot point a run of another user at any file, to
+// read it into a bulletin or to write a bulletin over it.
 void CheckLinkMayBeFollowed(const std::string& folder, const struct stat& link,
                             const std::string& path) {
   struct stat dir {};
   if (Retried(::stat, Listable(folder).c_str(), &dir) != 0) throw Failure(Reason(errno), path);
-  bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
-  if (shared && link.st_uid != dir.st_uid && link.st_uid != ::geteuid()) {
+  bool shared = (dir.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  if (shared && link.st_uid != dir.st_uid && link.st_uid != ::geteuid() && link.st_uid != 0) {
     throw Failure(kLinkNotFollowed, path);
   }
 }
@@ -240,11 +243,40 @@ OpenResult Opened(int fd, const std::string& path, bool regularOnly) {
   return result;
 }
 
-// O_NONBLOCK keeps the open of a pipe without a writer from waiting; such an
-// input is refused once open, and a regular file reads the same either way.
-int OpenReadOnly(const std::string& hostPath, bool regularOnly) {
-  return Retried(::open, hostPath.c_str(),
-                 O_RDONLY | O_NOCTTY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+// Opens `hostPath` without meeting any link on the way (RESOLVE_NO_SYMLINKS);
+// -1 with errno ELOOP where there is one, ENOSYS where the kernel cannot tell.
+int OpenWithoutLinks(const std::string& hostPath, int flags) {
+  open_how how{};
+  how.flags = static_cast<std::uint64_t>(flags);
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  long fd = Retried(::syscall, SYS_openat2, AT_FDCWD, hostPath.c_str(), &how, sizeof how);
+  if (fd < 0 && (errno == EPERM || errno == E2BIG || errno == EINVAL)) {
+    errno = ENOSYS;  // no openat2 (an old kernel, a filter): the walk by hand decides
+  }
+  return static_cast<int>(fd);
+}
+
+// A read follows the rule writes follow: a path without links is opened as it
+// is; one with links is walked by hand, each link followed only where
+// CheckLinkMayBeFollowed allows, and the path found is opened, again refusing
+// any link (one planted since the walk). O_NONBLOCK keeps the open of a pipe
+// without a writer from waiting; such an input is refused once open, and a
+// regular file reads the same either way. -1 with errno, or with `refused` set
+// to why the path is not followed.
+int OpenReadOnly(const std::string& hostPath, bool regularOnly, std::string& refused) {
+  const int flags = O_RDONLY | O_NOCTTY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0);
+  int fd = OpenWithoutLinks(hostPath, flags);
+  if (fd >= 0 || (errno != ELOOP && errno != ENOSYS)) return fd;
+  bool kernelTells = errno == ELOOP;
+  LinkFreePath target;
+  try {
+    target = FollowLinks(hostPath, hostPath);
+  } catch (const Failure& failure) {
+    refused = failure.reason();
+    return -1;
+  }
+  if (kernelTells) return OpenWithoutLinks(target.path, flags);
+  return Retried(::open, target.path.c_str(), flags | O_NOFOLLOW);
 }
 
 }  // namespace
@@ -258,7 +290,14 @@ HostListing PosixHost::List(const std::string& hostDir) {
 }
 
 OpenResult PosixHost::Open(const std::string& hostPath, const std::string& path) {
-  return Opened(OpenReadOnly(hostPath, regularInputsOnly_), path, regularInputsOnly_);
+  std::string refused;
+  int fd = OpenReadOnly(hostPath, regularInputsOnly_, refused);
+  if (!refused.empty()) return Unopenable(refused);
+  struct stat info {};
+  if (fd >= 0 && Retried(::fstat, fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    kept_[{info.st_dev, info.st_ino}] = hostPath;
+  }
+  return Opened(fd, path, regularInputsOnly_);
 }
 
 FileFacts PosixHost::Facts(const std::string& hostPath) {
@@ -276,6 +315,25 @@ FileFacts PosixHost::Facts(const std::string& hostPath) {
   facts.modified = static_cast<std::int64_t>(info.st_mtime);
   facts.where = real;
   return facts;
+}
+
+// Resolved by this system's own lookup, so that a wrapper counting lookups
+// counts none here.
+std::string PosixHost::Identity(const std::string& path) {
+  Resolution r = ResolveDosPath(path, names_);
+  if (r.kind != Resolution::Found && r.kind != Resolution::FileMissing) return "";
+  struct stat info {};
+  auto known = [&info] { return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino); };
+  if (r.kind == Resolution::Found) {
+    if (Retried(::stat, r.hostPath.c_str(), &info) != 0) return "";
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return kSpecialFile;
+    // The change time tells a file from a later one that took its freed inode
+    // (another node's run replacing files between two questions).
+    return "file " + known() + " " + std::to_string(info.st_ctim.tv_sec) + "." +
+           std::to_string(info.st_ctim.tv_nsec);
+  }
+  if (Retried(::stat, Listable(DirectoryOf(r.hostPath)).c_str(), &info) != 0) return "";
+  return "in " + known() + " " + UpperAscii(NameOf(r.hostPath));
 }
 
 // A write lands beside a link's target, so that is where permission counts;
@@ -496,11 +554,29 @@ HostResult PosixHost::Close(HostHandle file) {
   return ::close(Fd(file)) == 0 || errno == EINTR ? Done() : Failed(errno);
 }
 
-HostResult PosixHost::Rename(const WriteTarget& target, const std::string& tail, FileRole) {
+HostResult PosixHost::Rename(const WriteTarget& target, const std::string& tail, FileRole role) {
   const int dir = FolderFd(target);
-  if (Retried(::renameat, dir, (target.name + tail).c_str(), dir, target.name.c_str()) == 0)
-    return Done();
-  return Failed(errno);
+  if (Retried(::renameat, dir, (target.name + tail).c_str(), dir, target.name.c_str()) != 0) {
+    return Failed(errno);
+  }
+  struct stat placed {};
+  if (role == FileRole::Statistics &&
+      Retried(::fstatat, dir, target.name.c_str(), &placed, AT_SYMLINK_NOFOLLOW) == 0) {
+    kept_[{placed.st_dev, placed.st_ino}] = Join(target.dir, target.name);
+  }
+  return Done();
+}
+
+// The file is asked again by the name it was met at, since one replaced since
+// may have left its inode to another.
+bool PosixHost::WasRead(const WriteTarget& target) {
+  struct stat old {};
+  if (Retried(::fstatat, FolderFd(target), target.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
+    return false;
+  auto known = kept_.find({old.st_dev, old.st_ino});
+  struct stat now {};
+  return known != kept_.end() && Retried(::stat, known->second.c_str(), &now) == 0 &&
+         now.st_dev == old.st_dev && now.st_ino == old.st_ino;
 }
 
 HostResult PosixHost::Link(const WriteTarget& target, const std::string& tail) {

@@ -1,8 +1,11 @@
 // The real platform on a POSIX system.
 #pragma once
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/file_system.h"
@@ -31,6 +34,8 @@ class PosixHost : public HostSystem {
   HostListing List(const std::string& hostDir) override;
   OpenResult Open(const std::string& hostPath, const std::string& path) override;
   FileFacts Facts(const std::string& hostPath) override;
+  std::string Identity(const std::string& path) override;
+  bool WasRead(const WriteTarget& target) override;
   HostAccess Access(const std::string& hostPath) override;
   RunIdentity Identity() override;
   WriteTarget FindWriteTarget(const std::string& hostPath, const std::string& path) override;
@@ -61,6 +66,9 @@ class PosixHost : public HostSystem {
   /// by hand; false when a link or an error on the way leaves it to the walk.
   bool LinkFreeTarget(const std::string& hostPath, WriteTarget& target);
   PosixNameLookup names_;
+  // The files this run read, and wrote as statistics files, by device and
+  // inode, with the host path each was met at.
+  std::map<std::pair<dev_t, ino_t>, std::string> kept_;
   std::map<std::string, int> folders_;  // LinkFreeFolder's answers, by host folder
   bool regularInputsOnly_;
 };

@@ -298,6 +298,14 @@ OpenResult WinHost::Open(const std::string& hostPath, const std::string& path) {
   return result;
 }
 
+// Only a device is told here: a handle held open to learn a file's index,
+// outside the node lock, would make another node's run fail to replace that
+// file (Windows replaces no file that is open). Windows takes ".." away by
+// name itself, so names compare as the check compares them.
+std::string WinHost::Identity(const std::string& path) {
+  return IsDeviceName(WindowsPath(path)) ? kSpecialFile : "";
+}
+
 FileFacts WinHost::Facts(const std::string& hostPath) {
   FileFacts facts;
   std::wstring wide = WindowsPath(hostPath);

@@ -35,6 +35,7 @@ class WinHost : public HostSystem {
   /// Last written time and the path Windows gives the open file (one for
   /// every spelling of it).
   FileFacts Facts(const std::string& hostPath) override;
+  std::string Identity(const std::string& path) override;
   /// As the access lists of the file and its folder answer for this
   /// process's user: a folder may take new files, a file without the
   /// read-only flag may be written in place.

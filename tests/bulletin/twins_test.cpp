@@ -121,6 +121,23 @@ TEST(TwinsTest, ATwinNameThatWouldOverwriteAnotherFileIsRefused) {
          s.formats.html = true;
        },
        "Twin would overwrite the asc twin of BULL\\TOP10.BBS: BULL\\TOP10.HTML"},
+      {"a name of the same spelling above the current folder",
+       [](Settings& s) {
+         s.callersBulletin = "BULL\\..\\..\\X\\..\\..\\DATA\\KSTCALLS.BBS";
+         s.formats = Twins({BulletinFormat::Asc}, {{BulletinFormat::Asc, "TXT"}});
+       },
+       ""},
+      {"a statistics file through \"..\" within the path",
+       [](Settings& s) {
+         s.callersBulletin = "BULL\\..\\DATA\\KSTCALLS.BBS";
+         s.formats = Twins({BulletinFormat::Asc}, {{BulletinFormat::Asc, "TXT"}});
+       },
+       "Twin would overwrite DATA\\kstcalls.txt: BULL\\..\\DATA\\KSTCALLS.TXT"},
+      {"a bulletin that is a file of the data folder",
+       [](Settings& s) { s.lastTenBulletin = "data\\.\\KSTDROP.TXT"; },
+       "Bulletin would overwrite DATA\\kstdrop.txt: data\\.\\KSTDROP.TXT"},
+      {"two bulletins", [](Settings& s) { s.uploadersBulletin = "bull\\x\\..\\top10.bbs"; },
+       "Bulletin would overwrite BULL\\TOP10.BBS: bull\\x\\..\\top10.bbs"},
       {"the same name in another folder",
        [](Settings& s) {
          s.messageWritersBulletin = "OTHER\\TOP10.TXT";
@@ -132,7 +149,8 @@ TEST(TwinsTest, ATwinNameThatWouldOverwriteAnotherFileIsRefused) {
     Settings settings = Board();
     c.change(settings);
     try {
-      CheckTwinNames(settings, "kst3x.cfg");
+      FakeFileSystem files;
+      CheckTwinNames(settings, "kst3x.cfg", files);
       EXPECT_STREQ(c.message, "") << c.what;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.what(), std::string(c.message)) << c.what;

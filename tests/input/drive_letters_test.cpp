@@ -28,6 +28,9 @@ TEST(DriveLettersTest, APathOnAKnownDriveIsReadUnderItsFolder) {
       {"C:", "/home/Sysop/.dosemu/drive_c/"},
       {"d:\\\\TOP10.BBS", "/srv/bbs/TOP10.BBS"},
       {"E:\\BULL", "/BULL"},
+      // ".." takes the name before it away and stops at the drive's root.
+      {"C:\\..\\..\\BULL\\..\\X", "/home/Sysop/.dosemu/drive_c/X"},
+      {"D:\\BBS\\.\\DATA\\", "/srv/bbs/BBS\\DATA\\"},
       {"F:\\BBS", "F:\\BBS"},        // a drive not given stays, and fails where it is used
       {"BBS\\C:\\X", "BBS\\C:\\X"},  // only a leading letter is a drive
       {"/srv/bbs", "/srv/bbs"},

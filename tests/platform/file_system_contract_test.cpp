@@ -155,11 +155,16 @@ TYPED_TEST(FileSystemContractTest, BackslashesSeparateDirectories) {
 }
 
 TYPED_TEST(FileSystemContractTest, ReplaceCreatesAndReplacesWhole) {
-  std::string path = this->world.Root() + "/r.txt";
-  this->world.fs().ReplaceFile(path, "old\r\nold\r\n", FileRole::Statistics);
-  EXPECT_EQ(this->ReadAll(path), "old|old|");
-  this->world.fs().ReplaceFile(path, "new\r\n", FileRole::Bulletin);
-  EXPECT_EQ(this->ReadAll(path), "new|");
+  for (FileRole role : {FileRole::Statistics, FileRole::Bulletin}) {
+    std::string path = this->world.Root() + (role == FileRole::Bulletin ? "/b.txt" : "/r.txt");
+    this->world.fs().ReplaceFile(path, "old\r\nold\r\n", role);
+    // (A bulletin is never written over a file the run has read.)
+    if (role == FileRole::Statistics) {
+      EXPECT_EQ(this->ReadAll(path), "old|old|");
+    }
+    this->world.fs().ReplaceFile(path, "new\r\n", role);
+    EXPECT_EQ(this->ReadAll(path), "new|");
+  }
 }
 
 TYPED_TEST(FileSystemContractTest, ReplaceInAMissingDirectoryFailsNamingThePath) {

@@ -124,11 +124,11 @@ TEST(PosixFileSystemTest, ReplacementKeepsPermissionBitsOwnerAndGroup) {
   }
 }
 
-// A link in a sticky, world-writable folder is followed by a write only when
-// it is the folder owner's or the running user's, as the kernel's
-// protected_symlinks rule has it, whatever the system's setting; elsewhere
-// every link is.
-TEST(PosixFileSystemTest, LinksInASharedFolderAreFollowedOnlyWhereTheKernelWould) {
+// A link in a folder others than its owner may write (group or world,
+// sticky or not) is followed by a read or a write only when it is the folder
+// owner's, the running user's or root's, whatever the system's
+// protected_symlinks setting; in a folder only its owner writes, every link is.
+TEST(PosixFileSystemTest, LinksInASharedFolderAreFollowedOnlyWhenTheirOwnerIsTrusted) {
   if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to make";
   struct Case {
     const char* what;
@@ -140,8 +140,10 @@ TEST(PosixFileSystemTest, LinksInASharedFolderAreFollowedOnlyWhereTheKernelWould
       {"another user's link, shared folder", 01777, kOrdinaryUser, false, false},
       {"the folder owner's link", 01777, 0, true, true},
       {"the running user's own link", 01777, kOrdinaryUser, true, true},
-      {"not sticky", 0777, kOrdinaryUser, false, true},
-      {"sticky, not world-writable", 01775, kOrdinaryUser, false, true},
+      {"not sticky", 0777, kOrdinaryUser, false, false},
+      {"sticky, group-writable", 01775, kOrdinaryUser, false, false},
+      {"group-writable", 0770, kOrdinaryUser, false, false},
+      {"only its owner writes", 0755, kOrdinaryUser, false, true},
   };
   for (const Case& c : cases) {
     for (bool throughFolder : {false, true}) {  // the file itself, or a folder on the way, a link
@@ -156,23 +158,80 @@ TEST(PosixFileSystemTest, LinksInASharedFolderAreFollowedOnlyWhereTheKernelWould
       fsys::create_symlink(throughFolder ? "../elsewhere" : "../elsewhere/top.bbs", s / link);
       ASSERT_EQ(::lchown((s / link).c_str(), c.linkOwner, c.linkOwner), 0);
       std::string path = s / (throughFolder ? "shared\\bull\\TOP.BBS" : "shared\\TOP.BBS");
-      PosixFileSystem fs;
-      auto write = [&] { fs.ReplaceFile(path, "new\r\n", FileRole::Bulletin); };
-      auto asRoot = [&]() -> std::string {
-        try {
-          write();
-          return "OK";
-        } catch (const Failure& f) {
-          return f.reason();
-        }
-      };
-      std::string got = c.asOrdinary ? AsOrdinaryUser(write) : asRoot();
       std::string what = std::string(c.what) + (throughFolder ? ", through a folder" : "");
-      EXPECT_EQ(got, c.followed ? "OK" : kLinkNotFollowed) << what;
+      auto read = [&] {
+        OpenResult opened = PosixFileSystem().OpenForReading(path);
+        if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, path);
+      };
+      auto write = [&] { PosixFileSystem().ReplaceFile(path, "new\r\n", FileRole::Bulletin); };
+      for (const std::function<void()>& use :
+           {std::function<void()>(read), std::function<void()>(write)}) {
+        auto asRoot = [&]() -> std::string {
+          try {
+            use();
+            return "OK";
+          } catch (const Failure& f) {
+            return f.reason();
+          }
+        };
+        std::string got = c.asOrdinary ? AsOrdinaryUser(use) : asRoot();
+        EXPECT_EQ(got, c.followed ? "OK" : kLinkNotFollowed) << what;
+      }
       EXPECT_EQ(s.Read("elsewhere/top.bbs"), c.followed ? "new\r\n" : "old\r\n") << what;
       EXPECT_TRUE(fsys::is_symlink(s / link)) << what;
     }
   }
+}
+
+// A bulletin never lands on a file the run read, or wrote as a statistics
+// file, by whatever name it reaches it; a file replaced since is passed by,
+// whatever inode its successor took.
+TEST(PosixFileSystemTest, ABulletinOnAFileTheRunReadOrKeptIsRefused) {
+  Scratch s;
+  s.File("calls.txt", "counts\r\n");
+  fsys::create_hard_link(s / "calls.txt", s / "hard.bbs");
+  PosixFileSystem fs;
+  ASSERT_EQ(fs.OpenForReading(s / "CALLS.TXT").status, OpenStatus::Ok);
+  fs.ReplaceFile(s / "times.txt", "totals\r\n", FileRole::Statistics);
+  fsys::create_symlink("times.txt", s / "soft.bbs");
+  for (const char* target : {"hard.bbs", "soft.bbs"}) {
+    try {
+      fs.ReplaceFile(s / target, "bulletin\r\n", FileRole::Bulletin);
+      ADD_FAILURE() << target << " was written";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.reason(), kTargetWasRead) << target;
+    }
+  }
+  EXPECT_EQ(s.Read("calls.txt"), "counts\r\n");
+  EXPECT_EQ(s.Read("times.txt"), "totals\r\n");
+  // Replaced since: the name now holds another file, which no bulletin may be kept from.
+  fsys::remove(s / "calls.txt");
+  s.File("calls.txt", "new counts\r\n");
+  fs.ReplaceFile(s / "hard.bbs", "bulletin\r\n", FileRole::Bulletin);
+  EXPECT_EQ(s.Read("hard.bbs"), "bulletin\r\n");
+}
+
+// Every spelling of one file has one identity: case, "..", links; a missing
+// file is known by its folder and its name in capitals; a device by nothing.
+TEST(PosixFileSystemTest, OneFileHasOneIdentityHoweverItIsSpelled) {
+  Scratch s;
+  s.Dir("data");
+  s.File("data/kstcalls.txt", "x");
+  fsys::create_directory_symlink("data", s / "linked");
+  fsys::create_hard_link(s / "data/kstcalls.txt", s / "hard.txt");
+  PosixFileSystem fs;
+  std::string file = fs.Identity(s / "data\\kstcalls.txt");
+  EXPECT_EQ(file.rfind("file ", 0), 0u) << file;
+  for (const char* other :
+       {"DATA\\KSTCALLS.TXT", "linked/kstcalls.txt", "data/../data/kstcalls.txt", "hard.txt"}) {
+    EXPECT_EQ(fs.Identity(s / other), file) << other;
+  }
+  std::string missing = fs.Identity(s / "data/new.asc");
+  EXPECT_EQ(missing.rfind("in ", 0), 0u) << missing;
+  EXPECT_EQ(fs.Identity(s / "LINKED/NEW.ASC"), missing);
+  EXPECT_NE(fs.Identity(s / "data/new.ans"), missing);
+  EXPECT_EQ(fs.Identity(s / "nowhere/new.asc"), "");
+  EXPECT_EQ(fs.Identity("/dev/null"), kSpecialFile);
 }
 
 // A leftover temporary of a killed run: under the node lock its fixed name is

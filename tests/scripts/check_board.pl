@@ -40,5 +40,13 @@ for my $f (@files) {
   next if $kind eq 'fresh' && exists $seed{$f} && $now eq "$seed{$f}\r\n" x 10;
   next if $kind eq 'fresh' && exists $seed_file{$f} && $now eq $seed_file{$f};
   printf "FAIL: %s: %s is torn (%d bytes)\n", $what, $f, length $now;
+  # Where it parts from the clean run's file, so a failure seen once can be read.
+  if (defined $after) {
+    my ($a, $b) = (mask($now), mask($after));
+    my $at = 0;
+    $at++ while $at < length $a && $at < length $b && substr($a, $at, 1) eq substr($b, $at, 1);
+    my $show = sub { my $s = substr($_[0], $at > 40 ? $at - 40 : 0, 80); $s =~ s/([^ -~])/sprintf('\\x%02X', ord $1)/ge; $s };
+    printf "  differs from the clean run at byte %d:\n  this: %s\n  clean: %s\n", $at, $show->($a), $show->($b);
+  }
   exit 1;
 }

@@ -57,7 +57,7 @@ restore() { rm -rf "$work" && cp -a "$old" "$work"; }
 # Every call that can change a file or a directory entry; openat takes in the
 # creation of each temporary. (A close only follows a write or a flush that is
 # killed at already.)
-syscalls=(openat write fsync fdatasync fchown fchmod unlink unlinkat rename renameat renameat2 link linkat)
+syscalls=(openat openat2 write fsync fdatasync fchown fchmod unlink unlinkat rename renameat renameat2 link linkat)
 
 # The board, its arguments and its state before and after a clean run, for a
 # scenario: a normal call, a reset and a first call, and a normal call with

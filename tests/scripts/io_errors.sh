@@ -13,7 +13,7 @@ bin=$(absolute_path "$1")
 require_strace
 make_scratch
 
-syscalls=(write fsync rename renameat renameat2 link linkat unlink unlinkat openat)
+syscalls=(write fsync rename renameat renameat2 link linkat unlink unlinkat openat openat2)
 restore() { rm -rf "$work" && cp -a "$old" "$work"; }
 
 # A board: populated, fresh, or populated with every display form on.
@@ -26,12 +26,14 @@ board_of() {
 }
 
 # The openat calls the loader and runtimes make before the program's own
-# first one (its settings file): failing those only stops the start.
+# first file (its settings, which it opens with openat2 where the kernel has
+# it): failing those only stops the start. The number of the first openat
+# after them.
 first_own_openat() {
   restore
-  (cd "$work" && env "$traced_env" strace -f -qq -o "$work.trace" -e trace=openat \
+  (cd "$work" && env "$traced_env" strace -f -qq -o "$work.trace" -e trace=openat,openat2 \
     "$bin" >/dev/null 2>&1)
-  grep -n 'kst3x\.cfg' "$work.trace" | head -n 1 | cut -d: -f1
+  awk '/kst3x\.cfg/ { print n + 1; exit } /openat\(/ { n++ }' "$work.trace"
 }
 
 # Fails the n-th call of one kind on one board, for every n the run reaches.

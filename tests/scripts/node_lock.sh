@@ -63,22 +63,50 @@ if [ "$traced" = yes ]; then
 fi
 [ -f data/kst3x.lck ] || fail "no lock file kept in the data folder"
 
-# Anyone who may read the data folder may lock it, shared or exclusive; a run
-# that will not wait still goes ahead at once. As another user where the test
-# can be one (the folder is theirs then; the runs are root's).
+# Anyone who may read the data folder may lock it: with flock, shared or
+# exclusive, or with a read lock of fcntl or an open-file-description lock
+# (a folder opens only for reading, so a read lock is the one it takes). None
+# of them stops a call, and a run that will not wait still goes ahead at
+# once. As another user where the test can be one (the folder is theirs then;
+# the runs are root's).
 printf 'LockWait = 0\r\n' >>kst3x.cfg
 other=()
 if [ "$(id -u)" = 0 ]; then
   chown -R 65534:65534 data
   other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-for how in -s -x; do
+# Holds a record lock of kind $1 (F_SETLK, F_OFD_SETLK) on the whole of
+# folder $2, says so in file $3, and waits.
+hold_folder_lock() {
+  exec perl -MFcntl -e '
+    my ($how, $dir, $ready) = @ARGV;
+    my %command = (F_SETLK => F_SETLK, F_OFD_SETLK => 37);
+    sysopen(my $fh, $dir, O_RDONLY) or die "open $dir: $!\n";
+    # struct flock on Linux: l_type, l_whence, l_start, l_len (0: to the end), l_pid.
+    my $whole = pack("s s x4 q q i x4", F_RDLCK, 0, 0, 0, 0);
+    fcntl($fh, $command{$how}, $whole) or die "lock: $!\n";
+    open(my $mark, ">", $ready) or die "$ready: $!\n";
+    print $mark "$$\n";
+    close $mark;
+    sleep 1 while 1;' "$@"
+}
+drop_file "JOHN SMITH" 5 >node/DOOR.SYS
+charted() { awk '{ n += $1 } END { print n + 0 }' data/ksttimes.txt 2>/dev/null; }
+for how in "flock -s" "flock -x" "fcntl F_SETLK" "fcntl F_OFD_SETLK"; do
   rm -f held
-  # flock(1) itself holds the lock (-o); its command says it is there and waits.
-  "${other[@]}" flock -o "$how" data sh -c 'echo $$ >held; exec sleep 60' & holder=$!
+  set -- $how
+  if [ "$1" = flock ]; then
+    # flock(1) itself holds the lock (-o); its command says it is there and waits.
+    "${other[@]}" flock -o "$2" data sh -c 'echo $$ >held; exec sleep 60' & holder=$!
+  else
+    (export -f hold_folder_lock; "${other[@]}" bash -c 'hold_folder_lock "$@"' - "$2" data "$PWD/held") &
+    holder=$!
+  fi
   wait_for held
-  "$bin" /RT >out.txt 2>err.txt || fail "flock $how on the data folder stopped the run: $(cat err.txt)"
-  [ -s err.txt ] && fail "flock $how on the data folder: $(cat err.txt)"
-  kill "$(cat held)" "$holder"; wait "$holder" 2>/dev/null; holder=
+  before=$(charted)
+  "$bin" >out.txt 2>err.txt || fail "$how on the data folder stopped the call: $(cat err.txt)"
+  [ -s err.txt ] && fail "$how on the data folder: $(cat err.txt)"
+  [ "$(charted)" = $((before + 1)) ] || fail "$how on the data folder: the call was not counted"
+  kill "$(cat held)" "$holder" 2>/dev/null; wait "$holder" 2>/dev/null; holder=
 done
 echo ok

@@ -41,12 +41,12 @@ while IFS='|' read -r file calls error want line; do
   fi
   cd "$scratch/board" || exit 1
 done <<'EOF'
-data/KST3X.LST|openat|EIO|255|kst3x: Input/output error: data\KST3X.LST
-data/KST3X.LST|openat|EMFILE|255|kst3x: Too many open files: data\KST3X.LST
-data/KST3X.LST|openat|ENOMEM|255|kst3x: Cannot allocate memory: data\KST3X.LST
-data/KST3X.LST|openat|EACCES|255|kst3x: Permission denied: data\KST3X.LST
-data/KST3X.LST|openat|ENOENT|0|
-data/KST3X.LST|openat|ENOTDIR|0|
+data/KST3X.LST|openat,openat2|EIO|255|kst3x: Input/output error: data\KST3X.LST
+data/KST3X.LST|openat,openat2|EMFILE|255|kst3x: Too many open files: data\KST3X.LST
+data/KST3X.LST|openat,openat2|ENOMEM|255|kst3x: Cannot allocate memory: data\KST3X.LST
+data/KST3X.LST|openat,openat2|EACCES|255|kst3x: Permission denied: data\KST3X.LST
+data/KST3X.LST|openat,openat2|ENOENT|0|
+data/KST3X.LST|openat,openat2|ENOTDIR|0|
 data/KST3X.LST|stat|EIO|255|kst3x: Input/output error: data\KST3X.LST
 kst3x.cfg|stat|EIO|255|kst3x: Input/output error: kst3x.cfg
 node/DOOR.SYS|stat|EIO|255|kst3x: Input/output error: node\door.sys

@@ -321,6 +321,17 @@ OpenResult FakeFileSystem::OpenForReading(const std::string& path) {
   return policy_->OpenForReading(path);
 }
 
+// The map has no links: a file is known by its key, a missing one by its
+// folder's key and its name in capitals. Not logged, like a stat.
+std::string FakeFileSystem::Identity(const std::string& path) {
+  Resolution r = ResolveHere(path);
+  std::string key = KeyOf(r, path);
+  if (r.kind == Resolution::Found) return devices.count(key) ? kSpecialFile : "file " + key;
+  if (r.kind != Resolution::FileMissing) return "";
+  std::size_t slash = key.rfind('/');
+  return "in " + ParentOf(key) + " " + UpperAscii(key.substr(slash + 1));
+}
+
 FileFacts FakeFileSystem::Facts(const std::string& path) {
   log.push_back("facts " + KeyOf(ResolveHere(path), path));
   return policy_->Facts(path);

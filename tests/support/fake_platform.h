@@ -39,6 +39,7 @@ class FakeFileSystem : public FileSystem {
 
   OpenResult OpenForReading(const std::string& path) override;
   FileFacts Facts(const std::string& path) override;
+  std::string Identity(const std::string& path) override;
   Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   Resolution Locate(const std::string& path) override;

@@ -101,6 +101,9 @@ class FaultyHost : public HostSystem {
   HostListing List(const std::string& hostDir) override;
   OpenResult Open(const std::string& hostPath, const std::string& path) override;
   FileFacts Facts(const std::string& hostPath) override;
+  /// Asks `inner` and is not counted: a fault would only leave the identity unknown.
+  std::string Identity(const std::string& path) override { return inner_.Identity(path); }
+  bool WasRead(const WriteTarget& target) override { return inner_.WasRead(target); }
   /// Asks `inner` and is not counted: only a dry run's forecasts ask it.
   HostAccess Access(const std::string& hostPath) override { return inner_.Access(hostPath); }
   RunIdentity Identity() override { return inner_.Identity(); }
