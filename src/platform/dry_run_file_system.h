@@ -48,7 +48,7 @@ class DryRunFileSystem : public FileSystem {
   HostListing List(const std::string& hostDir) override;
   /// As `real` answers; a file this run wrote in memory is the run's own, writable.
   HostAccess Access(const std::string& hostPath) override;
-  RunIdentity Identity() override { return real_.Identity(); }
+  RunIdentity RunningAs() override { return real_.RunningAs(); }
   /// Nothing: no folder was written to.
   void FlushStatisticsFolders(DirectoryLock*) override {}
 

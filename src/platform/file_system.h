@@ -240,10 +240,11 @@ class FileSystem : public FileReader, public NameLookup {
   virtual Resolution Locate(const std::string& path) { return ResolveDosPath(path, *this); }
 
   /// What the effective user may do at `hostPath` (a relative path starts in
-  /// the current folder); never fails: what cannot be learnt reads as "may not".
+  /// the current folder); never fails: what cannot be learnt reads as "may not",
+  /// with the error the system gave in `refused`.
   virtual HostAccess Access(const std::string& hostPath) = 0;
   /// Whom Access answers for; a file system that cannot tell knows nobody.
-  virtual RunIdentity Identity() { return {}; }
+  virtual RunIdentity RunningAs() { return {}; }
   /// Tells whether the run holds the node lock, so that no other run writes
   /// beside it: temporaries may then take their fixed names, and a file
   /// system without hard links or an exclusive rename may seed a missing

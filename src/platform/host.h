@@ -134,7 +134,7 @@ class HostSystem : public NameLookup {
   virtual void FlushFolder(const std::string& dir, DirectoryLock* held) = 0;
   /// The effective user and groups: their numbers where the system has
   /// them, else the account's name; a host that cannot tell knows nobody.
-  virtual RunIdentity Identity() { return {}; }
+  virtual RunIdentity RunningAs() { return {}; }
   /// A number no other running process has, for temporaries of this one alone.
   virtual unsigned long ProcessId() = 0;
 };

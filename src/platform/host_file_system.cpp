@@ -345,8 +345,8 @@ void Name(std::vector<Account*> accounts, const std::string& text) {
 
 }  // namespace
 
-RunIdentity HostFileSystem::Identity() {
-  RunIdentity identity = host_.Identity();
+RunIdentity HostFileSystem::RunningAs() {
+  RunIdentity identity = host_.RunningAs();
   if (identity.user.number >= 0 && identity.user.name.empty()) {
     Name({&identity.user}, HostFileText(host_, "/etc/passwd"));
   }

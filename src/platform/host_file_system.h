@@ -30,7 +30,7 @@ class HostFileSystem : public FileSystem {
   HostAccess Access(const std::string& hostPath) override { return host_.Access(hostPath); }
   /// The host's numbers, named from /etc/passwd and /etc/group where they
   /// exist: a static binary has no name service to ask.
-  RunIdentity Identity() override;
+  RunIdentity RunningAs() override;
   void FlushStatisticsFolders(DirectoryLock* held) override;
 
  private:

@@ -619,7 +619,7 @@ void PosixHost::FlushFolder(const std::string& dir, DirectoryLock* held) {
   SyncDirectory(dir);
 }
 
-RunIdentity PosixHost::Identity() {
+RunIdentity PosixHost::RunningAs() {
   RunIdentity identity;
   identity.user.number = ::geteuid();
   const gid_t effective = ::getegid();

@@ -37,7 +37,7 @@ class PosixHost : public HostSystem {
   std::string Identity(const std::string& path) override;
   bool WasRead(const WriteTarget& target) override;
   HostAccess Access(const std::string& hostPath) override;
-  RunIdentity Identity() override;
+  RunIdentity RunningAs() override;
   WriteTarget FindWriteTarget(const std::string& hostPath, const std::string& path) override;
   void ReleaseTarget(WriteTarget& target) override;
   HostResult Create(const WriteTarget& target, const std::string& tail, std::uint32_t mode,

@@ -408,19 +408,6 @@ Resolution WinHost::Locate(const std::string& path) {
   return r;
 }
 
-HostResult WinHost::Append(const WriteTarget& target, std::string_view bytes) {
-  // FILE_APPEND_DATA alone: every write lands at the end, as one.
-  HANDLE h = ::CreateFileW(target.native.c_str(), FILE_APPEND_DATA,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return Failed(::GetLastError());
-  DWORD put = 0;
-  BOOL ok = ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
-  DWORD err = ::GetLastError();
-  ::CloseHandle(h);
-  return ok ? HostResult{} : Failed(err);
-}
-
 HostAccess WinHost::Access(const std::string& hostPath) {
   HostAccess access;
   std::wstring wide = WindowsPath(hostPath);
@@ -463,6 +450,19 @@ HostResult Failed(DWORD err) {
 }
 
 }  // namespace
+
+HostResult WinHost::Append(const WriteTarget& target, std::string_view bytes) {
+  // FILE_APPEND_DATA alone: every write lands at the end, as one.
+  HANDLE h = ::CreateFileW(target.native.c_str(), FILE_APPEND_DATA,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return Failed(::GetLastError());
+  DWORD put = 0;
+  BOOL ok = ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+  DWORD err = ::GetLastError();
+  ::CloseHandle(h);
+  return ok ? HostResult{} : Failed(err);
+}
 
 // The program path as Windows finds it; what stands there, and the name as
 // the folder spells it, so that a replaced file keeps the name it had.
@@ -608,7 +608,7 @@ bool WinHost::MayWrite(const WriteTarget& target) {
 }
 
 // Windows judges by the account's token and numbers no users: its name alone.
-RunIdentity WinHost::Identity() {
+RunIdentity WinHost::RunningAs() {
   RunIdentity identity;
   wchar_t name[257];
   DWORD size = sizeof name / sizeof name[0];

@@ -40,7 +40,7 @@ class WinHost : public HostSystem {
   /// process's user: a folder may take new files, a file without the
   /// read-only flag may be written in place.
   HostAccess Access(const std::string& hostPath) override;
-  RunIdentity Identity() override;
+  RunIdentity RunningAs() override;
   WriteTarget FindWriteTarget(const std::string& hostPath, const std::string& path) override;
   void ReleaseTarget(WriteTarget&) override {}
   HostResult Create(const WriteTarget& target, const std::string& tail, std::uint32_t mode,

@@ -220,7 +220,7 @@ int DryRun(const CommandLine& line, const Platform& platform) {
   Platform dry{fs, platform.console, platform.speaker, platform.pauser, platform.clock, locker};
   RunState state;
   RunWith(line, dry, state, RunCheck::None);
-  platform.console.Print(DryRunReport(state, fs.writes(), fs.Identity()));
+  platform.console.Print(DryRunReport(state, fs.writes(), fs.RunningAs()));
   platform.console.Flush();
   return RealRunWouldFail(state, fs.writes()) ? kExitFailure : kExitOk;
 }

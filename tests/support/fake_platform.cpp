@@ -89,7 +89,7 @@ class FakeFileSystem::Map : public HostSystem {
         fs_.directories.count(ParentOf(key)) && !fs_.readOnly.count(ParentOf(key));
     return access;
   }
-  RunIdentity Identity() override { return fs_.identity; }
+  RunIdentity RunningAs() override { return fs_.identity; }
   WriteTarget FindWriteTarget(const std::string& hostPath, const std::string&) override {
     std::string key = fs_.Key(hostPath);
     WriteTarget target;
@@ -263,8 +263,8 @@ HostAccess FakeFileSystem::Access(const std::string& hostPath) {
   return policy_->Access(hostPath);
 }
 
-RunIdentity FakeFileSystem::Identity() {
-  return policy_->Identity();
+RunIdentity FakeFileSystem::RunningAs() {
+  return policy_->RunningAs();
 }
 
 Resolution FakeFileSystem::Locate(const std::string& path) {

@@ -51,7 +51,7 @@ class FakeFileSystem : public FileSystem {
   /// has no links; a file in `devices` is Special.
   HostAccess Access(const std::string& hostPath) override;
   /// `identity`, named from the files /etc/passwd and /etc/group hold here.
-  RunIdentity Identity() override;
+  RunIdentity RunningAs() override;
   void HoldsNodeLock(bool held) override;
   /// Logs "flush folder KEY" for each folder a statistics file was put in
   /// since the last call, with " through the lock" for the folder `held` locks.

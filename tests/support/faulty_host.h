@@ -106,7 +106,7 @@ class FaultyHost : public HostSystem {
   bool WasRead(const WriteTarget& target) override { return inner_.WasRead(target); }
   /// Asks `inner` and is not counted: only a dry run's forecasts ask it.
   HostAccess Access(const std::string& hostPath) override { return inner_.Access(hostPath); }
-  RunIdentity Identity() override { return inner_.Identity(); }
+  RunIdentity RunningAs() override { return inner_.RunningAs(); }
   WriteTarget FindWriteTarget(const std::string& hostPath, const std::string& path) override;
   void ReleaseTarget(WriteTarget& target) override { inner_.ReleaseTarget(target); }
   HostResult Create(const WriteTarget& target, const std::string& tail, std::uint32_t mode,
