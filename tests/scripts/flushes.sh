@@ -24,7 +24,8 @@ board_of() {
     fresh) kind=fresh ;;
     fallback) kind=fresh inject=(-e inject=link,linkat:error=EPERM) &&
       strace_knows renameat2 && inject+=(-e inject=renameat2:error=EINVAL) ;;
-    unlocked) kind=fresh inject=(-e inject=link,linkat:error=EPERM -e inject=flock:error=ENOLCK) &&
+    # The lock refused whether it is taken by flock or by a record lock.
+    unlocked) kind=fresh inject=(-e inject=link,linkat:error=EPERM -e inject=flock,fcntl:error=ENOLCK) &&
       strace_knows renameat2 && inject+=(-e inject=renameat2:error=EINVAL) ;;
     formats) forms=formats ;;
   esac
