@@ -170,11 +170,12 @@ bool HeldOpenByAnother(const std::wstring& dest, DWORD err) {
 
 // Moves `temp` over `dest`, waiting a while for a destination in use.
 // Returns 0 or the error of the last try.
-DWORD MoveOver(const std::wstring& temp, const std::wstring& dest, FileRole role) {
+DWORD MoveOver(const WinHost::DurableCalls& calls, const std::wstring& temp,
+               const std::wstring& dest, FileRole role) {
   DWORD flags = MOVEFILE_REPLACE_EXISTING;
   if (role == FileRole::Statistics) flags |= MOVEFILE_WRITE_THROUGH;
   return WhileInUse([&]() -> DWORD {
-    if (::MoveFileExW(temp.c_str(), dest.c_str(), flags)) return 0;
+    if (calls.move(temp.c_str(), dest.c_str(), flags)) return 0;
     DWORD err = ::GetLastError();
     return HeldOpenByAnother(dest, err) ? ERROR_SHARING_VIOLATION : err;
   });
@@ -273,6 +274,8 @@ std::wstring FolderOf(const std::wstring& path) {
 }
 
 }  // namespace
+
+WinHost::WinHost() : calls{::FlushFileBuffers, ::MoveFileExW} {}
 
 OpenResult WinHost::Open(const std::string& hostPath, const std::string& path) {
   std::wstring wide = WindowsPath(hostPath);
@@ -545,7 +548,7 @@ HostResult WinHost::Write(HostHandle file, std::string_view bytes) {
 }
 
 HostResult WinHost::Flush(HostHandle file) {
-  return ::FlushFileBuffers(Native(file)) ? Done() : Failed(::GetLastError());
+  return calls.flush(Native(file)) ? Done() : Failed(::GetLastError());
 }
 
 HostResult WinHost::Close(HostHandle file) {
@@ -568,7 +571,7 @@ HostResult WinHost::Rename(const WriteTarget& target, const std::string& tail, F
       !::SetFileAttributesW(dest.c_str(), target.attributes & ~FILE_ATTRIBUTE_READONLY)) {
     return Failed(::GetLastError());
   }
-  DWORD err = MoveOver(temp, dest, role);
+  DWORD err = MoveOver(calls, temp, dest, role);
   if (err != 0) {
     if (readOnly) ::SetFileAttributesW(dest.c_str(), target.attributes);
     return Failed(err);
@@ -586,7 +589,7 @@ HostResult WinHost::Link(const WriteTarget&, const std::string&) {
 // Without REPLACE_EXISTING a file that appeared meanwhile wins, on FAT too.
 HostResult WinHost::RenameExclusive(const WriteTarget& target, const std::string& tail) {
   std::wstring temp = target.native + Cp437ToWide(tail);
-  if (::MoveFileExW(temp.c_str(), target.native.c_str(), MOVEFILE_WRITE_THROUGH)) return Done();
+  if (calls.move(temp.c_str(), target.native.c_str(), MOVEFILE_WRITE_THROUGH)) return Done();
   DWORD err = ::GetLastError();
   if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) {
     return {HostResult::Exists, WindowsReason(err)};

@@ -22,6 +22,16 @@ namespace kst3x {
 /// a pipe) is written in place.
 class WinHost : public HostSystem {
  public:
+  /// The two calls a statistics file's durability rests on, FlushFileBuffers
+  /// and MoveFileExW (with their Windows types, spelled without windows.h),
+  /// made through pointers so that a test can count them or make them fail.
+  struct DurableCalls {
+    int(__stdcall* flush)(void* file);
+    int(__stdcall* move)(const wchar_t* from, const wchar_t* to, unsigned long flags);
+  };
+  WinHost();
+  DurableCalls calls;
+
   bool ResolvesNames() const override { return true; }
   /// As Windows finds `path`: drive letters and its own case rules.
   Resolution Locate(const std::string& path) override;

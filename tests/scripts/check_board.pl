@@ -26,6 +26,7 @@ sub mask {
   $s =~ s/[0-9]{2}-[0-9]{2}-[0-9]{2}/##-##-##/g;
   $s =~ s/[0-9]{2}:[0-9]{2}:[0-9]{2}/##:##:##/g;
   $s =~ s/[0-9]{2}:[0-9]{2}/##:##/g;  # a time without seconds, in a title cut to its width
+  $s =~ s/[0-9]{2}:[0-9](?![0-9])/##:#/g;  # one cut in its minutes (a twin's SAUCE title)
   return $s;
 }
 for my $f (@files) {

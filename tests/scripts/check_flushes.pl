@@ -22,6 +22,7 @@ my %direct;              # statistics files created as themselves, still open
 my ($lastIntoData, $folderSync, $locked, $lockFd, $unlock);
 my $i = 0;
 my $movesChecked = 0;
+my $createdDirect = 0;
 for (@lines) {
   $i++;
   next unless /^\d+\s+(\w+)\((.*)\)\s+=\s+(-?\d+)/;
@@ -36,6 +37,7 @@ for (@lines) {
       # Seeded where there are neither links nor the lock: the file itself,
       # which must be flushed before it is closed.
       $direct{$path} = 1;
+      $createdDirect++;
       $lastIntoData = $i;
       next;
     }
@@ -92,6 +94,9 @@ for (@lines) {
 fail "no statistics file was put in place" unless $movesChecked;
 $unlock //= $i;    # no lock, or held until the process ended
 fail "no lock was taken" unless defined $locked || $unlocked;
+# Without the lock nor links nor an exclusive rename, a missing statistics
+# file can only be created as itself.
+fail "no statistics file was created as itself" if $unlocked && !$createdDirect;
 # The data folder flushed after its last rename or link, while the lock is held.
 fail "the data folder was not flushed after the last statistics file was put in place"
   unless defined $folderSync && $folderSync > $lastIntoData;

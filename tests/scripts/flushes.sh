@@ -18,14 +18,18 @@ make_scratch
 umask 022
 
 traced=openat,openat2,write,pwrite64,writev,fsync,fdatasync,close,rename,renameat,renameat2,link,linkat,unlinkat,flock,fcntl
+# strace tampers only with the calls it traces: $refused lists the calls
+# $inject fails, for a trace of other calls to name too.
 board_of() {
-  board=$1 kind=populated forms= inject=()
+  board=$1 kind=populated forms= inject=() refused=
   case $board in
     fresh) kind=fresh ;;
-    fallback) kind=fresh inject=(-e inject=link,linkat:error=EPERM) &&
-      strace_knows renameat2 && inject+=(-e inject=renameat2:error=EINVAL) ;;
-    unlocked) kind=fresh inject=(-e inject=link,linkat:error=EPERM -e inject=flock:error=ENOLCK) &&
-      strace_knows renameat2 && inject+=(-e inject=renameat2:error=EINVAL) ;;
+    fallback) kind=fresh inject=(-e inject=link,linkat:error=EPERM) refused=link,linkat &&
+      strace_knows renameat2 && inject+=(-e inject=renameat2:error=EINVAL) refused+=,renameat2 ;;
+    # The lock refused whether it is taken by flock or by a record lock.
+    unlocked) kind=fresh refused=link,linkat,flock,fcntl
+      inject=(-e inject=link,linkat:error=EPERM -e inject=flock,fcntl:error=ENOLCK) &&
+      strace_knows renameat2 && inject+=(-e inject=renameat2:error=EINVAL) refused+=,renameat2 ;;
     formats) forms=formats ;;
   esac
   old=$scratch/$board.old
@@ -59,17 +63,19 @@ fail_each() {
   local calls=$scratch/$board.$call
   work=$scratch/$board.$call.work
   rm -rf "$work" && cp -a "$old" "$work"
-  (cd "$work" && exec env "$traced_env" strace -f -y -qq -o "$calls" -e trace="$call" \
+  (cd "$work" && exec env "$traced_env" strace -f -y -qq -o "$calls" -e trace="$call${refused:+,$refused}" \
     "${inject[@]}" "$bin" >/dev/null 2>&1) || fail "$board: the clean traced run failed"
   local tried=0
   while IFS= read -r line; do
     case $line in *"$call("*) n=$((n + 1)) ;; *) continue ;; esac
-    case $line in *.kst3x-new*) ;; *) continue ;; esac
+    # A temporary, or a statistics file created as itself (the only ones flushed).
+    case $line in *.kst3x-new*) ;; *"fsync("*"<$work/data/kst"*) ;; *) continue ;; esac
     tried=$((tried + 1))
-    target=$(printf '%s\n' "$line" | sed -nE 's|.*<'"$work"'/([^>]*)\.kst3x-new[^>]*>.*|\1|p')
+    target=$(printf '%s\n' "$line" | sed -nE 's|.*<'"$work"'/([^>]*)>.*|\1|p' |
+      sed -E 's/(\.[0-9]+-[0-9]+)?\.kst3x-new$//')
     [ -n "$target" ] || fail "$board: no file in: $line"
     rm -rf "$work" && cp -a "$old" "$work"
-    (cd "$work" && exec env "$traced_env" strace -f -qq -o /dev/null -e trace="$call" \
+    (cd "$work" && exec env "$traced_env" strace -f -qq -o /dev/null -e trace="$call${refused:+,$refused}" \
       "${inject[@]}" -e inject="$call":error=EIO:when=$n "$bin" >/dev/null 2>"$work.err")
     rc=$?
     [ $rc = 255 ] || fail "$board: $call #$n failing ($line): status $rc"
@@ -80,6 +86,8 @@ fail_each() {
     if [ -e "$old/$target" ]; then
       cmp -s "$old/$target" "$work/$target" ||
         fail "$board: $call #$n failing: $target did not keep its old bytes"
+    elif [[ $line != *.kst3x-new* ]]; then
+      [ ! -e "$work/$target" ] || fail "$board: $call #$n failing: $target left unflushed"
     fi
     [ -z "$(leftovers "$work")" ] || fail "$board: $call #$n failing: temporaries left"
   done <"$calls"

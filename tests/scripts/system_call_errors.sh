@@ -2,8 +2,13 @@
 # The real binary with each system call it makes after start-up (from the
 # open of its settings file on) failing in turn, the n-th of its kind, once
 # and from then on, with each of ENOSPC, EACCES, EPERM, EMFILE, ENOMEM and
-# EINTR, on a normal call of a populated board and a first call on a fresh
-# one (LockWait = 1). What each must give:
+# EINTR, on a first call on a fresh board and a normal call of a populated one
+# with every display form on (LockWait = 1). Every call of every name is
+# failed with KST3X_SWEEP=every; by default the calls failed are the first and
+# the last of each name and the first of each name on each file, the files
+# written by the same steps counting as one (the statistics files; the
+# bulletins; their twins; the pages), which takes a fifth of the time. What
+# each must give:
 # - EINTR once: the call is made again and the run succeeds as a clean run;
 # - EINTR from then on: status 255 within LockWait plus a second, no hang;
 # - any other error: status 255 with a "kst3x: " message giving the error and
@@ -32,7 +37,8 @@ for error in "${errors[@]}"; do
 done
 
 board_of() {
-  board=$1 kind=$1
+  board=$1 kind=$1 forms=
+  [ "$board" = formats ] && kind=populated forms=formats
   old=$scratch/$board.old
   clean=$scratch/$board.clean
 }
@@ -64,7 +70,23 @@ calls_of() {
     # An unnamed file (O_TMPFILE) keeps no name the trace could show, even
     # once it is linked into place: its calls are checked for all but the name.
     $on = "-" if $on =~ /^#\d+/;
-    print "$call $seen{$call} $on\n";' "$trace"
+    print "$call $seen{$call} $on\n";' "$trace" |
+    perl -ane '
+      my ($call, $n, $on) = @F;
+      if (($ENV{KST3X_SWEEP} // "") eq "every") { print; next; }
+      # The files the same steps write, as one.
+      my $file = $on;
+      if ($file =~ /^kst(?!3x).*\.txt$/i) { $file = "statistics" }
+      elsif ($file =~ /^[a-f]$/i) { $file = "bulletin" }
+      elsif ($file =~ /^([a-f]|index)\.html$/i) { $file = "page" }
+      elsif ($file =~ /^[a-f]\./i) { $file = "twin" }
+      $first{$call} //= $_;
+      $last{$call} = $_;
+      push @picked, $_ unless $seen{"$call $file"}++;
+      END {
+        my %out = map { $_ => 1 } @picked, values %first, values %last;
+        print sort { (split " ", $a)[0] cmp (split " ", $b)[0] || (split " ", $a)[1] <=> (split " ", $b)[1] } keys %out;
+      }'
 }
 
 # Fails one call in every way and checks each outcome.
@@ -118,15 +140,15 @@ fail_call() {
   done
 }
 
-for board in populated fresh; do
+for board in fresh formats; do
   board_of "$board"
-  populate_board "$old" "$kind"
+  populate_board "$old" "$kind" "$forms"
   printf 'LockWait = 1\r\n' >>"$old/kst3x.cfg"
   cp -a "$old" "$clean" && cp -a "$old" "$clean.traced"
   (cd "$clean" && "$bin" >/dev/null 2>&1) || fail "$board: the clean run failed"
 done
 total=0
-for board in populated fresh; do
+for board in fresh formats; do
   while read -r call n on; do
     jobs=8 in_background fail_call "$board" "$call" "$n" "$on"
     total=$((total + 1))
