@@ -95,6 +95,16 @@ std::map<std::string, std::string> Statistics(const FakeFileSystem& fs) {
   return kept;
 }
 
+// Fails the rename that puts `file` in place, once, with an I/O error (a
+// fault no forecast sees); `fired` tells that it did.
+void FailRenameOf(FakeFileSystem& fs, const std::string& file, bool& fired) {
+  fs.beforeOperation = [&fs, file, &fired](FsOp op, const std::string& key) {
+    if (op != FsOp::Rename || fired || !key.ends_with("/" + file)) return;
+    fired = true;
+    fs.faults.push_back({FsOp::Rename, fs.OperationCount(FsOp::Rename) + 1, false, EIO});
+  };
+}
+
 // A bulletin folder missing: foreseen, so the call is counted nowhere; once
 // the folder is made, the rerun counts it once, with skip and with count.
 TEST_F(StaleDropFileRunTest, AMissingBulletinFolderFixedAndRerunCountsTheCallOnce) {
@@ -140,11 +150,7 @@ TEST_F(StaleDropFileRunTest, UnderSkipARerunAfterAFailureAtAnyFileFinishesTheCal
     board.Options({"SameDropFile = skip"});
     FakeFileSystem& fs = board.fake.fs;
     bool fired = false;
-    fs.beforeOperation = [&](FsOp op, const std::string& key) {
-      if (op != FsOp::Rename || fired || !key.ends_with(std::string("/") + file)) return;
-      fired = true;
-      fs.faults.push_back({FsOp::Rename, fs.OperationCount(FsOp::Rename) + 1, false, EIO});
-    };
+    FailRenameOf(fs, file, fired);
     ASSERT_EQ(board.Call(), kExitFailure);
     ASSERT_TRUE(fired);
     fs.beforeOperation = nullptr;
@@ -180,11 +186,7 @@ TEST_F(StaleDropFileRunTest, UnderSkipARerunAfterAFailureAtTheLogOrAPeriodFileLo
     board.Options(withSkip);
     FakeFileSystem& fs = board.fake.fs;
     bool fired = false;
-    fs.beforeOperation = [&](FsOp op, const std::string& key) {
-      if (op != FsOp::Rename || fired || !key.ends_with(std::string("/") + file)) return;
-      fired = true;
-      fs.faults.push_back({FsOp::Rename, fs.OperationCount(FsOp::Rename) + 1, false, EIO});
-    };
+    FailRenameOf(fs, file, fired);
     ASSERT_EQ(board.Call(), kExitFailure);
     ASSERT_TRUE(fired);
     fs.beforeOperation = nullptr;
