@@ -18,10 +18,11 @@ struct RunState;
 /// the exit status. The one catch of a failure: it is printed here.
 int RunWith(const CommandLine& line, const Platform& platform, RunState& state);
 
-/// Writes the board's JSON file, when asked for, last of all: from the
+/// Writes the board's JSON file and front page, each when asked for, last
+/// of all: from the
 /// tables of `state` when `ranked`, else from the ranking files as they
 /// stand, never seeded.
-void WriteBoardJsonAtEnd(RunState& state, const Platform& platform, bool ranked);
+void WriteBoardFilesAtEnd(RunState& state, const Platform& platform, bool ranked);
 
 /// Whether the command tail asks for the reset run: "/RT" after leading
 /// spaces, in any case.
