@@ -45,24 +45,21 @@ std::string Pair(const char* key, const std::string& value) {
   return std::string("\"") + key + "\": " + value;
 }
 
-// One entry of a ranking, in the columns of the kind's layout; the counts
-// are read as the ordering reads them.
-std::string Entry(RankingKind kind, const RankingLine& line,
+// One entry of a ranking, in the columns of the kind's layout.
+std::string Entry(RankingKind kind, const RankedEntry& e,
                   const std::optional<DayNumber>* date = nullptr) {
-  std::string entry = "{" + Pair("name", JsonString(Name(line))) + ", " +
-                      Pair("city", JsonString(City(line))) + ", ";
+  std::string entry =
+      "{" + Pair("name", JsonString(e.name)) + ", " + Pair("city", JsonString(e.city)) + ", ";
   switch (KindInfo(kind).layout) {
     case RankingLayout::Dated:
-      entry += Pair("count", JsonNumber(ReadNumber(Field(line, 55, 6)))) + ", " +
-               Pair("lastCall", JsonString(Field(line, 63, 8)));
+      entry += Pair("count", JsonNumber(e.count)) + ", " + Pair("lastCall", JsonString(e.lastCall));
       break;
     case RankingLayout::Sized:
-      entry += Pair("files", JsonNumber(ReadNumber(Field(line, 56, 6)))) + ", " +
-               Pair("kilobytes", JsonNumber(ReadNumber(Field(line, 63, 7))));
+      entry +=
+          Pair("files", JsonNumber(e.count)) + ", " + Pair("kilobytes", JsonNumber(e.kilobytes));
       break;
     case RankingLayout::LastCall:
-      entry += Pair("time", JsonString(Trimmed(Field(line, 56, 5)))) + ", " +
-               Pair("speed", JsonString(Trimmed(Field(line, 63, 8))));
+      entry += Pair("time", JsonString(e.time)) + ", " + Pair("speed", JsonString(e.speed));
       if (date) {
         entry += ", " + Pair("date", *date ? "\"" + IsoDate(**date) + "\"" : "null");
       }
@@ -74,15 +71,12 @@ std::string Entry(RankingKind kind, const RankingLine& line,
 std::string Ranking(RankingKind kind, const std::vector<RankingLine>& lines,
                     const std::vector<std::optional<DayNumber>>* dates = nullptr,
                     const std::string& indent = "\n  ") {
-  RankingLine seed = FitRankingLine(KindInfo(kind).seedLine);
   std::string entries;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const RankingLine& line = lines[i];
-    if (FitRankingLine(line) == seed) continue;  // a place no caller has taken yet
+  for (const RankedEntry& e : RankedEntries(kind, lines)) {
     const std::optional<DayNumber>* date = nullptr;
     static const std::optional<DayNumber> kNone;
-    if (dates) date = i < dates->size() ? &(*dates)[i] : &kNone;
-    entries += std::string(entries.empty() ? "" : ",") + indent + "  " + Entry(kind, line, date);
+    if (dates) date = e.place < dates->size() ? &(*dates)[e.place] : &kNone;
+    entries += std::string(entries.empty() ? "" : ",") + indent + "  " + Entry(kind, e, date);
   }
   return entries.empty() ? "[]" : "[" + entries + indent + "]";
 }
@@ -118,7 +112,8 @@ std::string CallTimes(const TimeHistogram& histogram) {
   return "[" + bands + "\n  ]";
 }
 
-// "mm-dd-yyyy" and "hh:mm:ss" as "yyyy-mm-ddThh:mm:ss".
+}  // namespace
+
 std::string IsoTime(const ClockReading& now) {
   std::string_view date(now.date);
   if (date.size() < 10) return now.date + "T" + now.time;
@@ -126,7 +121,34 @@ std::string IsoTime(const ClockReading& now) {
          std::string(date.substr(3, 2)) + "T" + now.time;
 }
 
-}  // namespace
+std::vector<RankedEntry> RankedEntries(RankingKind kind, const std::vector<RankingLine>& lines) {
+  RankingLine seed = FitRankingLine(KindInfo(kind).seedLine);
+  std::vector<RankedEntry> entries;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const RankingLine& line = lines[i];
+    if (FitRankingLine(line) == seed) continue;
+    RankedEntry e;
+    e.place = i;
+    e.name = Name(line);
+    e.city = City(line);
+    switch (KindInfo(kind).layout) {
+      case RankingLayout::Dated:
+        e.count = ReadNumber(Field(line, 55, 6));
+        e.lastCall = Field(line, 63, 8);
+        break;
+      case RankingLayout::Sized:
+        e.count = ReadNumber(Field(line, 56, 6));
+        e.kilobytes = ReadNumber(Field(line, 63, 7));
+        break;
+      case RankingLayout::LastCall:
+        e.time = Trimmed(Field(line, 56, 5));
+        e.speed = Trimmed(Field(line, 63, 8));
+        break;
+    }
+    entries.push_back(e);
+  }
+  return entries;
+}
 
 std::vector<RankingLine> TableLines(const RankingTable& table) {
   std::vector<RankingLine> lines;

@@ -39,6 +39,23 @@ struct BoardFigures {
   std::optional<std::vector<std::optional<DayNumber>>> lastTenDates;
 };
 
+/// One caller's place in a ranking, read from its line in the columns of the
+/// kind's layout; the text views point into the line.
+struct RankedEntry {
+  std::string_view name;      // CP437, without the fill on its right
+  std::string_view city;      // CP437, without the fill on its left
+  double count = 0;           // Dated: the count; Sized: the files
+  double kilobytes = 0;       // Sized
+  std::string_view lastCall;  // Dated: "mm-dd-yy"
+  std::string_view time;      // LastCall: the call time, without blanks
+  std::string_view speed;     // LastCall: the speed, without blanks
+  std::size_t place = 0;      // the line's index in the ranking
+};
+
+/// The entries of `lines` that a caller holds: seed lines are places no
+/// caller has taken yet. The counts are read as the ordering reads them.
+std::vector<RankedEntry> RankedEntries(RankingKind kind, const std::vector<RankingLine>& lines);
+
 /// Slots 1 to 10 of `table`, as a ranking of the figures.
 std::vector<RankingLine> TableLines(const RankingTable& table);
 
@@ -47,6 +64,9 @@ std::vector<RankingLine> TableLines(const RankingTable& table);
 /// when `figures.periods` is; with `figures.lastTenDates` each Last Ten entry
 /// has a "date" ("yyyy-mm-dd" or null).
 std::string BoardJson(const BoardFigures& figures);
+
+/// "mm-dd-yyyy" and "hh:mm:ss" of `now` as "yyyy-mm-ddThh:mm:ss".
+std::string IsoTime(const ClockReading& now);
 
 /// `text` decoded from CP437 as a JSON string, quotes included.
 std::string JsonString(std::string_view cp437);

@@ -80,24 +80,6 @@ std::string BulletinPage(const std::string& bulletinPath, const std::string& byt
   return WriteForm(BulletinFormat::Html, {unused, bytes, PageName(bulletinPath), {"", ice}});
 }
 
-std::string IndexPage(const std::vector<IndexEntry>& entries) {
-  std::string out =
-      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-      "<title>Caller statistics</title>\n<style>\n"
-      "body{background:#000;color:#aaaaaa;margin:1em;"
-      "font-family:\"DejaVu Sans Mono\",\"Bitstream Vera Sans Mono\",monospace;font-size:16px}\n"
-      "h1{color:#ffff55;font-size:1.2em}\na{color:#55ffff}\n"
-      "</style>\n</head>\n<body>\n<h1>Caller statistics</h1>\n<ul>\n";
-  for (const IndexEntry& entry : entries) {
-    std::string label = HtmlText(entry.label);
-    out += entry.href.empty()
-               ? "<li>" + label + "</li>\n"
-               : "<li><a href=\"" + HtmlText(entry.href) + "\">" + label + "</a></li>\n";
-  }
-  out += "</ul>\n</body>\n</html>\n";
-  return out;
-}
-
 std::string RelativeLink(const std::string& fromFolder, const std::string& to) {
   std::vector<std::string> from = Names(fromFolder);
   std::vector<std::string> target = Names(to);
@@ -125,31 +107,75 @@ bool IsDevicePath(FileSystem& fs, const std::string& path) {
   return where.kind == Resolution::Found && fs.Access(where.hostPath).kind == HostAccess::Special;
 }
 
-void WriteIndexPage(const Settings& settings, FileSystem& fs) {
-  std::string index = BesideCallTimeBulletin(settings, kIndexPageName);
-  std::string folder = FolderOf(HostPathOf(fs, index));
-  std::vector<IndexEntry> entries;
-  auto link = [&](std::string_view label, const std::string& bulletin) {
-    std::string href =
-        IsDevicePath(fs, bulletin) ? "" : RelativeLink(folder, HostPathOf(fs, PagePath(bulletin)));
-    entries.push_back({std::string(label), href});
-  };
-  for (RankingKind kind : kRankingKinds) link(KindName(kind), settings.*KindInfo(kind).bulletin);
-  link("Times of Incoming Calls", settings.callTimesBulletin);
-  if (!settings.daysBulletin.empty()) link("Calls per Day", settings.daysBulletin);
+std::vector<BoardPage> BoardPageList(const Settings& settings) {
+  std::vector<BoardPage> pages;
+  for (RankingKind kind : kRankingKinds) {
+    pages.push_back({std::string(KindName(kind)), settings.*KindInfo(kind).bulletin, kind, {}, 0});
+  }
+  pages.push_back({"Times of Incoming Calls", settings.callTimesBulletin, {}, {}, 0});
+  if (!settings.daysBulletin.empty())
+    pages.push_back({"Calls per Day", settings.daysBulletin, {}, {}, 0});
   for (Period period : kPeriods) {
     const auto& paths = settings.periodBulletins[static_cast<std::size_t>(period)];
     for (std::size_t k = 0; k < kPeriodRankingCount; ++k) {
       if (paths[k].empty()) continue;
-      link(std::string(KindName(kPeriodKinds[k])) + " " + std::string(PeriodTitle(period)),
-           paths[k]);
+      pages.push_back(
+          {std::string(KindName(kPeriodKinds[k])) + " " + std::string(PeriodTitle(period)),
+           paths[k], kPeriodKinds[k], period, k});
+    }
+  }
+  return pages;
+}
+
+std::vector<PageLink> PageLinks(const Settings& settings, FileSystem& fs,
+                                const std::string& fromFolder) {
+  std::vector<PageLink> links;
+  links.push_back(
+      {"Front page",
+       RelativeLink(fromFolder, HostPathOf(fs, BesideCallTimeBulletin(settings, kIndexPageName)))});
+  for (const BoardPage& page : BoardPageList(settings)) {
+    std::string href = IsDevicePath(fs, page.bulletin)
+                           ? ""
+                           : RelativeLink(fromFolder, HostPathOf(fs, PagePath(page.bulletin)));
+    links.push_back({page.label, href});
+  }
+  return links;
+}
+
+std::string BoardBulletinPage(const Settings& settings, FileSystem& fs,
+                              const std::string& bulletinPath, const FormSource& source) {
+  std::string folder = FolderOf(HostPathOf(fs, PagePath(bulletinPath)));
+  std::vector<BoardPage> pages = BoardPageList(settings);
+  std::size_t current = pages.size() + 1;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (pages[i].bulletin == bulletinPath) current = i + 1;
+  }
+  HtmlPageExtras extras{LinkBar(PageLinks(settings, fs, folder), current)};
+  return RenderHtmlPage(
+      {HtmlFile{std::string(source.name), std::string(source.atCodes), BulletinFormat::AtCodes}},
+      source.sauce.ice, &extras);
+}
+
+void WriteIndexPage(const Settings& settings, FileSystem& fs, const BoardFigures& figures) {
+  std::string index = BesideCallTimeBulletin(settings, kIndexPageName);
+  std::string folder = FolderOf(HostPathOf(fs, index));
+  FrontPageLinks links;
+  links.bar = PageLinks(settings, fs, folder);
+  std::vector<BoardPage> pages = BoardPageList(settings);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const BoardPage& page = pages[i];
+    const std::string& href = links.bar[i + 1].href;
+    if (page.period) {
+      links.periods[static_cast<std::size_t>(*page.period)][page.periodKind] = href;
+    } else if (page.kind) {
+      links.rankings[static_cast<std::size_t>(*page.kind)] = href;
     }
   }
   if (settings.formats.json) {
-    std::string json = BesideCallTimeBulletin(settings, kBoardJsonFile);
-    entries.push_back({"The figures as JSON", RelativeLink(folder, HostPathOf(fs, json))});
+    links.json =
+        RelativeLink(folder, HostPathOf(fs, BesideCallTimeBulletin(settings, kBoardJsonFile)));
   }
-  fs.ReplaceFile(index, IndexPage(entries), FileRole::Bulletin);
+  fs.ReplaceFile(index, FrontPage(figures, BoardNameOf(settings), links), FileRole::Bulletin);
 }
 
 }  // namespace kst3x

@@ -32,7 +32,7 @@ Written WriteBulletin(const std::string& path, const BulletinContent& content,
     }
   }
   if (formats.html) {
-    platform.fs.ReplaceFile(PagePath(path), WriteForm(BulletinFormat::Html, source),
+    platform.fs.ReplaceFile(PagePath(path), BoardBulletinPage(settings, platform.fs, path, source),
                             FileRole::Bulletin);
   }
   return written;
@@ -62,11 +62,8 @@ void WriteDaysBulletin(const DayHistory& history, DayNumber today, const std::st
 
 void WriteCallTimeBulletin(const TimeHistogram& histogram, const std::string& bulletinTitle,
                            const Settings& settings, const Platform& platform) {
-  Written written =
-      WriteBulletin(settings.callTimesBulletin, CallTimeBulletinContent(histogram, bulletinTitle),
-                    settings, platform);
-  // The index goes with the call-time bulletin, which every counted call writes.
-  if (settings.formats.html && written != Written::Device) WriteIndexPage(settings, platform.fs);
+  WriteBulletin(settings.callTimesBulletin, CallTimeBulletinContent(histogram, bulletinTitle),
+                settings, platform);
 }
 
 }  // namespace kst3x

@@ -52,6 +52,16 @@ std::string StyleSheet() {
   return css;
 }
 
+// On the board's pages the link bar keeps the screen's colours, and below
+// 80 columns the screen scrolls sideways: a wrapped line would break the box.
+constexpr const char* kBoardPageStyle =
+    "body{margin:0.5em}\n"
+    ".screen{white-space:pre;max-width:100%;overflow-x:auto}\n"
+    "nav{font-family:\"DejaVu Sans Mono\",\"Bitstream Vera Sans Mono\",monospace;"
+    "font-size:16px;margin:0 0 1em 0;color:#aaaaaa}\n"
+    "nav ul{list-style:none;margin:0;padding:0;display:flex;flex-wrap:wrap;gap:0.25em 1.25em}\n"
+    "nav a{color:#55ffff}\nnav a[aria-current]{color:#ffff55}\n";
+
 std::string ClassesOf(std::uint8_t attribute, bool ice) {
   int bg = attribute >> 4;
   std::string classes = std::string("f") + kHexDigits[attribute & 0x0F] + " b";
@@ -64,7 +74,8 @@ std::string ClassesOf(std::uint8_t attribute, bool ice) {
 // character; a screen is one <pre>, opened at its first content.
 class HtmlWriter {
  public:
-  HtmlWriter(std::string& out, bool ice) : out_(out), ice_(ice) {}
+  HtmlWriter(std::string& out, bool ice, bool focusable)
+      : out_(out), ice_(ice), focusable_(focusable) {}
 
   void StartFile() {
     EndScreen();
@@ -100,7 +111,9 @@ class HtmlWriter {
  private:
   void OpenScreen() {
     // A parser drops the line end right after <pre>: this one, not the file's.
-    if (!screenOpen_) out_ += "<pre class=\"screen\">\n";
+    // A screen that scrolls on its own is reached by the keyboard too.
+    if (!screenOpen_)
+      out_ += focusable_ ? "<pre class=\"screen\" tabindex=\"0\">\n" : "<pre class=\"screen\">\n";
     screenOpen_ = true;
   }
   void CloseRun() {
@@ -110,6 +123,7 @@ class HtmlWriter {
 
   std::string& out_;
   bool ice_;
+  bool focusable_;
   std::uint8_t attribute_ = kDefaultAttribute;
   bool hasAttribute_ = false;  // before the first code the screen's own colours show
   bool runOpen_ = false;
@@ -172,13 +186,21 @@ std::string DisplayTitle(const HtmlFile& file) {
   return file.name;
 }
 
-std::string RenderHtmlPage(const std::vector<HtmlFile>& files, bool ice) {
+std::string RenderHtmlPage(const std::vector<HtmlFile>& files, bool ice,
+                           const HtmlPageExtras* extras) {
   std::string title = files.empty() ? "" : DisplayTitle(files.front());
   if (files.size() > 1) title += " (and " + std::to_string(files.size() - 1) + " more)";
-  std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+  std::string out =
+      extras ? "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+               "<title>"
+             : "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
   out += HtmlName(title);
-  out += "</title>\n<style>\n" + StyleSheet() + "</style>\n</head>\n<body>\n";
-  HtmlWriter writer(out, ice);
+  out += "</title>\n<style>\n" + StyleSheet();
+  if (extras) out += kBoardPageStyle;
+  out += "</style>\n</head>\n<body>\n";
+  if (extras) out += extras->linkBar;
+  HtmlWriter writer(out, ice, extras != nullptr);
   for (const HtmlFile& file : files) RenderFile(writer, file.bytes, file.format, file.dialect);
   out += "</body>\n</html>\n";
   return out;

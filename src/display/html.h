@@ -18,10 +18,19 @@ struct HtmlFile {
   std::size_t dialect = 0;  // of the form's dialects
 };
 
+/// What a page among the board's web pages adds to the viewer's page: a
+/// language, a viewport for narrow screens, a bar of links above the screens
+/// (markup, made by the caller), and screens that scroll sideways on their
+/// own instead of the page.
+struct HtmlPageExtras {
+  std::string linkBar;
+};
+
 /// The page showing `files` one after another; each file starts a screen.
 /// Background 8 to F blinks the foreground, or with `ice` is bright. The
 /// page title is the first file's title, and how many files follow.
-std::string RenderHtmlPage(const std::vector<HtmlFile>& files, bool ice);
+std::string RenderHtmlPage(const std::vector<HtmlFile>& files, bool ice,
+                           const HtmlPageExtras* extras = nullptr);
 
 /// A display file's title: the text between the box's borders on its second
 /// line (a bulletin's title, without its centring blanks) decoded to UTF-8,

@@ -108,6 +108,7 @@ struct Settings {
   // By Period, then by ranking kind (callers to downloaders): the bulletin's
   // path; empty: none.
   std::array<std::array<std::string, kPeriodRankingCount>, kPeriodCount> periodBulletins{};
+  std::string boardName;  // the web front page's heading; empty: the first footer line
 
   // What the file held, for reports.
   std::string path;                               // as given

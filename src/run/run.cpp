@@ -78,7 +78,7 @@ void StartUp(RunState& state, const CommandLine& line, const Platform& platform)
 
 void ResetRun(RunState& state, const Platform& platform) {
   state.histogram = ResetTimeHistogram(state.settings.dataDir + kTimesFile, platform);
-  WriteBoardJsonAtEnd(state, platform, false);
+  WriteBoardFilesAtEnd(state, platform, false);
 }
 
 // The drop file a host hands over replaces line 3's; a folder means the
@@ -159,22 +159,25 @@ void NormalRun(RunState& state, const CommandLine& line, const Platform& platfor
 
   bool ranked = reading.fate == CallFate::Ranked;
   if (ranked) RunRankingCycles(state, platform, check);
-  WriteBoardJsonAtEnd(state, platform, ranked);
+  WriteBoardFilesAtEnd(state, platform, ranked);
   RememberDropFile(platform.fs, state.settings, check);
 }
 
 }  // namespace
 
-// Not beside a device, where it would be a new file in a system folder.
-void WriteBoardJsonAtEnd(RunState& state, const Platform& platform, bool ranked) {
+// Last, so that the front page shows what every bulletin shows. Not beside
+// a device, where it would be a new file in a system folder.
+void WriteBoardFilesAtEnd(RunState& state, const Platform& platform, bool ranked) {
   const Settings& settings = state.settings;
-  if (!settings.formats.json || IsDevicePath(platform.fs, settings.callTimesBulletin)) return;
+  if (!settings.formats.json && !settings.formats.html) return;
+  if (IsDevicePath(platform.fs, settings.callTimesBulletin)) return;
   BoardFigures figures =
       GatherBoardFigures(settings, state.histogram, ranked ? &state.tables : nullptr, platform.fs,
                          platform.clock.Now());
   AddHistoryFigures(figures, state, platform.fs);
   AddPeriodFigures(figures, state, platform.fs);
-  WriteBoardJson(figures, settings, platform.fs);
+  if (settings.formats.json) WriteBoardJson(figures, settings, platform.fs);
+  if (settings.formats.html) WriteIndexPage(settings, platform.fs, figures);
 }
 
 bool IsResetTail(std::string_view tail) {

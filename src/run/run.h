@@ -25,10 +25,11 @@ enum class RunCheck { None, ForeseeFailures };
 int RunWith(const CommandLine& line, const Platform& platform, RunState& state,
             RunCheck check = RunCheck::ForeseeFailures);
 
-/// Writes the board's JSON file, when asked for, last of all: from the
+/// Writes the board's JSON file and front page, each when asked for, last
+/// of all: from the
 /// tables of `state` when `ranked`, else from the ranking files as they
 /// stand, never seeded.
-void WriteBoardJsonAtEnd(RunState& state, const Platform& platform, bool ranked);
+void WriteBoardFilesAtEnd(RunState& state, const Platform& platform, bool ranked);
 
 /// Whether the command tail asks for the reset run: "/RT" after leading
 /// spaces, in any case.

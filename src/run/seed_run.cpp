@@ -142,7 +142,7 @@ void SeedRun(RunState& state, const CommandLine& line, const Platform& platform)
   }
   tally.folded = true;
   WriteEveryBulletin(state, platform);
-  WriteBoardJsonAtEnd(state, platform, true);
+  WriteBoardFilesAtEnd(state, platform, true);
   platform.console.PrintLine(SeedSummaryLine(tally));
 }
 

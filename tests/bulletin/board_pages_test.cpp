@@ -6,6 +6,7 @@
 
 #include "support/fake_platform.h"
 #include "display/html.h"
+#include "display/content.h"
 
 namespace kst3x {
 namespace {
@@ -44,15 +45,42 @@ TEST(BoardPagesTest, ABulletinsPageIsTheViewersPageOfItAndTheIndexEscapesItsLink
   EXPECT_NE(page.find("<title>Top 10 Callers as of 12-22-26  18:32:36</title>"), std::string::npos);
   EXPECT_EQ(BulletinPage("bull\\TOP10.BBS", "@9E@x", true),
             RenderHtmlPage({{"TOP10.BBS", "@9E@x"}}, true));
+}
 
-  std::string index = IndexPage({{"Top 10 Callers", "a&b.HTML"}, {"Last Ten Callers", ""}});
-  EXPECT_NE(index.find("<li><a href=\"a&amp;b.HTML\">Top 10 Callers</a></li>\n"
-                       "<li>Last Ten Callers</li>\n"),
-            std::string::npos)
-      << index;
-  for (const char* external : {"<link", "<script", "src=", "url(", "http"}) {
-    EXPECT_EQ(index.find(external), std::string::npos) << external;
-  }
+TEST(BoardPagesTest, TheLinkBarEscapesItsLinksAndMarksThePageShown) {
+  std::string bar = LinkBar({{"Front page", "index.html"}, {"A&B", "a\"b.HTML"}, {"Gone", ""}}, 1);
+  EXPECT_EQ(bar,
+            "<nav aria-label=\"Pages\">\n<ul>\n<li><a href=\"index.html\">Front page</a></li>\n"
+            "<li><a href=\"a&quot;b.HTML\" aria-current=\"page\">A&amp;B</a></li>\n"
+            "<li>Gone</li>\n</ul>\n</nav>\n");
+}
+
+TEST(BoardPagesTest, ABoardsBulletinPageIsTheViewersScreensUnderTheLinkBar) {
+  FakePlatform platform;
+  Settings settings;
+  settings.callersBulletin = "bull/TOP10.BBS";
+  settings.messageWritersBulletin = "bull/MSG.BBS";
+  settings.uploadersBulletin = "bull/UP.BBS";
+  settings.downloadersBulletin = "bull/DN.BBS";
+  settings.lastTenBulletin = "bull/LAST.BBS";
+  settings.callTimesBulletin = "web/TIMES.BBS";
+  std::string bulletin = "@CLS@@1F@\xDA\xC4\xBF\r\n\xB3@1E@  Top 10 Callers  @1F@\xB3";
+  BulletinContent unused;
+  std::string page = BoardBulletinPage(settings, platform.fs, "bull/TOP10.BBS",
+                                       {unused, bulletin, "TOP10.BBS", {"", false}});
+  std::string viewer = RenderHtmlPage({{"TOP10.BBS", bulletin}}, false);
+  auto screens = [](const std::string& html) {
+    std::string pre = html.substr(html.find("<pre"));
+    return pre.substr(pre.find('>'));
+  };
+  EXPECT_EQ(screens(page), screens(viewer));
+  EXPECT_NE(page.find("<html lang=\"en\">"), std::string::npos);
+  EXPECT_NE(page.find("<li><a href=\"../web/index.html\">Front page</a></li>"), std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<a href=\"TOP10.HTML\" aria-current=\"page\">Top 10 Callers</a>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<a href=\"../web/TIMES.HTML\">Times of Incoming Calls</a>"),
+            std::string::npos);
 }
 
 }  // namespace

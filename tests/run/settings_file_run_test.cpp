@@ -144,12 +144,23 @@ TEST(SettingsFileRunTest, WebPagesGoBesideTheBulletinsWithAnIndexLinkingThem) {
   EXPECT_EQ(paged.out, plain.out);
   EXPECT_EQ(paged.files.size(), plain.files.size() + 7);
   std::string index = paged.files["/board/BULL/index.html"];
+  // A page is the viewer's screens under the link bar, each screen reached by the keyboard.
+  auto screens = [](std::string html) {
+    html = html.substr(html.find("<pre"));
+    for (std::size_t at; (at = html.find(" tabindex=\"0\"")) != std::string::npos;) {
+      html.erase(at, 13);
+    }
+    return html;
+  };
   for (const char* bulletin : {"TOP10", "MSGS", "ULS", "DLS", "LAST10", "TIMES"}) {
     std::string stem = std::string("/board/BULL/") + bulletin;
     EXPECT_EQ(paged.files[stem + ".BBS"], plain.files.at(stem + ".BBS")) << stem;
-    EXPECT_EQ(paged.files[stem + ".HTML"],
-              RenderHtmlPage({{std::string(bulletin) + ".BBS", paged.files[stem + ".BBS"]}}, false))
+    EXPECT_EQ(screens(paged.files[stem + ".HTML"]),
+              screens(RenderHtmlPage({{std::string(bulletin) + ".BBS", paged.files[stem + ".BBS"]}},
+                                     false)))
         << stem;
+    EXPECT_NE(paged.files[stem + ".HTML"].find("<li><a href=\"index.html\">Front page</a></li>"),
+              std::string::npos);
     EXPECT_NE(index.find("<a href=\"" + std::string(bulletin) + ".HTML\">"), std::string::npos)
         << index;
   }

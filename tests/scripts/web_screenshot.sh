@@ -108,13 +108,17 @@ case $(measure "$scratch/loose.html") in
   *) fail "loose lines not seen as breaking the box: $(cat "$scratch/loose.txt")" ;;
 esac
 
-# The analyzer's own pages, the very pages kst3x-view --html makes of the bulletins.
+# The analyzer's own pages: the screens kst3x-view --html makes of the bulletins,
+# under the link bar.
+screens() { sed -n '/<pre/,$p' "$1" | sed 's/ tabindex="0"//'; }
 for bulletin in "$board"/bulletins/*.BBS; do
   name=$(basename "$bulletin" .BBS)
   "$view" --html "$bulletin" >"$scratch/$name-view.html" || fail "--html $bulletin"
   cp "$board/bulletins/$name.HTML" "$scratch/$name.html" || fail "the run wrote no $name.HTML"
-  cmp -s "$scratch/$name.html" "$scratch/$name-view.html" ||
-    fail "$name.HTML is not the page kst3x-view --html makes"
+  [ "$(screens "$scratch/$name.html")" = "$(screens "$scratch/$name-view.html")" ] ||
+    fail "$name.HTML does not show the screens kst3x-view --html makes"
+  # Measured without the link bar, whose bright link would read as a border.
+  sed -i '/<nav/,/<\/nav>/d' "$scratch/$name.html"
   verdict=$(measure "$scratch/$name.html")
   [ "$verdict" = "faults: none" ] || fail "$name: $(cat "$scratch/$name.txt")"
 done
