@@ -6,14 +6,14 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 shots=${1:-$top/build}/web-shots
-for shot in full-1280 full-360 plain-1280; do
+for shot in full-1280 full-360 full-dark plain-1280; do
   [ -s "$shots/$shot.png" ] || { echo "no $shots/$shot.png: run the browser test first" >&2; exit 1; }
 done
 /usr/bin/python3 - "$shots" "$top/docs" <<'PY'
 import sys
 from PIL import Image
 shots, docs = sys.argv[1], sys.argv[2]
-for shot, doc in (("full-1280", "front-page"), ("full-360", "front-page-360"),
+for shot, doc in (("full-1280", "front-page"), ("full-360", "front-page-360"), ("full-dark", "front-page-dark"),
                   ("plain-1280", "front-page-plain")):
     image = Image.open("%s/%s.png" % (shots, shot)).convert("RGB")
     image = image.crop((0, 0, image.size[0], min(image.size[1], 2000)))
