@@ -40,10 +40,10 @@ inline constexpr const char* kNodeLockFile = "kst3x.lck";
 
 /// Every file kst3x keeps in the data folder.
 inline constexpr const char* kDataFolderFiles[] = {
-    kCallsFile,    kMessagesFile, kUploadsFile, kDownloadsFile,
-    kLastTenFile,  kTimesFile,    kLockoutFile, kCountedDropFilesFile,
-    kNodeLockFile, kDaysFile,     kRecentDaysFile, kLogFile,
-    kLatestTotalsFile, kWeekFile,  kMonthFile,    kYearFile,
+    kCallsFile,        kMessagesFile, kUploadsFile,    kDownloadsFile,
+    kLastTenFile,      kTimesFile,    kLockoutFile,    kCountedDropFilesFile,
+    kNodeLockFile,     kDaysFile,     kRecentDaysFile, kLogFile,
+    kLatestTotalsFile, kWeekFile,     kMonthFile,      kYearFile,
 };
 
 }  // namespace kst3x

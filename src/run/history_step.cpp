@@ -49,9 +49,9 @@ DayCall DayCallOf(const RunState& state, const DropFileReading& reading) {
 void CountCallInHistory(RunState& state, const DropFileReading& reading, const Platform& platform) {
   const Settings& settings = state.settings;
   if (settings.historyDays == 0) return;
-  state.days = UpdateDayHistory(DayCallOf(state, reading), platform.clock.Now(),
-                                settings.historyDays, DayFilesOf(settings), platform.fs,
-                                state.dataDirLock.get());
+  state.days =
+      UpdateDayHistory(DayCallOf(state, reading), platform.clock.Now(), settings.historyDays,
+                       DayFilesOf(settings), platform.fs, state.dataDirLock.get());
   for (const std::string& warning : DamagedLineWarnings(state.days->damaged)) {
     platform.console.PrintErrorLine("kst3x: warning: " + warning);
   }

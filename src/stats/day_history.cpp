@@ -363,8 +363,8 @@ std::string DaysFileText(const DayHistory& history) {
 }
 
 std::string DamagedDayLineWarning(const DamagedDayLine& damaged) {
-  return damaged.file + " line " + std::to_string(damaged.line) + " dropped (" +
-         damaged.reason + "): \"" + damaged.start + "\"";
+  return damaged.file + " line " + std::to_string(damaged.line) + " dropped (" + damaged.reason +
+         "): \"" + damaged.start + "\"";
 }
 
 int CallHour(std::string_view callTime) {
@@ -425,7 +425,6 @@ const DayFigures* FindDay(const DayHistory& history, DayNumber day) {
   return at != history.days.end() && at->date == day ? &*at : nullptr;
 }
 
-
 namespace {
 
 // Where a sound day line lies in the file read.
@@ -450,8 +449,8 @@ const DayFigures* FindIn(const std::vector<DayFigures>& days, DayNumber date) {
 }
 
 // The board line of both files: kst30day.txt's when it has one, else
-// kstdays.txt's (as the first call of its latest date left it), its record
-// and start raised by the recent days.
+// kstdays.txt's (as it stood before the first call of kst30day.txt's
+// latest date), its record and start raised by the recent days.
 void TakeBoardOfBoth(DayHistory& history, const DaysReading* recent, const DayHistory& archive) {
   if (recent != nullptr && recent->boardLine) {
     TakeBoardLine(history, recent->history);
@@ -554,6 +553,10 @@ DaysUpdate MoveDays(const DayCall& call, DayNumber day, long keepDays,
     if (figures == nullptr) figures = FindIn(archiveDays, date);
     if (figures != nullptr) next.days.push_back(*figures);
   }
+  // kstdays.txt's board line is the figures before this call: when a crash
+  // leaves it without the kst30day.txt that counts the call, it does not
+  // count it either.
+  std::string text = BoardLineText(next);
   FoldCall(next, day, call, std::numeric_limits<long>::max());
 
   // kstdays.txt: its kept lines, each date kst30day.txt holds outside the
@@ -564,7 +567,6 @@ DaysUpdate MoveDays(const DayCall& call, DayNumber day, long keepDays,
     std::uint64_t offset = 0;
     std::uint64_t length = 0;
   };
-  std::string text = BoardLineText(next);
   std::vector<Piece> pieces{{false, 0, text.size()}};
   auto add = [&pieces](bool fromFile, std::uint64_t offset, std::uint64_t length) {
     Piece& last = pieces.back();
@@ -651,7 +653,8 @@ DaysReading ReadDayHistory(FileReader& files, const DayFiles& paths) {
   DaysReading both = archive ? std::move(*archive) : DaysReading{};
   if (!recent) return both;
   for (const DayFigures& day : recent->history.days) {
-    auto at = std::lower_bound(both.history.days.begin(), both.history.days.end(), day.date, ByDate);
+    auto at =
+        std::lower_bound(both.history.days.begin(), both.history.days.end(), day.date, ByDate);
     if (at != both.history.days.end() && at->date == day.date) {
       *at = day;
     } else {

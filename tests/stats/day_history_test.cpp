@@ -436,16 +436,16 @@ TEST(DayHistoryUpdateTest, TheFirstCallOfADateMovesDaysTheOthersReplaceOneSmallF
   FakePlatform fake;
   fake.fs.AddDirectory("DATA");
   DaysUpdate update = Count(fake, CallAt("14:32"), {"01-02-2025", "14:40:00"});
-  EXPECT_EQ(fake.fs.log,
-            (std::vector<std::string>{
-                "open /board/DATA/kst30day.txt", "open /board/DATA/kstdays.txt",
-                "create /board/DATA/kstdays.txt", "open /board/DATA/kstdays.txt",
-                "replace /board/DATA/kstdays.txt", "flush folder /board/DATA",
-                "replace /board/DATA/kst30day.txt"}));
+  EXPECT_EQ(fake.fs.log, (std::vector<std::string>{
+                             "open /board/DATA/kst30day.txt", "open /board/DATA/kstdays.txt",
+                             "create /board/DATA/kstdays.txt", "open /board/DATA/kstdays.txt",
+                             "replace /board/DATA/kstdays.txt", "flush folder /board/DATA",
+                             "replace /board/DATA/kst30day.txt"}));
   EXPECT_TRUE(update.movedDays);
   EXPECT_EQ(update.day, Day("01-02-2025"));
   EXPECT_EQ(fake.fs.Content(kFiles.recent), DaysFileText(update.history));
-  EXPECT_EQ(fake.fs.Content(kFiles.archive), "Calls 1 since 01-02-2025 record 01-02-2025 1\r\n");
+  // kstdays.txt's board line holds the figures before the call that moved days.
+  EXPECT_EQ(fake.fs.Content(kFiles.archive), DaysSeedText());
   EXPECT_EQ(update.history.callNumber, 1u);
 
   // Another call that day: kst30day.txt alone is read and replaced.
@@ -517,7 +517,7 @@ TEST(DayHistoryUpdateTest, DamagedLinesOfEitherFileAreListedOnceAndGoneFromTheNe
   update = Count(fake, CallAt("14:36"), {"01-02-2025", "14:44:00"});
   EXPECT_EQ(update.damaged.size(), 1u);
   EXPECT_EQ(update.history.record, (RecordDay{Day("01-02-2025"), 5}));
-  EXPECT_EQ(update.history.callNumber, 2u);  // kstdays.txt's 1, as its first call left it, and this
+  EXPECT_EQ(update.history.callNumber, 1u);  // kstdays.txt's 0, from before the day's first call
 }
 
 TEST(DayHistoryUpdateTest, AFileThatWillNotOpenIsNeitherSeededNorReplaced) {
