@@ -26,17 +26,22 @@ new_board
 "$bin" >out.txt 2>err.txt || fail "a single call: status $?: $(cat err.txt)"
 [ -f data/ksttimes.txt ] || fail "a single call counted nothing"
 
-# twelve_calls WHAT: a new board, and twelve nodes' calls on it started at once.
-twelve_calls() {
+# calls_at_once N WHAT: N nodes' calls on the board started at once.
+calls_at_once() {
   local node pids=()
-  new_board
-  for node in $(seq 1 12); do
+  for node in $(seq 1 "$1"); do
     "$bin" >"out$node.txt" 2>"err$node.txt" &
     pids+=($!)
   done
-  for node in $(seq 1 12); do
-    wait "${pids[$((node - 1))]}" || fail "$1, run $node: status $?: $(cat "err$node.txt")"
+  for node in $(seq 1 "$1"); do
+    wait "${pids[$((node - 1))]}" || fail "$2, run $node: status $?: $(cat "err$node.txt")"
   done
+}
+
+# twelve_calls WHAT: a new board, and twelve nodes' calls on it started at once.
+twelve_calls() {
+  new_board
+  calls_at_once 12 "$1"
 }
 
 # What one call with every form on writes, to hold the concurrent rounds' files against.
@@ -111,14 +116,7 @@ for round in 1 2; do
     day_line "$yesterday" 2
   } >data/kst30day.txt
   before=$(history_sum)
-  pids=()
-  for node in $(seq 1 64); do
-    "$bin" >"out$node.txt" 2>"err$node.txt" &
-    pids+=($!)
-  done
-  for node in $(seq 1 64); do
-    wait "${pids[$((node - 1))]}" || fail "64 nodes, round $round, run $node: status $?: $(cat "err$node.txt")"
-  done
+  calls_at_once 64 "64 nodes, round $round"
   grep -q 'warning' err*.txt && fail "64 nodes, round $round: $(cat err*.txt)"
   sum=$(history_sum)
   [ "$sum" = $((before + 64)) ] || fail "64 nodes, round $round: the days hold $sum calls, not $((before + 64))"
