@@ -4,7 +4,8 @@
 // has it), counted at the clock's edges of a day: whatever they held, and
 // whichever way the update took (kst30day.txt alone, or the dates moved with
 // kstdays.txt's lines copied or written anew), the files written read back
-// without a damaged line as the history the call left, in date order,
+// without a damaged line (kstdays.txt, read only when days move, after a
+// move) as the history the call left, in date order,
 // within its retention after a move, with the call counted on its day; a
 // second call that day replaces kst30day.txt alone and counts one more.
 #include <cstddef>
@@ -53,18 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(fuzz::WasReplaced(fake.fs, files.recent), "kst30day.txt is always replaced");
     fuzz::Require(fuzz::WasReplaced(fake.fs, files.archive) == update.movedDays,
                   "kstdays.txt is replaced when days move, and only then");
-    for (const std::string* path : paths) {
-      fuzz::Require(ReadDaysText(fake.fs.Content(*path)).damaged.empty(),
-                    "a written day file has no damaged line");
-    }
+    // kstdays.txt is read only when days move; a damaged line there waits for that.
+    fuzz::Require(ReadDaysText(fake.fs.Content(files.recent)).damaged.empty(),
+                  "kst30day.txt as written has no damaged line");
     DaysReading after = ReadDayHistory(fake.fs, files);
-    fuzz::Require(after.damaged.empty(), "the files written have no damaged line");
+    fuzz::Require(!update.movedDays || after.damaged.empty(),
+                  "the files written by a move have no damaged line");
     DayHistory recent = after.history;
     DayNumber from = *update.day - (kRecentDays - 1);
     std::erase_if(recent.days, [from, &update](const DayFigures& d) {
       return d.date < from || d.date > *update.day;
     });
-    fuzz::Require(recent == update.history, "the files read back as the update holds it");
+    // Before a move, a date of the last 30 days that a person put in kstdays.txt stays there.
+    fuzz::Require(!update.movedDays || recent == update.history,
+                  "the files read back as the update holds it");
     fuzz::Require(ReadDaysText(fake.fs.Content(files.recent)).history == update.history,
                   "kst30day.txt holds the last 30 days");
     const std::vector<DayFigures>& days = after.history.days;
