@@ -199,10 +199,10 @@ log_board "$work/log" thousand 1000 50
 log_board "$work/log" many 1000 5000
 log_board "$work/log" few 1000 50
 sync
-both=$("$measure" -n "$runs" -C "$work/log" -s drops:node/DOOR.SYS -- \
+both=$("$measure" -n "$runs" -C "$work/log" -s "$work/log/drops:$work/log/node/DOOR.SYS" -- \
   "$analyzer" --config million.cfg -- "$analyzer" --config thousand.cfg)
 log_million=$(sed -n 1p <<<"$both"); log_thousand=$(sed -n 2p <<<"$both"); log_pairs=$(sed -n 3p <<<"$both")
-both=$("$measure" -n "$runs" -C "$work/log" -s drops:node/DOOR.SYS -- \
+both=$("$measure" -n "$runs" -C "$work/log" -s "$work/log/drops:$work/log/node/DOOR.SYS" -- \
   "$analyzer" --config many.cfg -- "$analyzer" --config few.cfg)
 month_many=$(sed -n 1p <<<"$both"); month_few=$(sed -n 2p <<<"$both"); month_pairs=$(sed -n 3p <<<"$both")
 echo "failing run (no kst3x.cfg)"
