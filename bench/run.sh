@@ -122,27 +122,42 @@ echo "fresh board, analyzer and floor"
 make_board "$work/fresh"
 both=$("$measure" -n "$((runs / 2))" -C "$work/fresh" -e "$work/fresh/data" -- "$analyzer" -- "$floor")
 fresh=$(sed -n 1p <<<"$both"); fresh_floor=$(sed -n 2p <<<"$both"); fresh_pairs=$(sed -n 3p <<<"$both")
-# full_days: a kstdays.txt of 3660 dates ending today, 24 calls on each,
-# one an hour on nodes 1 to 8.
-full_days() {
+# day_lines FIRST LAST: the day lines of the dates FIRST to LAST days ago,
+# oldest first, 24 calls on each, one an hour on nodes 1 to 8.
+day_lines() {
   local hours nodes
   hours=$(printf ' 1%.0s' $(seq 24)); nodes="$(printf ' 3%.0s' $(seq 8))$(printf ' 0%.0s' $(seq 25))"
-  echo "Calls $((3660 * 24 + 1000)) since 01-01-2010 record 06-01-2012 90"$'\r'
-  seq 3659 -1 0 | sed 's/.*/& days ago/' | date -f - +%m-%d-%Y |
+  seq "$1" -1 "$2" | sed 's/.*/& days ago/' | date -f - +%m-%d-%Y |
     sed "s/\$/ 24 2 1 |$hours |$nodes"$'\r/'
 }
-# The same board with history on and off, the calls alternating. The full
-# day file ends today, so every call with history reads and writes 3660
-# dates and only today's line grows.
-echo "history by day: HistoryDays = 3660 with a full file, and without ($runs runs each)"
+board_line() { echo "Calls $((3660 * 24 + 1000)) since 01-01-2010 record 06-01-2012 90"$'\r'; }
+# The same board with history on and off, the calls alternating. The history
+# is full (3660 dates) and ends today: its kstdays.txt holds the older dates,
+# its kst30day.txt the last 30 days (the first warm-up call splits a
+# one-file history so), and every call with history replaces kst30day.txt.
+echo "history by day: HistoryDays = 3660 with a full history, and without ($runs runs each)"
 make_board "$work/history"
 settings data node bulletins >"$work/history/plain.cfg"
 { cat "$work/history/plain.cfg"; printf 'HistoryDays = 3660\r\nDaysBulletin = bulletins\\DAYS.BBS\r\n'; } \
   >"$work/history/days.cfg"
-full_days >"$work/history/data/kstdays.txt"
+{ board_line; day_lines 3659 0; } >"$work/history/data/kstdays.txt"
 sync
 both=$("$measure" -n "$runs" -C "$work/history" -- "$analyzer" --config days.cfg -- "$analyzer" --config plain.cfg)
 history=$(sed -n 1p <<<"$both"); history_off=$(sed -n 2p <<<"$both"); history_pairs=$(sed -n 3p <<<"$both")
+# The first call of a date: kst30day.txt, put back before each run, ends
+# yesterday, so every call with history moves the day 30 days ago into a
+# kstdays.txt of 3630 dates (some 500 KB), cuts its oldest and flushes the
+# folder between the two files.
+echo "history by day: the first call of a date, and without ($runs runs each)"
+make_board "$work/rollover"
+cp "$work/history/"*.cfg "$work/rollover/"
+{ board_line; day_lines 3660 31; } >"$work/rollover/data/kstdays.txt"
+mkdir -p "$work/rollover/recent"
+{ board_line; day_lines 30 1; } >"$work/rollover/recent/kst30day.txt"
+sync
+both=$("$measure" -n "$runs" -C "$work/rollover" -s "$work/rollover/recent:$work/rollover/data/kst30day.txt" -- \
+  "$analyzer" --config days.cfg -- "$analyzer" --config plain.cfg)
+rollover=$(sed -n 1p <<<"$both"); rollover_off=$(sed -n 2p <<<"$both"); rollover_pairs=$(sed -n 3p <<<"$both")
 # The caller log. log_lines N: N lines of kstlog.txt dated today, each with
 # its own fingerprint. period_files DIR CALLERS: ksttots.txt and kstmonth.txt
 # of that many callers, the month today's.
@@ -184,10 +199,10 @@ log_board "$work/log" thousand 1000 50
 log_board "$work/log" many 1000 5000
 log_board "$work/log" few 1000 50
 sync
-both=$("$measure" -n "$runs" -C "$work/log" -s drops:node/DOOR.SYS -- \
+both=$("$measure" -n "$runs" -C "$work/log" -s "$work/log/drops:$work/log/node/DOOR.SYS" -- \
   "$analyzer" --config million.cfg -- "$analyzer" --config thousand.cfg)
 log_million=$(sed -n 1p <<<"$both"); log_thousand=$(sed -n 2p <<<"$both"); log_pairs=$(sed -n 3p <<<"$both")
-both=$("$measure" -n "$runs" -C "$work/log" -s drops:node/DOOR.SYS -- \
+both=$("$measure" -n "$runs" -C "$work/log" -s "$work/log/drops:$work/log/node/DOOR.SYS" -- \
   "$analyzer" --config many.cfg -- "$analyzer" --config few.cfg)
 month_many=$(sed -n 1p <<<"$both"); month_few=$(sed -n 2p <<<"$both"); month_pairs=$(sed -n 3p <<<"$both")
 echo "failing run (no kst3x.cfg)"
@@ -199,8 +214,10 @@ failing=$(sed -n 1p <<<"$both"); failing_baseline=$(sed -n 2p <<<"$both")
 row "normal call: kst3x" "$normal"; row "normal call: floor" "$normal_floor"
 row "reset run: kst3x /RT" "$reset"; row "reset run: floor /RT" "$reset_floor"
 row "fresh board (empty data folder): kst3x" "$fresh"; row "fresh board: floor" "$fresh_floor"
-row "history by day, HistoryDays = 3660, full file: kst3x" "$history"
+row "history by day, HistoryDays = 3660, full history: kst3x" "$history"
 row "the same board without history: kst3x" "$history_off"
+row "history by day, the first call of a date (days moved): kst3x" "$rollover"
+row "the same board without history: kst3x" "$rollover_off"
 row "caller log of 1,000,000 lines, 50 callers this month: kst3x" "$log_million"
 row "caller log of 1,000 lines, 50 callers this month: kst3x" "$log_thousand"
 row "caller log of 1,000 lines, 5,000 callers this month: kst3x" "$month_many"
@@ -367,9 +384,11 @@ notes=$(sed -n '/^## Notes/,$p' "$source_dir/bench/RESULTS.md" 2>/dev/null || tr
   echo "Run by run, median and 10th to 90th percentile of the ratio: normal call $(spread "$normal_pairs");"
   echo "reset run $reset_ratio, $(spread "$reset_pairs"); fresh board $fresh_ratio, $(spread "$fresh_pairs")."
   echo
-  echo "History by day on ÷ off, HistoryDays = 3660 and a full file (ratio of the medians):"
+  echo "History by day on ÷ off, HistoryDays = 3660 and a full history (ratio of the medians):"
   echo "**$(ratio "$history" "$history_off")** (goal: at most 1.20; peak RSS under 4 MB);"
-  echo "run by run $(spread "$history_pairs")."
+  echo "run by run $(spread "$history_pairs"). The first call of a date, which also replaces"
+  echo "kstdays.txt and flushes the folder once more: $(ratio "$rollover" "$rollover_off"),"
+  echo "run by run $(spread "$rollover_pairs")."
   echo
   echo "Caller log, 1,000,000 lines ÷ 1,000 (ratio of the medians): **$(ratio "$log_million" "$log_thousand")**"
   echo "(goal: at most 1.05), run by run $(spread "$log_pairs"); 5,000 callers this month ÷ 50:"

@@ -21,8 +21,10 @@ inline constexpr const char* kLockoutFile = "KST3X.LST";
 /// The drop files counted before, for SameDropFile = skip.
 inline constexpr const char* kCountedDropFilesFile = "kstdrop.txt";
 
-/// The history by day, for HistoryDays.
+/// The history by day, for HistoryDays: the older dates, and the board line
+/// with the last 30 days (the file each call replaces).
 inline constexpr const char* kDaysFile = "kstdays.txt";
+inline constexpr const char* kRecentDaysFile = "kst30day.txt";
 
 /// The caller log and each logged caller's latest totals, for CallLog.
 inline constexpr const char* kLogFile = "kstlog.txt";
@@ -38,10 +40,10 @@ inline constexpr const char* kNodeLockFile = "kst3x.lck";
 
 /// Every file kst3x keeps in the data folder.
 inline constexpr const char* kDataFolderFiles[] = {
-    kCallsFile,    kMessagesFile, kUploadsFile, kDownloadsFile,
-    kLastTenFile,  kTimesFile,    kLockoutFile, kCountedDropFilesFile,
-    kNodeLockFile, kDaysFile,     kLogFile,     kLatestTotalsFile,
-    kWeekFile,     kMonthFile,    kYearFile,
+    kCallsFile,        kMessagesFile, kUploadsFile,    kDownloadsFile,
+    kLastTenFile,      kTimesFile,    kLockoutFile,    kCountedDropFilesFile,
+    kNodeLockFile,     kDaysFile,     kRecentDaysFile, kLogFile,
+    kLatestTotalsFile, kWeekFile,     kMonthFile,      kYearFile,
 };
 
 }  // namespace kst3x

@@ -10,14 +10,13 @@ namespace kst3x {
 namespace {
 
 // The lines a real run reports about the day file it read.
-std::vector<std::string> DamagedLineWarnings(const std::string& path,
-                                             const std::vector<DamagedDayLine>& damaged) {
+std::vector<std::string> DamagedLineWarnings(const std::vector<DamagedDayLine>& damaged) {
   std::vector<std::string> warnings;
   for (std::size_t i = 0; i < damaged.size() && i < kDamagedLinesShown; ++i) {
-    warnings.push_back(DamagedDayLineWarning(path, damaged[i]));
+    warnings.push_back(DamagedDayLineWarning(damaged[i]));
   }
   if (damaged.size() > kDamagedLinesShown) {
-    warnings.push_back(std::string(kDaysFile) + ": " +
+    warnings.push_back(damaged.back().file + ": " +
                        std::to_string(damaged.size() - kDamagedLinesShown) +
                        " more damaged lines dropped");
   }
@@ -31,8 +30,8 @@ DayNumber TodayOf(const ClockReading& now, DayNumber otherwise) {
 
 }  // namespace
 
-std::string DaysFilePath(const Settings& settings) {
-  return settings.dataDir + kDaysFile;
+DayFiles DayFilesOf(const Settings& settings) {
+  return {settings.dataDir + kDaysFile, settings.dataDir + kRecentDaysFile};
 }
 
 DayCall DayCallOf(const RunState& state, const DropFileReading& reading) {
@@ -50,10 +49,10 @@ DayCall DayCallOf(const RunState& state, const DropFileReading& reading) {
 void CountCallInHistory(RunState& state, const DropFileReading& reading, const Platform& platform) {
   const Settings& settings = state.settings;
   if (settings.historyDays == 0) return;
-  state.days = UpdateDayHistory(DayCallOf(state, reading), platform.clock.Now(),
-                                settings.historyDays, DaysFilePath(settings), platform.fs);
-  for (const std::string& warning :
-       DamagedLineWarnings(DaysFilePath(settings), state.days->damaged)) {
+  state.days =
+      UpdateDayHistory(DayCallOf(state, reading), platform.clock.Now(), settings.historyDays,
+                       DayFilesOf(settings), platform.fs, state.dataDirLock.get());
+  for (const std::string& warning : DamagedLineWarnings(state.days->damaged)) {
     platform.console.PrintErrorLine("kst3x: warning: " + warning);
   }
 }
@@ -71,7 +70,7 @@ void WriteStandingDaysBulletin(const RunState& state, const Platform& platform) 
   ClockReading now = platform.clock.Now();
   std::optional<DayNumber> today = ParseDate(now.date);
   if (!today) return;
-  WriteDaysBulletin(ReadDayHistory(platform.fs, DaysFilePath(settings)).history, *today,
+  WriteDaysBulletin(ReadDayHistory(platform.fs, DayFilesOf(settings)).history, *today,
                     BuildTitle("Calls per Day as of ", now), settings, platform);
 }
 
@@ -80,7 +79,7 @@ void AddHistoryFigures(BoardFigures& figures, const RunState& state, FileReader&
   DayNumber fallback = state.days && state.days->day ? *state.days->day : 0;
   figures.today = TodayOf(figures.generated, fallback);
   // Read back whole: the run holds only the recent days.
-  figures.history = ReadDayHistory(files, DaysFilePath(state.settings)).history;
+  figures.history = ReadDayHistory(files, DayFilesOf(state.settings)).history;
 }
 
 std::string HistoryReport(const RunState& state) {
@@ -90,11 +89,14 @@ std::string HistoryReport(const RunState& state) {
   if (!update.day) return "History: the clock gives no date; nothing is counted.\n";
   const DayFigures* day = FindDay(update.history, *update.day);
   out += "History: the call would add one to " + DateText(*update.day) + " in " +
-         DaysFilePath(state.settings) + ", which would then hold " +
+         DayFilesOf(state.settings).recent + ", which would then hold " +
          std::to_string(day ? day->calls : 0) + (day && day->calls == 1 ? " call" : " calls") +
          "; caller number " + std::to_string(update.history.callNumber) + ".\n";
-  for (const std::string& warning :
-       DamagedLineWarnings(DaysFilePath(state.settings), update.damaged)) {
+  if (update.movedDays) {
+    out += "  A new date: the days before the last 30 would go into " +
+           DayFilesOf(state.settings).archive + ".\n";
+  }
+  for (const std::string& warning : DamagedLineWarnings(update.damaged)) {
     out += "  " + warning + "\n";
   }
   return out;

@@ -15,8 +15,8 @@ namespace kst3x {
 /// Damaged lines reported one by one; more are counted in one line.
 inline constexpr std::size_t kDamagedLinesShown = 10;
 
-/// kstdays.txt in the data folder.
-std::string DaysFilePath(const Settings& settings);
+/// kstdays.txt and kst30day.txt in the data folder.
+DayFiles DayFilesOf(const Settings& settings);
 
 /// What the call of `reading` adds to its day (the caller as the run holds it).
 DayCall DayCallOf(const RunState& state, const DropFileReading& reading);

@@ -199,6 +199,11 @@ auto ByDate(const DayFigures& day, DayNumber date) {
   return day.date < date;
 }
 
+std::string FileName(std::string_view path) {
+  std::size_t slash = path.find_last_of("\\/");
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 // What a pass over a day file found besides its days.
 struct DaysScan {
   std::optional<DayHistory> board;  // line 1 as the board line, without days
@@ -215,9 +220,10 @@ DaysScan ScanDays(DosTextReader& reader, OnDay onDay) {
   reader.SkipByteOrderMark();
   TextLine line;
   std::size_t number = 0;
+  const std::string file = FileName(reader.path());
   auto drop = [&](std::string reason) {
     scan.damaged.push_back(
-        {number, std::move(reason), std::string(line.kept.substr(0, kDamagedLineShown))});
+        {file, number, std::move(reason), std::string(line.kept.substr(0, kDamagedLineShown))});
   };
   for (std::uint64_t offset = reader.Offset(); reader.ReadLine(line, KeepRule{kLineKeep});
        offset = reader.Offset()) {
@@ -334,6 +340,7 @@ DaysReading ReadDays(DosTextReader& reader) {
     return "";
   });
   reading.damaged = std::move(scan.damaged);
+  reading.boardLine = scan.board.has_value();
   if (scan.board) {
     TakeBoardLine(reading.history, *scan.board);
   } else {
@@ -355,11 +362,9 @@ std::string DaysFileText(const DayHistory& history) {
   return text;
 }
 
-std::string DamagedDayLineWarning(std::string_view path, const DamagedDayLine& damaged) {
-  std::size_t slash = path.find_last_of("\\/");
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  return std::string(name) + " line " + std::to_string(damaged.line) + " dropped (" +
-         damaged.reason + "): \"" + damaged.start + "\"";
+std::string DamagedDayLineWarning(const DamagedDayLine& damaged) {
+  return damaged.file + " line " + std::to_string(damaged.line) + " dropped (" + damaged.reason +
+         "): \"" + damaged.start + "\"";
 }
 
 int CallHour(std::string_view callTime) {
@@ -425,117 +430,243 @@ namespace {
 // Where a sound day line lies in the file read.
 struct DaySpan {
   std::uint64_t offset = 0;
-  std::uint64_t length = 0;  // without its CR LF
+  std::uint64_t length = 0;  // with its CR LF
   DayNumber date = 0;
 };
 
-// The days of `history` from `from` on.
-std::vector<DayFigures> DaysFrom(const DayHistory& history, DayNumber from) {
-  auto at = std::lower_bound(history.days.begin(), history.days.end(), from, ByDate);
-  return {at, history.days.end()};
+// A day file as it stands, or none when it does not exist.
+std::optional<DaysReading> ReadIfPresent(FileReader& files, const std::string& path) {
+  OpenResult opened = files.OpenForReading(path);
+  if (opened.status == OpenStatus::NotFound) return std::nullopt;
+  if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, path);
+  DosTextReader reader(std::move(opened.file), path);
+  return ReadDays(reader);
 }
 
-// Counts the call in the whole history held in memory and writes it anew:
-// the way for a file that is not as this program writes it.
-DaysUpdate UpdateWhole(DosTextReader& reader, const DayCall& call, DayNumber day, long keepDays,
-                       DayNumber recentFrom, const std::string& statsPath, FileSystem& fs) {
-  DaysReading read = ReadDays(reader);
-  reader.TakeFile().reset();  // closed before the file is replaced
-  FoldCall(read.history, day, call, keepDays);
-  fs.ReplaceFile(statsPath, DaysFileText(read.history), FileRole::Statistics);
+const DayFigures* FindIn(const std::vector<DayFigures>& days, DayNumber date) {
+  auto at = std::lower_bound(days.begin(), days.end(), date, ByDate);
+  return at != days.end() && at->date == date ? &*at : nullptr;
+}
+
+// The board line of both files: kst30day.txt's when it has one, else
+// kstdays.txt's (as it stood before the first call of kst30day.txt's
+// latest date), its record and start raised by the recent days.
+void TakeBoardOfBoth(DayHistory& history, const DaysReading* recent, const DayHistory& archive) {
+  if (recent != nullptr && recent->boardLine) {
+    TakeBoardLine(history, recent->history);
+    return;
+  }
+  TakeBoardLine(history, archive);
+  if (recent == nullptr) return;
+  for (const DayFigures& day : recent->history.days) {
+    if (!history.since || day.date < *history.since) history.since = day.date;
+    if (!history.record.date || day.calls > history.record.calls) {
+      history.record = {day.date, day.calls};
+    }
+  }
+}
+
+std::unique_ptr<DosTextReader> OpenSeeded(FileSystem& fs, const std::string& path) {
+  OpenResult opened = fs.OpenForReading(path);
+  if (opened.status == OpenStatus::NotFound) {
+    // False means another run created it first; it is then read as it is.
+    fs.CreateIfAbsent(path, DaysSeedText());
+    opened = fs.OpenForReading(path);
+  }
+  if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, path);
+  return std::make_unique<DosTextReader>(std::move(opened.file), path);
+}
+
+// The first call of a date (or a kst30day.txt missing, damaged or left by a
+// clock set back): both files rebuilt around the day counted.
+DaysUpdate MoveDays(const DayCall& call, DayNumber day, long keepDays,
+                    std::optional<DaysReading> recent, const DayFiles& files, FileSystem& fs,
+                    DirectoryLock* held) {
+  const DayNumber from = day - (kRecentDays - 1);
+  auto inWindow = [from, day](DayNumber date) { return date >= from && date <= day; };
+  std::unique_ptr<DosTextReader> reader = OpenSeeded(fs, files.archive);
+
+  // A kstdays.txt as this program writes it (the board line, then sound days
+  // in date order, each ended by CR LF) keeps its lines as they are: they are
+  // copied from the old file, never held, and only the days of the last 30
+  // are read into memory.
+  std::vector<DaySpan> spans;
+  spans.reserve(static_cast<std::size_t>(std::min(keepDays, kMostKeptSpans)) + 1);
+  std::vector<DayFigures> window;  // the archive's days of the last 30
+  bool ordered = true;
+  DaysScan scan =
+      ScanDays(*reader, [&](const DayFigures& figures, std::uint64_t offset, std::size_t length) {
+        if (!spans.empty() && figures.date <= spans.back().date) ordered = false;
+        spans.push_back({offset, length + 2, figures.date});
+        if (inWindow(figures.date)) window.push_back(figures);
+        return "";
+      });
+  bool asWritten = ordered && scan.board && scan.damaged.empty() && !scan.blank;
+  for (std::size_t i = 0; asWritten && i < spans.size(); ++i) {
+    std::uint64_t next = i + 1 < spans.size() ? spans[i + 1].offset : scan.end;
+    asWritten = spans[i].offset + spans[i].length == next;
+  }
   DaysUpdate update;
-  update.damaged = std::move(read.damaged);
   update.day = day;
-  update.history = read.history;
-  update.history.days = DaysFrom(read.history, recentFrom);
+  DayHistory archiveBoard;
+  std::vector<DayFigures> whole;  // any other kstdays.txt, read whole
+  if (asWritten) {
+    TakeBoardLine(archiveBoard, *scan.board);
+  } else {
+    reader = OpenSeeded(fs, files.archive);
+    DaysReading read = ReadDays(*reader);
+    reader.reset();
+    update.damaged = std::move(read.damaged);
+    TakeBoardLine(archiveBoard, read.history);
+    whole = std::move(read.history.days);
+    spans.clear();
+    window.clear();
+  }
+  const std::vector<DayFigures>& archiveDays = asWritten ? window : whole;
+  const std::size_t lines = asWritten ? spans.size() : whole.size();
+  auto archiveDate = [&](std::size_t i) { return asWritten ? spans[i].date : whole[i].date; };
+  static const std::vector<DayFigures> kNone;
+  const std::vector<DayFigures>& recentDays = recent ? recent->history.days : kNone;
+
+  // The last keepDays dates of both files and the day counted, which stays.
+  std::vector<DayNumber> dates;
+  dates.reserve(lines + recentDays.size() + 1);
+  for (std::size_t i = 0; i < lines; ++i) dates.push_back(archiveDate(i));
+  for (const DayFigures& figures : recentDays) dates.push_back(figures.date);
+  dates.push_back(day);
+  std::sort(dates.begin(), dates.end());
+  dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+  std::size_t keep = static_cast<std::size_t>(std::max(keepDays, 1L));
+  std::size_t cutCount = dates.size() > keep ? dates.size() - keep : 0;
+  std::vector<DayNumber> cut;
+  for (std::size_t i = 0; cut.size() < cutCount; ++i) {
+    if (dates[i] != day) cut.push_back(dates[i]);
+  }
+  auto isCut = [&cut](DayNumber date) { return std::binary_search(cut.begin(), cut.end(), date); };
+
+  // kst30day.txt: the board line and the kept dates of the last 30 days.
+  DayHistory& next = update.history;
+  TakeBoardOfBoth(next, recent ? &*recent : nullptr, archiveBoard);
+  for (DayNumber date : dates) {
+    if (!inWindow(date) || isCut(date)) continue;
+    const DayFigures* figures = FindIn(recentDays, date);
+    if (figures == nullptr) figures = FindIn(archiveDays, date);
+    if (figures != nullptr) next.days.push_back(*figures);
+  }
+  // kstdays.txt's board line is the figures before this call: when a crash
+  // leaves it without the kst30day.txt that counts the call, it does not
+  // count it either.
+  std::string text = BoardLineText(next);
+  FoldCall(next, day, call, std::numeric_limits<long>::max());
+
+  // kstdays.txt: its kept lines, each date kst30day.txt holds outside the
+  // last 30 days in place of its own. A date of the last 30 that only it
+  // holds stays there too until a kst30day.txt that holds it is in place.
+  struct Piece {
+    bool fromFile = false;  // else: bytes of `text`
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+  };
+  std::vector<Piece> pieces{{false, 0, text.size()}};
+  auto add = [&pieces](bool fromFile, std::uint64_t offset, std::uint64_t length) {
+    Piece& last = pieces.back();
+    if (last.fromFile == fromFile && last.offset + last.length == offset) {
+      last.length += length;
+    } else {
+      pieces.push_back({fromFile, offset, length});
+    }
+  };
+  auto addDay = [&](const DayFigures& figures) {
+    std::size_t at = text.size();
+    AppendDayLine(text, figures);
+    add(false, at, text.size() - at);
+  };
+  std::size_t j = 0;
+  for (std::size_t i = 0; i <= lines; ++i) {
+    DayNumber date = i < lines ? archiveDate(i) : std::numeric_limits<DayNumber>::max();
+    for (; j < recentDays.size() && recentDays[j].date <= date; ++j) {
+      if (!inWindow(recentDays[j].date) && !isCut(recentDays[j].date)) addDay(recentDays[j]);
+    }
+    if (i == lines || isCut(date) || FindIn(recentDays, date) != nullptr) continue;
+    if (asWritten) {
+      add(true, spans[i].offset, spans[i].length);
+    } else {
+      addDay(whole[i]);
+    }
+  }
+  std::unique_ptr<InputFile> file = asWritten ? reader->TakeFile() : nullptr;
+  reader.reset();
+  std::size_t lastFromFile = pieces.size();
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    if (pieces[k].fromFile) lastFromFile = k;
+  }
+  FileContent content;
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const Piece& piece = pieces[k];
+    if (!piece.fromFile) {
+      content.Add(std::string_view(text).substr(piece.offset, piece.length));
+    } else if (k == lastFromFile) {
+      // The last stretch of the old file takes it over, so it is closed with the content.
+      content.AddFrom(std::move(file), piece.offset, piece.length);
+    } else {
+      content.AddFrom(*file, piece.offset, piece.length);
+    }
+  }
+  file.reset();
+  fs.ReplaceFile(files.archive, std::move(content), FileRole::Statistics);
+  // kstdays.txt is on the disk, its new dates with it, before kst30day.txt
+  // lets them go: a crash between the two leaves a date in both, never in none.
+  fs.FlushStatisticsFolders(held);
+  fs.ReplaceFile(files.recent, DaysFileText(next), FileRole::Statistics);
+  update.movedDays = true;
+  if (recent) {
+    for (DamagedDayLine& damaged : recent->damaged) update.damaged.push_back(std::move(damaged));
+  }
   return update;
 }
 
 }  // namespace
 
 DaysUpdate UpdateDayHistory(const DayCall& call, const ClockReading& now, long keepDays,
-                            const std::string& statsPath, FileSystem& fs) {
+                            const DayFiles& files, FileSystem& fs, DirectoryLock* held) {
   std::optional<DayNumber> day = DayOfCall(now, call);
   if (!day) return {};
-  DayNumber recentFrom = std::min(*day, ParseDate(now.date).value_or(*day)) - (kRecentDays - 1);
-  auto open = [&fs, &statsPath] {
-    OpenResult opened = fs.OpenForReading(statsPath);
-    if (opened.status == OpenStatus::NotFound) {
-      // False means another run created it first; it is then read as it is.
-      fs.CreateIfAbsent(statsPath, DaysSeedText());
-      opened = fs.OpenForReading(statsPath);
-    }
-    if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, statsPath);
-    return std::make_unique<DosTextReader>(std::move(opened.file), statsPath);
-  };
-  std::unique_ptr<DosTextReader> reader = open();
-
-  // A file as this program writes it (the board line, then sound days in
-  // date order, each ended by CR LF) keeps the lines of other days as they
-  // are: they are copied from the old file, never held, and only the
-  // recent days are read into memory.
-  DaysUpdate update;
-  update.day = day;
-  DayHistory& recent = update.history;
-  std::vector<DaySpan> spans;
-  spans.reserve(static_cast<std::size_t>(std::min(keepDays, kMostKeptSpans)) + 1);
-  bool ordered = true;
-  DaysScan scan =
-      ScanDays(*reader, [&](const DayFigures& figures, std::uint64_t offset, std::size_t length) {
-        if (!spans.empty() && figures.date <= spans.back().date) ordered = false;
-        spans.push_back({offset, length, figures.date});
-        if (figures.date >= recentFrom) recent.days.push_back(figures);
-        return "";
-      });
-  bool asWritten = ordered && scan.board && scan.damaged.empty() && !scan.blank;
-  for (std::size_t i = 0; asWritten && i < spans.size(); ++i) {
-    std::uint64_t next = i + 1 < spans.size() ? spans[i + 1].offset : scan.end;
-    asWritten = spans[i].offset + spans[i].length + 2 == next;
+  std::optional<DaysReading> recent = ReadIfPresent(fs, files.recent);
+  // Another call of the latest date: only kst30day.txt changes.
+  if (recent && recent->boardLine && !recent->history.days.empty() &&
+      recent->history.days.back().date == *day &&
+      recent->history.days.front().date >= *day - (kRecentDays - 1)) {
+    DaysUpdate update;
+    update.day = day;
+    FoldCall(recent->history, *day, call, std::numeric_limits<long>::max());
+    fs.ReplaceFile(files.recent, DaysFileText(recent->history), FileRole::Statistics);
+    update.damaged = std::move(recent->damaged);
+    update.history = std::move(recent->history);
+    return update;
   }
-  auto at = std::lower_bound(spans.begin(), spans.end(), *day,
-                             [](const DaySpan& span, DayNumber date) { return span.date < date; });
-  std::size_t place = static_cast<std::size_t>(at - spans.begin());
-  bool present = at != spans.end() && at->date == *day;
-  std::size_t keep = static_cast<std::size_t>(std::max(keepDays, 1L));
-  std::size_t total = spans.size() + (present ? 0 : 1);
-  std::size_t cut = total > keep ? total - keep : 0;
-  // The day counted among the oldest cut (a clock set back far) takes the other way.
-  if (!asWritten || cut > place) {
-    reader = open();
-    return UpdateWhole(*reader, call, *day, keepDays, recentFrom, statsPath, fs);
-  }
-
-  TakeBoardLine(recent, *scan.board);
-  FoldCall(recent, *day, call, std::numeric_limits<long>::max());
-  if (cut > 0) {
-    DayNumber lastCut = spans[cut - 1].date;
-    std::erase_if(recent.days, [lastCut](const DayFigures& d) { return d.date <= lastCut; });
-  }
-  std::string board = BoardLineText(recent);
-  std::string today;
-  AppendDayLine(today, *FindDay(recent, *day));
-  auto start = [&](std::size_t i) { return i < spans.size() ? spans[i].offset : scan.end; };
-  std::size_t after = place + (present ? 1 : 0);
-  bool before = cut < place;
-  bool behind = after < spans.size();
-  std::unique_ptr<InputFile> file = reader->TakeFile();
-  FileContent content(board);
-  // The last stretch of the old file takes it over, so it is closed with the content.
-  if (before && behind) content.AddFrom(*file, start(cut), start(place) - start(cut));
-  if (before && !behind) content.AddFrom(std::move(file), start(cut), start(place) - start(cut));
-  content.Add(today);
-  if (behind) content.AddFrom(std::move(file), start(after), scan.end - start(after));
-  file.reset();
-  fs.ReplaceFile(statsPath, std::move(content), FileRole::Statistics);
-  return update;
+  return MoveDays(call, *day, keepDays, std::move(recent), files, fs, held);
 }
 
-DaysReading ReadDayHistory(FileReader& files, const std::string& statsPath) {
-  OpenResult opened = files.OpenForReading(statsPath);
-  if (opened.status == OpenStatus::NotFound) return {};
-  if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, statsPath);
-  DosTextReader reader(std::move(opened.file), statsPath);
-  return ReadDays(reader);
+DaysReading ReadDayHistory(FileReader& files, const DayFiles& paths) {
+  std::optional<DaysReading> archive = ReadIfPresent(files, paths.archive);
+  std::optional<DaysReading> recent = ReadIfPresent(files, paths.recent);
+  DaysReading both = archive ? std::move(*archive) : DaysReading{};
+  if (!recent) return both;
+  for (const DayFigures& day : recent->history.days) {
+    auto at =
+        std::lower_bound(both.history.days.begin(), both.history.days.end(), day.date, ByDate);
+    if (at != both.history.days.end() && at->date == day.date) {
+      *at = day;
+    } else {
+      both.history.days.insert(at, day);
+    }
+  }
+  DayHistory archiveBoard;
+  TakeBoardLine(archiveBoard, both.history);
+  TakeBoardOfBoth(both.history, &*recent, archiveBoard);
+  both.boardLine = both.boardLine || recent->boardLine;
+  for (DamagedDayLine& damaged : recent->damaged) both.damaged.push_back(std::move(damaged));
+  return both;
 }
 
 }  // namespace kst3x

@@ -1,7 +1,10 @@
-// The history by day "kstdays.txt": one line per local calendar date on which
-// a call was counted, the last HistoryDays of them, under a board line of
-// what outlives the cut and a reset: the board's caller number, the date the
-// history began and the record day.
+// The history by day: one line per local calendar date on which a call was
+// counted, the last HistoryDays of them, under a board line of what outlives
+// the cut and a reset: the board's caller number, the date the history began
+// and the record day. Two files hold it: "kst30day.txt" the board line and
+// the dates of the last 30 days, replaced at every call, and "kstdays.txt"
+// the older dates, replaced only at the first call of a date. A date in both
+// (a move between them cut short) counts as kst30day.txt has it.
 #pragma once
 
 #include <array>
@@ -73,6 +76,7 @@ struct DayHistory {
 
 /// A line of the file that was dropped, as a person left it.
 struct DamagedDayLine {
+  std::string file;      // the file's name, "kstdays.txt"
   std::size_t line = 0;  // counted from 1
   std::string reason;    // "a count is not a number"
   std::string start;     // the line's first bytes, at most kDamagedLineShown
@@ -83,6 +87,13 @@ inline constexpr std::size_t kDamagedLineShown = 40;
 struct DaysReading {
   DayHistory history;
   std::vector<DamagedDayLine> damaged;  // in file order
+  bool boardLine = false;               // the board line was read, not rebuilt
+};
+
+/// The two files of a history by day.
+struct DayFiles {
+  std::string archive;  // kstdays.txt: the older dates
+  std::string recent;   // kst30day.txt: the board line and the last 30 days
 };
 
 /// The history a missing file is seeded with and a board starts from.
@@ -102,8 +113,8 @@ DaysReading ReadDaysText(std::string_view bytes);
 std::string DaysFileText(const DayHistory& history);
 
 /// The report of a dropped line: "kstdays.txt line 5 dropped (a count is
-/// not a number): \"...\"", naming the file by the last component of `path`.
-std::string DamagedDayLineWarning(std::string_view path, const DamagedDayLine& damaged);
+/// not a number): \"...\"".
+std::string DamagedDayLineWarning(const DamagedDayLine& damaged);
 
 /// What the call adds to its day.
 struct DayCall {
@@ -140,29 +151,36 @@ void FoldCall(DayHistory& history, DayNumber day, const DayCall& call, long keep
 const DayFigures* FindDay(const DayHistory& history, DayNumber day);
 
 /// The days before today a call's update holds in memory besides today:
-/// as many as the Calls per Day chart shows.
+/// as many as the Calls per Day chart shows, and as kst30day.txt holds.
 inline constexpr int kRecentDays = 30;
 
-/// What counting a call in the file did.
+/// What counting a call in the files did.
 struct DaysUpdate {
-  std::vector<DamagedDayLine> damaged;  // lines of the file as read that were dropped
+  std::vector<DamagedDayLine> damaged;  // lines of the files as read that were dropped
   std::optional<DayNumber> day;         // the date counted on; none: the clock gave no date
-  /// As written: the board line and the days from kRecentDays - 1 before the
-  /// earlier of the day counted and the clock's date on (not the older ones).
+  /// As written to kst30day.txt: the board line and the days from
+  /// kRecentDays - 1 before the day counted to that day.
   DayHistory history;
+  bool movedDays = false;  // kstdays.txt was replaced too (a new date)
 };
 
-/// Reads `statsPath` (seeding a missing file with DaysSeedText, as the
-/// ranking files are seeded), counts `call` on its day for the clock
-/// reading `now`, keeps the last `keepDays` dates and replaces the file as a
-/// statistics file. A file as DaysFileText writes it has its other days'
-/// lines copied over unread; any other is read whole and written anew. A
-/// clock without a date writes nothing. Prints nothing.
+/// Counts `call` on its day for the clock reading `now`. When the day is
+/// the latest date of kst30day.txt, only that file is replaced. Otherwise
+/// (the first call of a date, a missing or damaged kst30day.txt, a clock
+/// set back) kstdays.txt is read (seeded when missing, as the ranking files
+/// are), the last `keepDays` dates of both files are kept, the dates no
+/// longer among the last 30 days go into kstdays.txt and those that are
+/// come out of it into kst30day.txt; kstdays.txt is replaced first, the
+/// folder flushed (through `held`, may be null), then kst30day.txt. Either
+/// way is a statistics file's replacement. A kstdays.txt as DaysFileText
+/// writes it has its lines copied over unread; any other is read whole and
+/// written anew. A clock without a date writes nothing. Prints nothing.
 DaysUpdate UpdateDayHistory(const DayCall& call, const ClockReading& now, long keepDays,
-                            const std::string& statsPath, FileSystem& fs);
+                            const DayFiles& files, FileSystem& fs, DirectoryLock* held = nullptr);
 
-/// The file as it stands, without seeding or counting: an empty history
-/// when it does not exist. Throws Failure when it cannot be opened or read.
-DaysReading ReadDayHistory(FileReader& files, const std::string& statsPath);
+/// Both files as they stand, without seeding or counting, as one history:
+/// an empty one when neither exists. Throws Failure when one cannot be
+/// opened or read.
+DaysReading ReadDayHistory(FileReader& files, const DayFiles& paths);
 
 }  // namespace kst3x

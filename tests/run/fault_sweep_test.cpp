@@ -118,8 +118,9 @@ std::vector<std::string> ArgsOf(Call call) {
 // The board the swept run starts from. A populated board has had eleven
 // callers, so every ranking holds ten real lines, and has a lock-out list;
 // a fresh board has only its settings and directories. Both keep the history
-// by day, ten dates of it, so kstdays.txt and the Calls per Day bulletin are
-// swept too and the swept call drops the oldest date; and the caller log of
+// by day, ten dates of it, so kstdays.txt, kst30day.txt and the Calls per Day
+// bulletin are swept too, the swept call the first of a new date: it moves
+// days into kstdays.txt and drops the oldest date; and the caller log of
 // five days with a week's and a month's top tens, so the log, the latest
 // totals, the period files and a period bulletin are swept, the swept call
 // dropping the log's oldest days.

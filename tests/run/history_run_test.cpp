@@ -11,6 +11,7 @@ namespace kst3x {
 namespace {
 
 const char* const kDays = "DATA\\kstdays.txt";
+const char* const kRecent = "DATA\\kst30day.txt";
 
 void AddHistoryBoard(FakePlatform& fake, const std::vector<std::string>& options) {
   AddBoard(fake.fs);
@@ -26,8 +27,8 @@ int CallAt(FakePlatform& fake, std::map<int, std::string> drop, ClockReading at,
   return RunAnalyzer(args, fake.platform);
 }
 
-DayHistory HistoryOf(const FakePlatform& fake) {
-  DaysReading read = ReadDaysText(fake.fs.Content(kDays));
+DayHistory HistoryOf(FakePlatform& fake) {
+  DaysReading read = ReadDayHistory(fake.fs, {kDays, kRecent});
   EXPECT_TRUE(read.damaged.empty());
   return read.history;
 }
@@ -101,12 +102,16 @@ TEST(HistoryRunTest, EachCountedCallAddsToItsDayRankedOrNot) {
   EXPECT_EQ(history.days[1].hours[21], 1u);
   EXPECT_EQ(history.callNumber, 3u);
   EXPECT_EQ(history.record, (RecordDay{ParseDate("01-02-2025"), 2}));
-  // Saved right after ksttimes.txt, before the bulletins.
+  // Saved right after ksttimes.txt, before the bulletins: at a new date
+  // kstdays.txt, the folder flushed, then kst30day.txt.
   std::vector<std::string>& log = fake.fs.log;
   auto at = [&log](const std::string& entry) {
     return std::find(log.begin(), log.end(), entry) - log.begin();
   };
-  EXPECT_EQ(at("replace /board/DATA/kstdays.txt"), at("replace /board/DATA/ksttimes.txt") + 2);
+  auto times = at("replace /board/DATA/ksttimes.txt");
+  EXPECT_EQ(at("replace /board/DATA/kstdays.txt"), times + 3);
+  EXPECT_EQ(at("flush folder /board/DATA through the lock"), times + 4);
+  EXPECT_EQ(at("replace /board/DATA/kst30day.txt"), times + 5);
 }
 
 TEST(HistoryRunTest, TheBulletinComesWithItsTwinsPageIndexAndJson) {
@@ -140,10 +145,10 @@ TEST(HistoryRunTest, AResetLeavesTheHistoryAloneAndItsJsonReadsIt) {
   FakePlatform fake;
   AddHistoryBoard(fake, {"HistoryDays = 30", "Formats = json"});
   ASSERT_EQ(CallAt(fake, RemoteCaller(), {"01-02-2025", "21:40:00"}), 0);
-  std::string before = fake.fs.Content(kDays);
+  std::string before = fake.fs.Content(kDays) + fake.fs.Content(kRecent);
   fake.clock.reading = {"01-03-2025", "08:00:00"};
   ASSERT_EQ(RunAnalyzer({"/RT"}, fake.platform), 0);
-  EXPECT_EQ(fake.fs.Content(kDays), before);
+  EXPECT_EQ(fake.fs.Content(kDays) + fake.fs.Content(kRecent), before);
   std::string json = fake.fs.Content("BULL\\kst3x.json");
   EXPECT_NE(json.find("\"today\": {\"date\": \"2025-01-03\", \"calls\": 0"), std::string::npos);
   EXPECT_NE(json.find("\"callNumber\": 1"), std::string::npos);
@@ -156,17 +161,26 @@ TEST(HistoryRunTest, ADamagedLineIsReportedOnceAndDropped) {
   FakePlatform fake;
   AddHistoryBoard(fake, {"HistoryDays = 30"});
   ASSERT_EQ(CallAt(fake, RemoteCaller(), {"01-02-2025", "21:40:00"}), 0);
-  fake.fs.AddFile(kDays, fake.fs.Content(kDays) + "01-01-2025 2 0 0 | x\r\n");
+  fake.fs.AddFile(kRecent, fake.fs.Content(kRecent) + "01-01-2025 2 0 0 | x\r\n");
   fake.console.err.clear();
   ASSERT_EQ(CallAt(fake, RemoteCaller(), {"01-02-2025", "21:50:00"}), 0);
   EXPECT_EQ(fake.console.err,
-            "kst3x: warning: kstdays.txt line 3 dropped (not a date, 3 counts, \"|\", 24 hours, "
+            "kst3x: warning: kst30day.txt line 3 dropped (not a date, 3 counts, \"|\", 24 hours, "
             "\"|\" and 33 nodes): \"01-01-2025 2 0 0 | x\"\n");
   EXPECT_EQ(HistoryOf(fake).days.size(), 1u);
   fake.console.err.clear();
   ASSERT_EQ(CallAt(fake, RemoteCaller(), {"01-02-2025", "22:00:00"}), 0);
   EXPECT_EQ(fake.console.err, "");
   EXPECT_EQ(HistoryOf(fake).days[0].calls, 3u);
+  // kstdays.txt is read at the first call of a date, and its damage reported then.
+  fake.fs.AddFile(kDays, fake.fs.Content(kDays) + "garbage\r\n");
+  ASSERT_EQ(CallAt(fake, RemoteCaller(), {"01-02-2025", "22:10:00"}), 0);
+  EXPECT_EQ(fake.console.err, "");
+  ASSERT_EQ(CallAt(fake, RemoteCaller(), {"01-03-2025", "08:00:00"}), 0);
+  EXPECT_EQ(fake.console.err,
+            "kst3x: warning: kstdays.txt line 2 dropped (not a date, 3 counts, "
+            "\"|\", 24 hours, \"|\" and 33 nodes): \"garbage\"\n");
+  EXPECT_EQ(HistoryOf(fake).callNumber, 5u);
 }
 
 TEST(HistoryRunTest, TheDryRunTellsTheDayAndTheDroppedLines) {
@@ -175,11 +189,13 @@ TEST(HistoryRunTest, TheDryRunTellsTheDayAndTheDroppedLines) {
   fake.fs.AddFile(kDays, DaysSeedText() + "garbage\r\n");
   ASSERT_EQ(CallAt(fake, RemoteCaller(), {"01-02-2025", "21:40:00"}, {"--dry-run"}), 0);
   EXPECT_NE(fake.console.out.find("History: the call would add one to 01-02-2025 in "
-                                  "DATA\\kstdays.txt, which would then hold 1 call; caller "
-                                  "number 1.\n  kstdays.txt line 2 dropped"),
+                                  "DATA\\kst30day.txt, which would then hold 1 call; caller "
+                                  "number 1.\n  A new date: the days before the last 30 would go "
+                                  "into DATA\\kstdays.txt.\n  kstdays.txt line 2 dropped"),
             std::string::npos)
       << fake.console.out;
   EXPECT_EQ(fake.fs.Content(kDays), DaysSeedText() + "garbage\r\n");
+  EXPECT_FALSE(fake.fs.Exists(kRecent));
 }
 
 TEST(HistoryRunTest, ADaysBulletinWithoutHistoryIsRefused) {

@@ -24,6 +24,8 @@ sub slurp {
 sub mask {
   my ($s) = @_;
   $s =~ s/[0-9]{2}-[0-9]{2}-[0-9]{2}/##-##-##/g;
+  # A title's time after its date, whole or cut anywhere by a field's width.
+  $s =~ s/(##-##-##  )[0-9:]+/$1#/g;
   $s =~ s/[0-9]{2}:[0-9]{2}:[0-9]{2}/##:##:##/g;
   $s =~ s/[0-9]{2}:[0-9]{2}/##:##/g;  # a time without seconds, in a title cut to its width
   $s =~ s/[0-9]{2}:[0-9](?![0-9])/##:#/g;  # one cut in its minutes (a twin's SAUCE title)

@@ -15,7 +15,7 @@ sub fail { print "FAIL: $what: $_[0]\n"; exit 1; }
 sub fd_path { my ($s) = @_; return $s =~ /^\d+<([^>]*)>/ ? $1 : undef; }
 my $data = "$work/data";
 my $temp = qr/\.kst3x-new/;
-my $stats = qr{^\Q$data\E/kst(?:times|calls|msgs|uls|dls|lst10)\.txt$}i;
+my $stats = qr{^\Q$data\E/kst(?:times|calls|msgs|uls|dls|lst10|days|30day)\.txt$}i;
 
 my (%written, %synced);  # temporary => line of its last write, flush
 my %direct;              # statistics files created as themselves, still open

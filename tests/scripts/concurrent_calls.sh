@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Twelve nodes of one board finishing calls at once: every call must be
-# counted in ksttimes.txt, and with the history by day on in kstdays.txt,
-# none lost to another run's rewrite; with every display form on, each of the
+# counted in ksttimes.txt, and with the history by day on in its two files
+# (twelve calls on a new board, and 64 at the first call of a date), none
+# lost to another run's rewrite; with every display form on, each of the
 # files a call writes is left whole; on Linux also 32 nodes on a data folder
 # the runs may search but not read, which holds the lock file all the same.
 set -u
@@ -25,17 +26,22 @@ new_board
 "$bin" >out.txt 2>err.txt || fail "a single call: status $?: $(cat err.txt)"
 [ -f data/ksttimes.txt ] || fail "a single call counted nothing"
 
-# twelve_calls WHAT: a new board, and twelve nodes' calls on it started at once.
-twelve_calls() {
+# calls_at_once N WHAT: N nodes' calls on the board started at once.
+calls_at_once() {
   local node pids=()
-  new_board
-  for node in $(seq 1 12); do
+  for node in $(seq 1 "$1"); do
     "$bin" >"out$node.txt" 2>"err$node.txt" &
     pids+=($!)
   done
-  for node in $(seq 1 12); do
-    wait "${pids[$((node - 1))]}" || fail "$1, run $node: status $?: $(cat "err$node.txt")"
+  for node in $(seq 1 "$1"); do
+    wait "${pids[$((node - 1))]}" || fail "$2, run $node: status $?: $(cat "err$node.txt")"
   done
+}
+
+# twelve_calls WHAT: a new board, and twelve nodes' calls on it started at once.
+twelve_calls() {
+  new_board
+  calls_at_once 12 "$1"
 }
 
 # What one call with every form on writes, to hold the concurrent rounds' files against.
@@ -66,17 +72,58 @@ for round in 1 2 3 4; do
       decode_json(<$f>)' || fail "round $round: kst3x.json does not parse"
   fi
 done
+# The calls a history by day holds: each date once, as kst30day.txt has it
+# where both files list it; and the caller number, on kst30day.txt's line 1.
+history_sum() {
+  awk 'FNR > 1 && NF > 1 { calls[$1] = $2 } END { for (d in calls) s += calls[d]; print s + 0 }' \
+    data/kstdays.txt data/kst30day.txt
+}
+caller_number() { awk 'NR == 1 { print $2 }' data/kst30day.txt; }
+
 # With the history by day on, the calls' sum over the days and the caller
 # number grow by exactly the calls counted, none lost either.
 board_options=("HistoryDays = 30")
 for round in 1 2; do
   twelve_calls "history round $round"
-  [ -f data/kstdays.txt ] || fail "history round $round: no kstdays.txt"
-  sum=$(awk 'NR > 1 { calls += $2 } END { print calls + 0 }' data/kstdays.txt)
-  number=$(awk 'NR == 1 { print $2 }' data/kstdays.txt)
+  [ -f data/kstdays.txt ] && [ -f data/kst30day.txt ] || fail "history round $round: no day files"
+  sum=$(history_sum)
+  number=$(caller_number)
   [ "$sum" = 12 ] || fail "history round $round: the days hold $sum calls, not 12"
   [ "$number" = 12 ] || fail "history round $round: the caller number is $number, not 12"
   grep -q 'warning' err*.txt && fail "history round $round: $(cat err*.txt)"
+done
+
+# day_line DATE CALLS: a day line of CALLS calls, all at 10:00 on node 1.
+day_line() {
+  local hours nodes
+  hours="$(printf ' 0%.0s' $(seq 10)) $2$(printf ' 0%.0s' $(seq 13))"
+  nodes=" $2$(printf ' 0%.0s' $(seq 32))"
+  printf '%s %d 0 0 |%s |%s\r\n' "$1" "$2" "$hours" "$nodes"
+}
+# 64 nodes at once on a history whose latest date is yesterday: one of them
+# moves the days (the one 30 days ago into kstdays.txt), the others count on today's line behind it; the sum over
+# the days and the caller number grow by exactly 64.
+board_options=("HistoryDays = 3660" "DaysBulletin = bull/g")
+for round in 1 2; do
+  new_board
+  yesterday=$(date -d yesterday +%m-%d-%Y) month_ago=$(date -d '30 days ago' +%m-%d-%Y)
+  { printf 'Calls 1000 since 01-01-2020 record 01-01-2020 90\r\n'
+    day_line 01-01-2020 90
+    day_line "$(date -d '40 days ago' +%m-%d-%Y)" 7
+  } >data/kstdays.txt
+  { printf 'Calls 1005 since 01-01-2020 record 01-01-2020 90\r\n'
+    day_line "$month_ago" 3
+    day_line "$yesterday" 2
+  } >data/kst30day.txt
+  before=$(history_sum)
+  calls_at_once 64 "64 nodes, round $round"
+  grep -q 'warning' err*.txt && fail "64 nodes, round $round: $(cat err*.txt)"
+  sum=$(history_sum)
+  [ "$sum" = $((before + 64)) ] || fail "64 nodes, round $round: the days hold $sum calls, not $((before + 64))"
+  [ "$(caller_number)" = 1069 ] || fail "64 nodes, round $round: the caller number is $(caller_number), not 1069"
+  grep -q "^$month_ago " data/kstdays.txt && ! grep -q "^$month_ago " data/kst30day.txt ||
+    fail "64 nodes, round $round: the day 30 days ago was not moved into kstdays.txt"
+  [ -z "$(leftovers .)" ] || fail "64 nodes, round $round: temporaries left: $(leftovers .)"
 done
 # A data folder the runs may search but not read (its files made first, by
 # one call), by a user whom its mode binds: 32 nodes at once, every call

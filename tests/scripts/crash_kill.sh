@@ -5,8 +5,10 @@
 # and after random short delays: after
 # each kill every statistics file and bulletin holds its old bytes or its new
 # ones, never a part, and is never missing; the next run succeeds and leaves
-# no temporary behind. The board keeps its history by day, so kstdays.txt and
-# the Calls per Day bulletin are among them, and its caller log with a week's
+# no temporary behind. The board keeps its history by day, so kstdays.txt,
+# kst30day.txt and the Calls per Day bulletin are among them (a populated
+# board's call counts on today's line in kst30day.txt alone, a first call moves
+# days into kstdays.txt too), and its caller log with a week's
 # and a month's top tens: the log, the latest totals, the period files and a
 # period bulletin are old or new, and the run after the kill leaves the log
 # and the period files as the clean run does, the call logged and counted
@@ -29,7 +31,7 @@ make_scratch
 # With the history by day on, its file and bulletin are swept like the others.
 board_options=("HistoryDays = 30" "DaysBulletin = bull/g" "CallLog = 30" "Periods = week, month"
   "PeriodBulletin week callers = bull/w")
-board_stats+=(data/kstdays.txt data/kstlog.txt data/ksttots.txt data/kstweek.txt data/kstmonth.txt)
+board_stats+=(data/kstdays.txt data/kst30day.txt data/kstlog.txt data/ksttots.txt data/kstweek.txt data/kstmonth.txt)
 board_bulletins+=(bull/g bull/w)
 # After the next run: the call logged and counted once, as the clean run has it.
 check_counted_once() {

@@ -7,6 +7,8 @@
 # renamed or linked into place, the data folder flushed after the last of
 # those and before the unlock, and no temporary created more open than the
 # file it replaces (the board's statistics files are 0600, its bulletins 0640).
+# The boards keep a history by day: a populated board's call replaces
+# kst30day.txt, a first call kstdays.txt too, the folder flushed between.
 # Then every flush and every close of a temporary made to fail in turn: the
 # run stops with 255 naming the file, and the file keeps its old bytes.
 set -u
@@ -16,6 +18,7 @@ here=$(dirname "$0")
 require_strace
 make_scratch
 umask 022
+board_options=("HistoryDays = 30")
 
 traced=openat,openat2,write,pwrite64,writev,fsync,fdatasync,close,rename,renameat,renameat2,link,linkat,unlinkat,flock,fcntl
 # strace tampers only with the calls it traces: $refused lists the calls

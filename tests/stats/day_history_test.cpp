@@ -367,8 +367,9 @@ TEST(DayHistoryFileTest, ADamagedLineIsDroppedAndNamedTheOthersStay) {
         << c.what << ": " << read.damaged[0].reason;
     EXPECT_LE(read.damaged[0].start.size(), kDamagedLineShown) << c.what;
   }
-  DamagedDayLine damaged{3, "a count is not a number", "01-03-2025 1 0 x"};
-  EXPECT_EQ(DamagedDayLineWarning("C:\\BBS\\DATA\\kstdays.txt", damaged),
+  EXPECT_EQ(ReadDaysText(with("x")).damaged.at(0).file, "kstdays.txt");
+  DamagedDayLine damaged{"kstdays.txt", 3, "a count is not a number", "01-03-2025 1 0 x"};
+  EXPECT_EQ(DamagedDayLineWarning(damaged),
             "kstdays.txt line 3 dropped (a count is not a number): \"01-03-2025 1 0 x\"");
 }
 
@@ -425,54 +426,113 @@ TEST(DayHistoryFileTest, AByteOrderMarkAndACtrlZEndAsInTheOtherFiles) {
 namespace kst3x {
 namespace {
 
-const std::string kDaysPath = "DATA\\kstdays.txt";
+const DayFiles kFiles{"DATA\\kstdays.txt", "DATA\\kst30day.txt"};
 
-TEST(DayHistoryUpdateTest, AMissingFileIsSeededThenCountedAndReplaced) {
-  FakePlatform fake;
-  fake.fs.AddDirectory("DATA");
-  DaysUpdate update =
-      UpdateDayHistory(CallAt("14:32"), {"01-02-2025", "14:40:00"}, 30, kDaysPath, fake.fs);
-  EXPECT_EQ(fake.fs.log, (std::vector<std::string>{
-                             "open /board/DATA/kstdays.txt", "create /board/DATA/kstdays.txt",
-                             "open /board/DATA/kstdays.txt", "replace /board/DATA/kstdays.txt"}));
-  EXPECT_EQ(update.day, Day("01-02-2025"));
-  EXPECT_EQ(fake.fs.Content(kDaysPath), DaysFileText(update.history));
-  EXPECT_EQ(update.history.callNumber, 1u);
-
-  // The next call, a day later, reads what the first wrote.
-  update = UpdateDayHistory(CallAt("09:00"), {"01-03-2025", "09:01:00"}, 30, kDaysPath, fake.fs);
-  EXPECT_EQ(Dates(update.history), (std::vector<std::string>{"01-02-2025", "01-03-2025"}));
-  EXPECT_EQ(update.history.callNumber, 2u);
-  EXPECT_TRUE(update.damaged.empty());
+DaysUpdate Count(FakePlatform& fake, const DayCall& call, ClockReading now, long keep = 30) {
+  return UpdateDayHistory(call, now, keep, kFiles, fake.fs);
 }
 
-TEST(DayHistoryUpdateTest, DamagedLinesAreListedOnceAndGoneFromTheNewFile) {
+TEST(DayHistoryUpdateTest, TheFirstCallOfADateMovesDaysTheOthersReplaceOneSmallFile) {
   FakePlatform fake;
   fake.fs.AddDirectory("DATA");
-  fake.fs.AddFile(kDaysPath, DaysSeedText() + "01-01-2025 1 0 0 | broken\r\n");
-  DaysUpdate update =
-      UpdateDayHistory(CallAt("14:32"), {"01-02-2025", "14:40:00"}, 30, kDaysPath, fake.fs);
+  DaysUpdate update = Count(fake, CallAt("14:32"), {"01-02-2025", "14:40:00"});
+  EXPECT_EQ(fake.fs.log, (std::vector<std::string>{
+                             "open /board/DATA/kst30day.txt", "open /board/DATA/kstdays.txt",
+                             "create /board/DATA/kstdays.txt", "open /board/DATA/kstdays.txt",
+                             "replace /board/DATA/kstdays.txt", "flush folder /board/DATA",
+                             "replace /board/DATA/kst30day.txt"}));
+  EXPECT_TRUE(update.movedDays);
+  EXPECT_EQ(update.day, Day("01-02-2025"));
+  EXPECT_EQ(fake.fs.Content(kFiles.recent), DaysFileText(update.history));
+  // kstdays.txt's board line holds the figures before the call that moved days.
+  EXPECT_EQ(fake.fs.Content(kFiles.archive), DaysSeedText());
+  EXPECT_EQ(update.history.callNumber, 1u);
+
+  // Another call that day: kst30day.txt alone is read and replaced.
+  fake.fs.log.clear();
+  update = Count(fake, CallAt("15:00"), {"01-02-2025", "15:01:00"});
+  EXPECT_EQ(fake.fs.log, (std::vector<std::string>{"open /board/DATA/kst30day.txt",
+                                                   "replace /board/DATA/kst30day.txt"}));
+  EXPECT_FALSE(update.movedDays);
+  EXPECT_EQ(update.history.callNumber, 2u);
+
+  // The next date, and one 40 days on: the day past the last 30 goes into kstdays.txt.
+  update = Count(fake, CallAt("09:00"), {"01-03-2025", "09:01:00"});
+  EXPECT_EQ(Dates(update.history), (std::vector<std::string>{"01-02-2025", "01-03-2025"}));
+  update = Count(fake, CallAt("09:00"), {"02-12-2025", "09:01:00"});
+  EXPECT_EQ(Dates(update.history), (std::vector<std::string>{"02-12-2025"}));
+  EXPECT_EQ(Dates(ReadDaysText(fake.fs.Content(kFiles.archive)).history),
+            (std::vector<std::string>{"01-02-2025", "01-03-2025"}));
+  DaysReading both = ReadDayHistory(fake.fs, kFiles);
+  EXPECT_EQ(Dates(both.history),
+            (std::vector<std::string>{"01-02-2025", "01-03-2025", "02-12-2025"}));
+  EXPECT_EQ(both.history.callNumber, 4u);
+  EXPECT_EQ(both.history.record, (RecordDay{Day("01-02-2025"), 2}));
+  EXPECT_TRUE(both.damaged.empty());
+}
+
+TEST(DayHistoryUpdateTest, AOneFileHistoryIsTakenOverByItsFirstCall) {
+  // kstdays.txt holding every date, the board line with them, and no kst30day.txt.
+  DayHistory old;
+  for (DayNumber day = Day("01-01-2015"); day <= Day("01-01-2025"); day += 1) {
+    FoldCall(old, day, CallAt("10:00"), 3660);
+  }
+  FakePlatform fake;
+  fake.fs.AddDirectory("DATA");
+  fake.fs.AddFile(kFiles.archive, DaysFileText(old));
+  DaysUpdate update = Count(fake, CallAt("11:00"), {"01-01-2025", "11:05:00"}, 3660);
+  DayHistory model = old;
+  FoldCall(model, Day("01-01-2025"), CallAt("11:00"), 3660);
+  EXPECT_EQ(ReadDayHistory(fake.fs, kFiles).history, model);
+  EXPECT_EQ(update.history.days.size(), 30u);
+  EXPECT_EQ(FindDay(update.history, Day("01-01-2025"))->calls, 2u);
+  EXPECT_TRUE(update.damaged.empty());
+  fake.fs.log.clear();
+  Count(fake, CallAt("12:00"), {"01-01-2025", "12:05:00"}, 3660);
+  EXPECT_EQ(fake.fs.log.size(), 2u);
+}
+
+TEST(DayHistoryUpdateTest, DamagedLinesOfEitherFileAreListedOnceAndGoneFromTheNewFiles) {
+  FakePlatform fake;
+  fake.fs.AddDirectory("DATA");
+  fake.fs.AddFile(kFiles.archive, DaysSeedText() + "01-01-2025 1 0 0 | broken\r\n");
+  DaysUpdate update = Count(fake, CallAt("14:32"), {"01-02-2025", "14:40:00"});
   ASSERT_EQ(update.damaged.size(), 1u);
   EXPECT_EQ(update.damaged[0].line, 2u);
-  update = UpdateDayHistory(CallAt("14:33"), {"01-02-2025", "14:41:00"}, 30, kDaysPath, fake.fs);
+  EXPECT_EQ(update.damaged[0].file, "kstdays.txt");
+  update = Count(fake, CallAt("14:33"), {"01-02-2025", "14:41:00"});
   EXPECT_TRUE(update.damaged.empty());
   EXPECT_EQ(update.history.days.size(), 1u);
+
+  fake.fs.AddFile(kFiles.recent, fake.fs.Content(kFiles.recent) + "garbage\r\n");
+  update = Count(fake, CallAt("14:34"), {"01-02-2025", "14:42:00"});
+  ASSERT_EQ(update.damaged.size(), 1u);
+  EXPECT_EQ(update.damaged[0].file, "kst30day.txt");
+  EXPECT_EQ(FindDay(update.history, Day("01-02-2025"))->calls, 3u);
+  EXPECT_TRUE(Count(fake, CallAt("14:35"), {"01-02-2025", "14:43:00"}).damaged.empty());
+
+  // A kst30day.txt whose board line is gone takes kstdays.txt's, its record raised by its days.
+  std::string recent = fake.fs.Content(kFiles.recent);
+  fake.fs.AddFile(kFiles.recent, recent.substr(recent.find("\r\n") + 2));
+  update = Count(fake, CallAt("14:36"), {"01-02-2025", "14:44:00"});
+  EXPECT_EQ(update.damaged.size(), 1u);
+  EXPECT_EQ(update.history.record, (RecordDay{Day("01-02-2025"), 5}));
+  EXPECT_EQ(update.history.callNumber, 1u);  // kstdays.txt's 0, from before the day's first call
 }
 
 TEST(DayHistoryUpdateTest, AFileThatWillNotOpenIsNeitherSeededNorReplaced) {
   FakePlatform fake;
   fake.fs.AddDirectory("DATA");
-  fake.fs.faults.push_back({FsOp::Open, 1, false, EACCES});
-  EXPECT_THROW(
-      UpdateDayHistory(CallAt("14:32"), {"01-02-2025", "14:40:00"}, 30, kDaysPath, fake.fs),
-      Failure);
-  EXPECT_FALSE(fake.fs.Exists(kDaysPath));
+  fake.fs.faults.push_back({FsOp::Open, 2, false, EACCES});
+  EXPECT_THROW(Count(fake, CallAt("14:32"), {"01-02-2025", "14:40:00"}), Failure);
+  EXPECT_FALSE(fake.fs.Exists(kFiles.archive));
+  EXPECT_FALSE(fake.fs.Exists(kFiles.recent));
   // A clock that gives no date counts nothing and touches nothing.
   FakePlatform other;
-  DaysUpdate update = UpdateDayHistory(CallAt("14:32"), {"", ""}, 30, kDaysPath, other.fs);
+  DaysUpdate update = Count(other, CallAt("14:32"), {"", ""});
   EXPECT_FALSE(update.day);
   EXPECT_TRUE(other.fs.log.empty());
-  EXPECT_TRUE(ReadDayHistory(other.fs, kDaysPath).history.days.empty());
+  EXPECT_TRUE(ReadDayHistory(other.fs, kFiles).history.days.empty());
 }
 
 }  // namespace
@@ -481,19 +541,23 @@ TEST(DayHistoryUpdateTest, AFileThatWillNotOpenIsNeitherSeededNorReplaced) {
 namespace kst3x {
 namespace {
 
-TEST(DayHistoryUpdateTest, CopiedLinesAndAWholeRewriteWriteTheSameFile) {
-  // Against a model: the file read whole, the call folded in, the file
-  // written anew. Files as written take the copying way, the others the
-  // whole one; both must write the model's bytes and hold its recent days.
+TEST(DayHistoryUpdateTest, TwoFilesHoldWhatOneFileWouldHoldAndAMoveCutShortLosesNoDay) {
+  // Against a model: one history in memory, each call folded in. A board
+  // starts from a one-file kstdays.txt as written or as a person left it;
+  // then calls go on over days, sometimes the same day, sometimes a clock set
+  // back. After every call both files read as the model; after every move,
+  // a kst30day.txt left as it was (a crash between the two replacements)
+  // reads as the model before the call, save the days the move cut.
   std::mt19937 random(3660);
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 150; ++round) {
     DayHistory start;
     DayNumber day = Day("01-01-2024");
     int dates = static_cast<int>(random() % 60);
+    long keep = 1 + static_cast<long>(random() % 70);
     for (int i = 0; i < dates; ++i) {
       day += 1 + static_cast<DayNumber>(random() % 3);
       for (int calls = 1 + static_cast<int>(random() % 3); calls > 0; --calls) {
-        FoldCall(start, day, CallAt(std::to_string(random() % 24) + ":00", false, 1), 1000);
+        FoldCall(start, day, CallAt(std::to_string(random() % 24) + ":00", false, 1), keep);
       }
     }
     std::string text = DaysFileText(start);
@@ -516,29 +580,66 @@ TEST(DayHistoryUpdateTest, CopiedLinesAndAWholeRewriteWriteTheSameFile) {
       default:
         break;
     }
-    // Today mostly after the last date, sometimes on it, sometimes long before (a clock set back).
-    DayNumber today = day + static_cast<DayNumber>(random() % 3);
-    if (random() % 8 == 0) today = Day("06-01-2023");
-    long keep = 1 + static_cast<long>(random() % 70);
-    DayCall call = CallAt(std::to_string(random() % 24) + ":30", false, 2);
-    ClockReading now{DateText(today), "12:00:00"};
-
-    DayHistory model = ReadDaysText(text).history;
-    FoldCall(model, today, call, keep);
-
     FakePlatform fake;
     fake.fs.AddDirectory("DATA");
-    fake.fs.AddFile(kDaysPath, text);
-    DaysUpdate update = UpdateDayHistory(call, now, keep, kDaysPath, fake.fs);
-    SCOPED_TRACE(shape + ", round " + std::to_string(round));
-    ASSERT_EQ(fake.fs.Content(kDaysPath), DaysFileText(model));
-    DayHistory recent = model;
-    std::erase_if(recent.days, [today](const DayFigures& d) { return d.date < today - 29; });
-    ASSERT_EQ(update.history, recent);
-    // A file as written is read once, never again for a whole rewrite.
-    if (shape == "as written" && today >= day) {
-      EXPECT_EQ(std::count(fake.fs.log.begin(), fake.fs.log.end(), "open /board/DATA/kstdays.txt"),
-                1);
+    fake.fs.AddFile(kFiles.archive, text);
+    DayHistory model = ReadDaysText(text).history;
+    for (int call = 0; call < 12; ++call) {
+      SCOPED_TRACE(shape + ", round " + std::to_string(round) + ", call " + std::to_string(call));
+      switch (random() % 6) {
+        case 0:
+        case 1:
+          break;  // the same day
+        case 2:
+          day += 1;
+          break;
+        case 3:
+          day += 1 + static_cast<DayNumber>(random() % 50);
+          break;
+        case 4:
+          day -= static_cast<DayNumber>(random() % 40);  // a clock set back
+          break;
+        default:
+          day += 2;
+      }
+      DayCall dayCall = CallAt(std::to_string(random() % 24) + ":30", false, 2);
+      std::string recentBefore = fake.fs.Content(kFiles.recent);
+      bool hadRecent = fake.fs.Exists(kFiles.recent);
+      DayHistory modelBefore = model;
+      fake.fs.log.clear();
+      DaysUpdate update = Count(fake, dayCall, {DateText(day), "12:00:00"}, keep);
+      std::vector<std::string> log = fake.fs.log;
+      FoldCall(model, day, dayCall, keep);
+      DaysReading both = ReadDayHistory(fake.fs, kFiles);
+      ASSERT_TRUE(both.damaged.empty());
+      ASSERT_EQ(both.history, model);
+      DayHistory recent = model;
+      std::erase_if(recent.days, [day](const DayFigures& d) {
+        return d.date < day - (kRecentDays - 1) || d.date > day;
+      });
+      ASSERT_EQ(update.history, recent);
+      ASSERT_EQ(fake.fs.Content(kFiles.recent), DaysFileText(recent));
+      if (call == 0 && shape == "as written") {
+        // A file as written is read once, never again for a whole rewrite.
+        EXPECT_EQ(std::count(log.begin(), log.end(), "open /board/DATA/kstdays.txt"), 1);
+      }
+      if (update.movedDays && hadRecent) {
+        FakePlatform crashed;
+        crashed.fs.AddDirectory("DATA");
+        crashed.fs.AddFile(kFiles.archive, fake.fs.Content(kFiles.archive));
+        crashed.fs.AddFile(kFiles.recent, recentBefore);
+        // Each day holds what it held; only the days cut may be gone.
+        DayHistory left = ReadDayHistory(crashed.fs, kFiles).history;
+        for (const DayFigures& figures : left.days) {
+          const DayFigures* was = FindDay(modelBefore, figures.date);
+          ASSERT_TRUE(was != nullptr && *was == figures) << DateText(figures.date);
+        }
+        for (const DayFigures& figures : modelBefore.days) {
+          if (FindDay(model, figures.date)) {
+            ASSERT_TRUE(FindDay(left, figures.date));
+          }
+        }
+      }
     }
   }
 }
