@@ -29,7 +29,6 @@ sub mask {
   $s =~ s/[0-9]{2}:[0-9]{2}:[0-9]{2}/##:##:##/g;
   $s =~ s/[0-9]{2}:[0-9]{2}/##:##/g;  # a time without seconds, in a title cut to its width
   $s =~ s/[0-9]{2}:[0-9](?![0-9])/##:#/g;  # one cut in its minutes (a twin's SAUCE title)
-  $s =~ s/(SAUCE00[^\r\n]{0,33}?##-##-## +)[0-9]{1,2}(?![0-9:#])/$1##/g;  # one cut in its hour
   return $s;
 }
 for my $f (@files) {
