@@ -42,6 +42,14 @@ OpenResult DryRunFileSystem::OpenForReading(const std::string& path) {
   if (where.kind == Resolution::Found) {
     auto kept = written_.find(KeyOf(where.hostPath));
     if (kept != written_.end()) return FromMemory(kept->second);
+    auto appended = appended_.find(KeyOf(where.hostPath));
+    if (appended != appended_.end()) {
+      OpenResult opened = real_.OpenForReading(path);
+      if (opened.status == OpenStatus::Ok) {
+        opened.file = std::make_unique<AppendedInputFile>(std::move(opened.file), appended->second);
+      }
+      return opened;
+    }
   }
   if (where.kind == Resolution::Unusable) {
     // The error of this look-up, not a second one that might find the
@@ -101,6 +109,40 @@ Written DryRunFileSystem::ReplaceFile(const std::string& path, FileContent piece
       where.kind == Resolution::Found && Access(where.hostPath).kind == HostAccess::Special;
   Keep(path, where, content, created, Forecast(where, role, false));
   return device ? Written::Device : Written::File;
+}
+
+void DryRunFileSystem::AppendToFile(const std::string& path, std::string_view bytes, Durable) {
+  Resolution where = Locate(path);
+  std::string failure;
+  if (where.kind == Resolution::Unusable) {
+    failure = where.reason;
+  } else if (where.kind == Resolution::PathMissing) {
+    failure = kPathNotFound;
+  } else {
+    HostAccess access = Access(where.hostPath);
+    if (!access.refused.empty()) {
+      failure = access.refused;
+    } else if (access.kind == HostAccess::Directory) {
+      failure = std::strerror(EISDIR);
+    } else if (access.kind == HostAccess::Special) {
+      failure = kNotARegularFile;
+    } else if (access.kind == HostAccess::File ? !access.fileWritable : !access.folderWritable) {
+      failure = std::strerror(EACCES);
+    }
+  }
+  const std::string key = KeyOf(where.hostPath);
+  const bool created = where.kind != Resolution::Found && !unplaced_.count(path);
+  if (where.kind == Resolution::Found && !written_.count(key)) {
+    appended_[key].append(bytes);
+  } else {
+    // A file this run made in memory, or makes: held whole, as small as its appends.
+    std::string content = where.kind == Resolution::Found ? written_[key]
+                          : unplaced_.count(path)         ? unplaced_[path]
+                                                          : std::string();
+    Keep(path, where, content.append(bytes), created, "");
+    writes_.pop_back();
+  }
+  writes_.push_back({path, created, bytes.size(), std::move(failure), true});
 }
 
 bool DryRunFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {

@@ -21,7 +21,8 @@ struct DryWrite {
   std::string path;      // as the program spells it
   bool created = false;  // no file was there before the run
   std::size_t size = 0;
-  std::string failure;  // why the real write would fail; empty when it would not
+  std::string failure;    // why the real write would fail; empty when it would not
+  bool appended = false;  // `size` bytes put after the end of the file
 };
 
 class DryRunFileSystem : public FileSystem {
@@ -39,8 +40,9 @@ class DryRunFileSystem : public FileSystem {
   Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
   /// False when a file of that name exists on disk or in memory; else as ReplaceFile.
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
-  /// Nothing: a dry run appends to no log.
-  void AppendToFile(const std::string&, std::string_view) override {}
+  /// Forecast and recorded as ReplaceFile; the bytes read back after the
+  /// file's own, which are never held.
+  void AppendToFile(const std::string& path, std::string_view bytes, Durable durable) override;
   /// Where `real` finds `path`; a file this run wrote in memory is Found.
   Resolution Locate(const std::string& path) override;
   /// What `real` holds on disk.
@@ -64,6 +66,7 @@ class DryRunFileSystem : public FileSystem {
   FileSystem& real_;
   std::map<std::string, std::string> written_;   // KeyOf(host path) -> content
   std::map<std::string, std::string> unplaced_;  // program path -> content, where no host path was
+  std::map<std::string, std::string> appended_;  // KeyOf(host path) -> bytes after the real file's
   std::vector<DryWrite> writes_;
 };
 

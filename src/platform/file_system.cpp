@@ -81,4 +81,25 @@ std::string FileContent::Gather() const {
   return all;
 }
 
+std::uint64_t SizeOfFile(InputFile& file) {
+  char byte;
+  std::uint64_t low = 0;  // a byte stands before it
+  std::uint64_t high = 1;
+  while (file.ReadAt(high - 1, &byte, 1) == 1) {
+    low = high;
+    high *= 2;
+  }
+  // A byte at low - 1 (or low is 0), none at high - 1.
+  while (high - low > 1) {
+    std::uint64_t mid = low + (high - low) / 2;
+    if (file.ReadAt(mid - 1, &byte, 1) == 1) {
+      low = mid;
+    } else {
+      high = mid;
+    }
+  }
+  if (low == 0 && file.ReadAt(0, &byte, 1) == 1) return 1;
+  return low;
+}
+
 }  // namespace kst3x

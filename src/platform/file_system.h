@@ -122,6 +122,10 @@ class FileContent {
   std::vector<std::unique_ptr<InputFile>> owned_;
 };
 
+/// The size of `file`, found by reads at offsets (some forty for a large
+/// file) without reading it through.
+std::uint64_t SizeOfFile(InputFile& file);
+
 /// What opening a file for reading gave. NotFound means the file, or a
 /// directory on its way, does not exist (a path through a regular file counts
 /// as such); Error is every other failure, a directory opened as a file and a
@@ -169,6 +173,11 @@ class FileReader {
 /// rewritten every call, are not flushed, and fall back to an in-place
 /// rewrite when their directory takes no new file.
 enum class FileRole { Statistics, Bulletin };
+
+/// Whether an append reaches the disk before AppendToFile returns: a line the
+/// counts depend on (the caller log) is flushed, a line that only tells what
+/// a run did (the run log) is left to the system.
+enum class Durable { No, Yes };
 
 /// What ReplaceFile wrote to: a file, or a device or named pipe written in place.
 enum class Written { File, Device };
@@ -231,9 +240,12 @@ class FileSystem : public FileReader, public NameLookup {
   /// several runs at once never mix. A missing file is created as the node
   /// lock is: with the folder's owner and group where the system keeps them,
   /// mode 0600, or 0660 when the folder is group-writable; an existing one
-  /// keeps its mode. Links are followed as ReplaceFile follows them. Throws
-  /// Failure naming `path` when it cannot append.
-  virtual void AppendToFile(const std::string& path, std::string_view bytes) = 0;
+  /// keeps its mode. Links are followed as ReplaceFile follows them. With
+  /// Durable::Yes the bytes are flushed to the disk before it returns, and a
+  /// file it created has its folder flushed by FlushStatisticsFolders. Throws
+  /// Failure naming `path` when it cannot append; a failing write may have
+  /// put some of `bytes` at the end.
+  virtual void AppendToFile(const std::string& path, std::string_view bytes, Durable durable) = 0;
 
   /// Where `path` leads on this file system: through the DOS resolver over
   /// this file system's lookup, unless the system resolves names itself.

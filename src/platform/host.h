@@ -98,9 +98,11 @@ class HostSystem : public NameLookup {
   /// Creates the target's name plus `tail`, exclusively, for writing; it starts
   /// with `mode` (the host's permission bits, where it has them).
   /// Appends `bytes` to the target in one write, creating a missing file as
-  /// the node lock is (FileSystem::AppendToFile); the storage of a host
+  /// the node lock is (FileSystem::AppendToFile), and with Durable::Yes
+  /// flushes it to the disk before closing it; the storage of a host
   /// without it says Unsupported.
-  virtual HostResult Append(const WriteTarget& /*target*/, std::string_view /*bytes*/) {
+  virtual HostResult Append(const WriteTarget& /*target*/, std::string_view /*bytes*/,
+                            Durable /*durable*/) {
     return HostResult{HostResult::Unsupported, "Operation not supported"};
   }
   virtual HostResult Create(const WriteTarget& target, const std::string& tail, std::uint32_t mode,

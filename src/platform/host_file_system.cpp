@@ -184,13 +184,18 @@ FileFacts HostFileSystem::Facts(const std::string& path) {
   return facts;
 }
 
-void HostFileSystem::AppendToFile(const std::string& path, std::string_view bytes) {
+void HostFileSystem::AppendToFile(const std::string& path, std::string_view bytes,
+                                  Durable durable) {
   Resolution r = Locate(path);
   RefuseUnwritable(r, path);
   HeldTarget target(host_, host_.FindWriteTarget(r.hostPath, path));
   if (target->kind == WriteTarget::Directory) throw Failure("Is a directory", path);
   if (target->kind == WriteTarget::Special) throw Failure(kNotARegularFile, path);
-  HostResult appended = host_.Append(*target, bytes);
+  HostResult appended = host_.Append(*target, bytes, durable);
+  // A file the append created is a new name in its folder, flushed as a rename's.
+  if (durable == Durable::Yes && target->kind == WriteTarget::Missing) {
+    renamedIn_.insert(target->dir);
+  }
   if (!appended.ok()) Fail(appended, path);
 }
 

@@ -23,7 +23,7 @@ class HostFileSystem : public FileSystem {
   std::string Identity(const std::string& path) override { return host_.Identity(path); }
   Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
-  void AppendToFile(const std::string& path, std::string_view bytes) override;
+  void AppendToFile(const std::string& path, std::string_view bytes, Durable durable) override;
   Resolution Locate(const std::string& path) override;
   HostEntry Examine(const std::string& hostPath) override { return host_.Examine(hostPath); }
   HostListing List(const std::string& hostDir) override { return host_.List(hostDir); }

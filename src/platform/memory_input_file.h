@@ -1,10 +1,12 @@
 // A file opened for reading whose bytes are held in memory: what a dry run
 // reads back of the files it wrote, and what an in-memory file system or a
-// reader given text directly serves.
+// reader given text directly serves; and a file with bytes held in memory
+// after its end, what a dry run reads back of a file it appended to.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/file_system.h"
@@ -21,6 +23,21 @@ class MemoryInputFile : public InputFile {
  private:
   std::string content_;
   std::size_t pos_ = 0;
+};
+
+/// `file`, then `tail`: the file read through as if `tail` had been appended.
+class AppendedInputFile : public InputFile {
+ public:
+  AppendedInputFile(std::unique_ptr<InputFile> file, std::string tail)
+      : file_(std::move(file)), size_(SizeOfFile(*file_)), tail_(std::move(tail)) {}
+  std::size_t Read(char* buf, std::size_t n) override;
+  std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) override;
+
+ private:
+  std::unique_ptr<InputFile> file_;
+  std::uint64_t size_;
+  std::string tail_;
+  std::uint64_t pos_ = 0;
 };
 
 }  // namespace kst3x

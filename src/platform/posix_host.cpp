@@ -511,7 +511,7 @@ HostResult PosixHost::KeepOwner(HostHandle file, const WriteTarget& target) {
   return Done();
 }
 
-HostResult PosixHost::Append(const WriteTarget& target, std::string_view bytes) {
+HostResult PosixHost::Append(const WriteTarget& target, std::string_view bytes, Durable durable) {
   const int dir = FolderFd(target);
   struct stat folder {};
   if (::fstat(dir, &folder) != 0) return Failed(errno);
@@ -531,6 +531,11 @@ HostResult PosixHost::Append(const WriteTarget& target, std::string_view bytes) 
   }
   ssize_t put = ::write(fd, bytes.data(), bytes.size());
   int err = errno;
+  // The line is on the disk before the run goes on to count the call elsewhere.
+  if (put >= 0 && durable == Durable::Yes && ::fsync(fd) != 0) {
+    err = errno;
+    put = -1;
+  }
   ::close(fd);
   if (put < 0) return Failed(err);
   if (static_cast<std::size_t>(put) != bytes.size()) return Failed(ENOSPC);

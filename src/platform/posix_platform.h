@@ -45,7 +45,7 @@ class PosixHost : public HostSystem {
   HostResult OpenInPlace(const WriteTarget& target, HostHandle& file) override;
   HostResult KeepOwner(HostHandle file, const WriteTarget& target) override;
   HostResult Write(HostHandle file, std::string_view bytes) override;
-  HostResult Append(const WriteTarget& target, std::string_view bytes) override;
+  HostResult Append(const WriteTarget& target, std::string_view bytes, Durable durable) override;
   HostResult Flush(HostHandle file) override;
   HostResult Close(HostHandle file) override;
   HostResult Rename(const WriteTarget& target, const std::string& tail, FileRole role) override;

@@ -454,7 +454,7 @@ HostResult Failed(DWORD err) {
 
 }  // namespace
 
-HostResult WinHost::Append(const WriteTarget& target, std::string_view bytes) {
+HostResult WinHost::Append(const WriteTarget& target, std::string_view bytes, Durable durable) {
   // FILE_APPEND_DATA alone: every write lands at the end, as one.
   HANDLE h = ::CreateFileW(target.native.c_str(), FILE_APPEND_DATA,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -462,6 +462,8 @@ HostResult WinHost::Append(const WriteTarget& target, std::string_view bytes) {
   if (h == INVALID_HANDLE_VALUE) return Failed(::GetLastError());
   DWORD put = 0;
   BOOL ok = ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+  // The line is on the disk before the run goes on to count the call elsewhere.
+  if (ok && durable == Durable::Yes) ok = ::FlushFileBuffers(h);
   DWORD err = ::GetLastError();
   ::CloseHandle(h);
   return ok ? HostResult{} : Failed(err);

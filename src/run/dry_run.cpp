@@ -136,8 +136,8 @@ void ReportWrites(const RunState& state, const std::vector<DryWrite>& writes, st
   }
   for (std::size_t i = 0; i < (foreseen ? 0 : first); ++i) {
     const DryWrite& w = writes[i];
-    out +=
-        std::string(w.created ? "  create  " : "  replace ") + w.path + ", " + Size(w.size) + "\n";
+    const char* verb = w.appended ? "  append  " : w.created ? "  create  " : "  replace ";
+    out += verb + w.path + ", " + Size(w.size) + "\n";
   }
   const std::string& failure = state.outcome.failure;
   if (first < writes.size()) {

@@ -1,7 +1,6 @@
 #include "run/period_step.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "base/failure.h"
 #include "bulletin/bulletin_writer.h"
@@ -17,22 +16,6 @@ namespace {
 // The last bytes of the log read for the fingerprints of its last lines and
 // the date of its last call: some twenty lines.
 constexpr std::size_t kTailBytes = 4096;
-
-// Puts `bytes` after the end of `path` (created when missing) as a
-// statistics file is replaced: the old bytes copied over in blocks, never
-// held whole, then `bytes`, so that a kill leaves the old file or the whole
-// new one, as the other files of a call's count.
-void ReplaceAppending(FileSystem& fs, const std::string& path, std::string_view bytes) {
-  FileContent content;
-  OpenResult opened = fs.OpenForReading(path);
-  if (opened.status == OpenStatus::Ok) {
-    content.AddFrom(std::move(opened.file), 0, std::numeric_limits<std::uint64_t>::max());
-  } else if (opened.status != OpenStatus::NotFound) {
-    throw Failure(opened.reason, path);
-  }
-  content.Add(bytes);
-  fs.ReplaceFile(path, std::move(content), FileRole::Statistics);
-}
 
 std::string InData(const Settings& settings, const char* name) {
   return settings.dataDir + name;
@@ -51,28 +34,6 @@ std::optional<std::string> ReadIfThere(FileReader& files, const std::string& pat
 
 std::string ReadWhole(FileReader& files, const std::string& path) {
   return ReadIfThere(files, path).value_or("");
-}
-
-// The file's size, found by reads at offsets without reading it through.
-std::uint64_t SizeOf(InputFile& file) {
-  char byte;
-  std::uint64_t low = 0;  // a byte stands before it
-  std::uint64_t high = 1;
-  while (file.ReadAt(high - 1, &byte, 1) == 1) {
-    low = high;
-    high *= 2;
-  }
-  // A byte at low - 1 (or low is 0), none at high - 1.
-  while (high - low > 1) {
-    std::uint64_t mid = low + (high - low) / 2;
-    if (file.ReadAt(mid - 1, &byte, 1) == 1) {
-      low = mid;
-    } else {
-      high = mid;
-    }
-  }
-  if (low == 0 && file.ReadAt(0, &byte, 1) == 1) return 1;
-  return low;
 }
 
 std::string ReadStretch(InputFile& file, std::uint64_t offset, std::size_t length) {
@@ -118,23 +79,25 @@ struct LogState {
   std::optional<DayNumber> lastDate;  // of the log's last complete line
 };
 
-// Adds the call's line unless the log's last lines hold its fingerprint. A
-// last line without its line end (a file cut short) is dropped first, and at
-// the first call of a new date the lines older than `keepDays` go; the log
-// is replaced as a statistics file, its kept lines copied in blocks, never
-// held whole.
+// Adds the call's line unless the log's last lines hold its fingerprint, in
+// one flushed write at the log's end, so that its cost does not grow with the
+// log. Two things rewrite the log instead, as a statistics file is replaced
+// (its owner, group and mode kept, its kept lines copied in blocks, never
+// held whole): a last line without its line end (a write cut short by a power
+// cut or a full disk), which goes; and the first call of a new date, when the
+// lines older than `keepDays` go.
 LogState AppendToLog(const std::string& path, const LoggedCall& call, long keepDays,
                      FileSystem& fs) {
   LogState state;
   const std::string line = LogLine(call);
   OpenResult opened = fs.OpenForReading(path);
   if (opened.status == OpenStatus::NotFound) {
-    ReplaceAppending(fs, path, line);
+    fs.AppendToFile(path, line, Durable::Yes);
     return state;
   }
   if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, path);
   InputFile& file = *opened.file;
-  std::uint64_t size = SizeOf(file);
+  std::uint64_t size = SizeOfFile(file);
   std::uint64_t tailStart = size > kTailBytes ? size - kTailBytes : 0;
   std::string tail = ReadStretch(file, tailStart, static_cast<std::size_t>(size - tailStart));
   if (TailHoldsFingerprint(tail, call.fingerprint)) {
@@ -155,7 +118,7 @@ LogState AppendToLog(const std::string& path, const LoggedCall& call, long keepD
   }
   if (keepFrom == 0 && whole == size) {
     opened.file.reset();
-    ReplaceAppending(fs, path, line);
+    fs.AppendToFile(path, line, Durable::Yes);
     return state;
   }
   FileContent content;
@@ -246,11 +209,10 @@ void LogCallInPeriods(RunState& state, const Platform& platform) {
   }
   SetLatest(latest, call.name, call.totals);
   latest.fingerprint = fingerprint;
-  if (latestText) {
-    platform.fs.ReplaceFile(latestPath, LatestTotalsText(latest), FileRole::Statistics);
-  } else {
-    ReplaceAppending(platform.fs, latestPath, LatestTotalsText(latest));
-  }
+  // A new file is made empty as the lock file is (the folder's owner and
+  // group, its mode), then replaced as every statistics file, which keeps them.
+  if (!latestText) platform.fs.AppendToFile(latestPath, "", Durable::Yes);
+  platform.fs.ReplaceFile(latestPath, LatestTotalsText(latest), FileRole::Statistics);
 }
 
 void WritePeriodBulletins(const RunState& state, const Platform& platform) {
@@ -329,7 +291,7 @@ std::vector<LoggedCall> LastLoggedCalls(const Settings& settings, FileReader& fi
   OpenResult opened = files.OpenForReading(path);
   if (opened.status == OpenStatus::NotFound) return calls;
   if (opened.status != OpenStatus::Ok) throw Failure(opened.reason, path);
-  std::uint64_t size = SizeOf(*opened.file);
+  std::uint64_t size = SizeOfFile(*opened.file);
   std::uint64_t start = size > kTailBytes ? size - kTailBytes : 0;
   std::string tail = ReadStretch(*opened.file, start, static_cast<std::size_t>(size - start));
   std::size_t end = tail.rfind('\n');

@@ -91,7 +91,7 @@ void AppendRunLog(const RunState& state, const Platform& platform, std::int64_t 
   if (!state.outcome.settingsRead || path.empty()) return;
   std::int64_t took = platform.clock.Milliseconds() - startMilliseconds;
   try {
-    platform.fs.AppendToFile(path, RunLogLine(state, platform.clock.IsoStamp(), took));
+    platform.fs.AppendToFile(path, RunLogLine(state, platform.clock.IsoStamp(), took), Durable::No);
   } catch (const Failure& failure) {
     platform.console.PrintErrorLine(std::string("kst3x: warning: cannot write the log: ") +
                                     failure.what());

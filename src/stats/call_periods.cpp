@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_set>
 
 #include "input/caller_fields.h"
 #include "text/number.h"
@@ -336,6 +337,9 @@ std::string LatestTotalsText(const LatestTotals& latest) {
 
 LatestTotals ParseLatestTotals(std::string_view bytes) {
   LatestTotals latest;
+  // A caller's first line counts; the names seen so far, found without a
+  // walk through every caller before.
+  std::unordered_set<std::string_view> seen;
   bool first = true;
   ForEachLine(bytes, [&](std::string_view line) {
     if (first) {
@@ -349,8 +353,8 @@ LatestTotals ParseLatestTotals(std::string_view bytes) {
     Words words(line.substr(kNameWidth));
     std::optional<CallTotals> totals = ReadTotals(words);
     if (!totals || !words.AtEnd()) return;
-    std::string name(line.substr(0, kNameWidth));
-    if (!FindLatest(latest, name)) latest.callers.emplace_back(name, *totals);
+    std::string_view name = line.substr(0, kNameWidth);
+    if (seen.insert(name).second) latest.callers.emplace_back(std::string(name), *totals);
   });
   return latest;
 }
@@ -368,6 +372,7 @@ std::string PeriodFileText(const PeriodFigures& figures) {
 
 PeriodFigures ParsePeriodFile(std::string_view bytes) {
   PeriodFigures figures;
+  std::unordered_set<std::string_view> seen;  // the names of the callers kept
   bool first = true;
   bool dropAll = false;
   ForEachLine(bytes, [&](std::string_view line) {
@@ -399,9 +404,8 @@ PeriodFigures ParsePeriodFile(std::string_view bytes) {
     if (!last || !gain || !words.AtEnd()) return;
     PeriodCaller caller{std::string(line.substr(0, kNameWidth)),
                         std::string(line.substr(kTown, kTownWidth)), *gain, *last};
-    bool seen = std::any_of(figures.callers.begin(), figures.callers.end(),
-                            [&](const PeriodCaller& c) { return c.name == caller.name; });
-    if (!seen) figures.callers.push_back(std::move(caller));
+    if (seen.insert(line.substr(0, kNameWidth)).second)
+      figures.callers.push_back(std::move(caller));
   });
   if (dropAll) return {};
   return figures;

@@ -75,6 +75,7 @@ struct Board {
 const char* kLockout = "/board/DATA/KST3X.LST";
 const char* kBulletinDir = "/board/BULL/";
 const char* kTimes = "/board/DATA/ksttimes.txt";
+const char* kLog = "/board/DATA/kstlog.txt";
 
 // Ten copies of a seed line, as a missing statistics file is first filled.
 std::string Seeded(const std::string& line) {
@@ -90,6 +91,9 @@ const Files kSeeds = {
     {"/board/DATA/kstlst10.txt", Seeded(kLastTenSeed)},
     {kTimes, Seeded("")},
     {"/board/DATA/kstdays.txt", DaysSeedText()},
+    // Made empty, the latest totals as the lock file is, the log by its first append.
+    {"/board/DATA/ksttots.txt", ""},
+    {kLog, ""},
 };
 
 std::map<int, std::string> Caller(int n, const std::string& name) {
@@ -266,6 +270,13 @@ void ExpectFailureNamed(const std::string& err, const Sweep& sweep, const FakeFi
   EXPECT_TRUE(named) << line;
 }
 
+// The log as an append cut short by a full disk leaves it: the clean run's
+// log without the end of its last line, which the next run drops.
+bool TornAppend(const std::string& now, const std::string& clean) {
+  return now.size() < clean.size() && clean.starts_with(now) && !now.ends_with('\n') &&
+         clean.find('\n', now.size()) == clean.size() - 1;
+}
+
 // Every file is as before, as a clean run leaves it, or, on a fresh board,
 // as seeding leaves it; nothing else is there.
 void ExpectOldOrNew(const Files& now, const Board& start, const Files& clean, Call call) {
@@ -280,7 +291,8 @@ void ExpectOldOrNew(const Files& now, const Board& start, const Files& clean, Ca
     if (found != now.end()) {
       ok = (before != start.files.end() && found->second == before->second) ||
            (after != clean.end() && found->second == after->second) ||
-           (call == Call::FirstCall && kSeeds.count(key) && found->second == kSeeds.at(key));
+           (call == Call::FirstCall && kSeeds.count(key) && found->second == kSeeds.at(key)) ||
+           (key == kLog && after != clean.end() && TornAppend(found->second, after->second));
     }
     EXPECT_TRUE(ok) << key << (found == now.end() ? " missing" : " torn: " + found->second);
   }
@@ -336,6 +348,8 @@ TEST_P(FaultSweepTest, EveryFileIsOldOrNewWhicheverOperationFails) {
     fake.console.err.clear();
     EXPECT_EQ(RunWritePath(ArgsOf(call), fake.platform), kExitOk) << fake.console.err;
     EXPECT_FALSE(AnyTemporary(fake.fs.files));
+    // The call logged once, a torn line dropped.
+    if (clean.count(kLog)) EXPECT_EQ(fake.fs.files[kLog], clean.at(kLog));
     if (HasFailure()) break;  // one faulty operation is enough to look at
   }
   std::printf("swept %d operations\n", n - 1);
@@ -538,6 +552,7 @@ TEST_P(WrappedSweepTest, EveryFileIsOldOrNewWhicheverCallFails) {
   }
   if (call == Call::FirstCall) {
     EXPECT_TRUE(failedKinds.count(FsOp::Link));
+    EXPECT_TRUE(failedKinds.count(FsOp::Append));  // the log's first line
   }
   if (call == Call::MovedFromDos) {
     EXPECT_TRUE(failedKinds.count(FsOp::List));

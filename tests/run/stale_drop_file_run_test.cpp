@@ -98,10 +98,12 @@ std::map<std::string, std::string> Statistics(const FakeFileSystem& fs) {
 // Fails the rename that puts `file` in place, once, with an I/O error (a
 // fault no forecast sees); `fired` tells that it did.
 void FailRenameOf(FakeFileSystem& fs, const std::string& file, bool& fired) {
-  fs.beforeOperation = [&fs, file, &fired](FsOp op, const std::string& key) {
-    if (op != FsOp::Rename || fired || !key.ends_with("/" + file)) return;
+  // The log is appended to; every other file is replaced.
+  const FsOp put = file == "kstlog.txt" ? FsOp::Append : FsOp::Rename;
+  fs.beforeOperation = [&fs, file, put, &fired](FsOp op, const std::string& key) {
+    if (op != put || fired || !key.ends_with("/" + file)) return;
     fired = true;
-    fs.faults.push_back({FsOp::Rename, fs.OperationCount(FsOp::Rename) + 1, false, EIO});
+    fs.faults.push_back({put, fs.OperationCount(put) + 1, false, EIO});
   };
 }
 

@@ -13,7 +13,11 @@ my %seed = (
   'data/kstlst10.txt' => 'New generation.  Calculating as new calls are made.     00/00      None',
 );
 # Files seeded whole rather than with ten seed lines.
-my %seed_file = ('data/kstdays.txt' => "Calls 0 since 00-00-0000 record 00-00-0000 0\r\n");
+# The latest totals are made empty first, as the lock file is, then replaced.
+my %seed_file = ('data/kstdays.txt' => "Calls 0 since 00-00-0000 record 00-00-0000 0\r\n",
+  'data/ksttots.txt' => '',
+  # A log created by its first append holds nothing until the line is written.
+  'data/kstlog.txt' => '');
 sub slurp {
   my ($path) = @_;
   open(my $fh, '<:raw', $path) or return undef;

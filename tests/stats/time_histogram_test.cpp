@@ -54,8 +54,8 @@ class ReplaceFails : public FileSystem {
   bool CreateIfAbsent(const std::string& path, std::string_view content) override {
     return inner_.CreateIfAbsent(path, content);
   }
-  void AppendToFile(const std::string& path, std::string_view bytes) override {
-    inner_.AppendToFile(path, bytes);
+  void AppendToFile(const std::string& path, std::string_view bytes, Durable durable) override {
+    inner_.AppendToFile(path, bytes, durable);
   }
   HostEntry Examine(const std::string& hostPath) override { return inner_.Examine(hostPath); }
   HostListing List(const std::string& hostDir) override { return inner_.List(hostDir); }

@@ -128,6 +128,25 @@ class FakeFileSystem::Map : public HostSystem {
     return {};
   }
   HostResult Flush(HostHandle) override { return {}; }
+  // The bytes stay in `unflushed` until flushed, and a flushed append tells
+  // beforeAppendFlush in between, so a test may cut the power there.
+  HostResult Append(const WriteTarget& target, std::string_view bytes, Durable durable) override {
+    std::string key = Child(target.dir, target.name);
+    bool there = fs_.files.count(key) != 0;
+    if (fs_.directories.count(key)) return {HostResult::Failed, kIsADirectory};
+    if (!there && !fs_.directories.count(target.dir)) return {HostResult::Failed, kPathNotFound};
+    if (fs_.readOnly.count(key) || (!there && fs_.readOnly.count(target.dir))) {
+      return {HostResult::Refused, std::strerror(EACCES)};
+    }
+    std::string& content = fs_.files[key];
+    fs_.unflushed.emplace(key, content.size());
+    content.append(bytes);
+    if (durable == Durable::Yes) {
+      if (fs_.beforeAppendFlush) fs_.beforeAppendFlush(key);
+      fs_.unflushed.erase(key);
+    }
+    return {};
+  }
   HostResult Close(HostHandle file) override {
     open_.erase(file);
     return {};
@@ -135,6 +154,7 @@ class FakeFileSystem::Map : public HostSystem {
   HostResult Rename(const WriteTarget& target, const std::string& tail, FileRole) override {
     std::string temp = Child(target.dir, target.name + tail);
     fs_.files[Child(target.dir, target.name)] = fs_.files[temp];
+    fs_.unflushed.erase(Child(target.dir, target.name));
     fs_.files.erase(temp);
     return {};
   }
@@ -342,17 +362,10 @@ Written FakeFileSystem::ReplaceFile(const std::string& path, FileContent content
   return policy_->ReplaceFile(path, std::move(content), role);
 }
 
-void FakeFileSystem::AppendToFile(const std::string& path, std::string_view bytes) {
-  Resolution r = ResolveHere(path);
-  std::string key = KeyOf(r, path);
-  log.push_back("append " + key);
-  if (r.kind == Resolution::Unusable) throw Failure(r.reason, path);
-  if (r.kind == Resolution::PathMissing) throw Failure(kPathNotFound, path);
-  bool found = r.kind == Resolution::Found;
-  if (readOnly.count(key) || (!found && readOnly.count(ParentOf(key)))) {
-    throw Failure(std::strerror(EACCES), path);
-  }
-  files[key] += bytes;
+void FakeFileSystem::AppendToFile(const std::string& path, std::string_view bytes,
+                                  Durable durable) {
+  log.push_back("append " + KeyOf(ResolveHere(path), path));
+  policy_->AppendToFile(path, bytes, durable);
 }
 
 bool FakeFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {

@@ -43,8 +43,10 @@ class FakeFileSystem : public FileSystem {
   Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   Resolution Locate(const std::string& path) override;
-  /// Logs "append KEY"; a file in a read-only folder, or read-only itself, cannot be appended to.
-  void AppendToFile(const std::string& path, std::string_view bytes) override;
+  /// Logs "append KEY"; a file in a read-only folder, or read-only itself,
+  /// cannot be appended to. The map appends in one step and keeps the bytes
+  /// in `unflushed` until they are flushed (Durable::Yes, at once).
+  void AppendToFile(const std::string& path, std::string_view bytes, Durable durable) override;
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;
   /// A file or folder whose key is in `readOnly` cannot be written; the fake
@@ -78,8 +80,13 @@ class FakeFileSystem : public FileSystem {
   std::string cwd = "/board";
   std::map<std::string, std::string> files;  // key -> content
   std::set<std::string> directories;         // keys; "/" always present
-  /// "open KEY", "facts KEY", "replace KEY", "create KEY", "flush folder KEY"; KEY as resolved
+  /// "open KEY", "facts KEY", "replace KEY", "create KEY", "append KEY", "flush folder KEY";
+  /// KEY as resolved
   std::vector<std::string> log;
+  /// Files with appended bytes not yet flushed, by key, and the size each had
+  /// before them: what a power cut would leave of it (a run log's lines,
+  /// never flushed, stay here).
+  std::map<std::string, std::size_t> unflushed;
   /// Modification times by key, seconds since 1970; a file not listed was
   /// changed at 0, the fake clock's default time.
   std::map<std::string, std::int64_t> modified;
@@ -95,10 +102,14 @@ class FakeFileSystem : public FileSystem {
   int& faultsFired;
   /// Called before each counted primitive with its kind and the key it works
   /// on: the temporary for Create, Write, Flush and Close, the file itself for
-  /// Rename, Link, Open and an in-place rewrite's OpenInPlace and Write. Lets a
+  /// Rename, Link, Open, Append and an in-place rewrite's OpenInPlace and
+  /// Write. Lets a
   /// test change the files mid-operation, such as a file appearing while it is
   /// seeded, or fail the step it is told about.
   std::function<void(FsOp, const std::string&)> beforeOperation;
+  /// Called inside a flushed append with the file's key, its bytes appended
+  /// (and in `unflushed`) but not yet flushed: where a power cut loses them.
+  std::function<void(const std::string&)> beforeAppendFlush;
 
  private:
   class Lookup;

@@ -42,8 +42,8 @@ class FaultyFileSystem : public FileSystem {
   Written ReplaceFile(const std::string& path, FileContent content, FileRole role) override;
   bool CreateIfAbsent(const std::string& path, std::string_view content) override;
   /// Passed on, not counted: the log line comes after every file of the run.
-  void AppendToFile(const std::string& path, std::string_view bytes) override {
-    inner_.AppendToFile(path, bytes);
+  void AppendToFile(const std::string& path, std::string_view bytes, Durable durable) override {
+    inner_.AppendToFile(path, bytes, durable);
   }
   HostEntry Examine(const std::string& hostPath) override;
   HostListing List(const std::string& hostDir) override;

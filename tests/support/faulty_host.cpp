@@ -69,6 +69,8 @@ const char* FsOpName(FsOp op) {
       return "remove";
     case FsOp::MayWrite:
       return "may write";
+    case FsOp::Append:
+      return "append";
   }
   return "?";
 }
@@ -230,6 +232,13 @@ HostResult FaultyHost::Write(HostHandle file, std::string_view bytes) {
   if (err == 0) return inner_.Write(file, bytes);
   if (err == ENOSPC) inner_.Write(file, bytes.substr(0, bytes.size() / 2));
   return Failed(err);
+}
+
+HostResult FaultyHost::Append(const WriteTarget& target, std::string_view bytes, Durable durable) {
+  int err = Fails(FsOp::Append, Joined(target, ""));
+  if (err == 0) return inner_.Append(target, bytes, durable);
+  if (err == ENOSPC) inner_.Append(target, bytes.substr(0, bytes.size() / 2), Durable::No);
+  return err == EACCES ? HostResult{HostResult::Refused, Reason(err)} : Failed(err);
 }
 
 HostResult FaultyHost::Flush(HostHandle file) {

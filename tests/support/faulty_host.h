@@ -21,8 +21,8 @@ namespace kst3x {
 /// the creation of a temporary (or of the file itself), an open to rewrite
 /// in place, the keeping of the old file's owner, each write, a flush, a
 /// close, a rename over the file, a link and an exclusive rename into its
-/// place, the removal of a leftover, and the question whether a file may be
-/// written in place.
+/// place, the removal of a leftover, the question whether a file may be
+/// written in place, and an append to a file itself.
 enum class FsOp {
   Examine,
   List,
@@ -41,6 +41,7 @@ enum class FsOp {
   RenameExclusive,
   Remove,
   MayWrite,
+  Append,
 };
 
 /// The name of `op`, for messages ("read").
@@ -51,7 +52,8 @@ bool IsWriting(FsOp op);
 
 /// Fails the `nth` primitive of kind `op` (counted from 1 over the
 /// wrapper's life, see FaultyHost::OperationCount) with errno `error`, whose
-/// text is the reason (ENOSPC: a write first stores half of its bytes); a
+/// text is the reason (ENOSPC: a write or an append first stores half of its
+/// bytes, unflushed); a
 /// persistent fault also fails every later one of that kind. A fault may be
 /// added from beforeOperation to fail the very step announced.
 struct Fault {
@@ -114,6 +116,7 @@ class FaultyHost : public HostSystem {
   HostResult OpenInPlace(const WriteTarget& target, HostHandle& file) override;
   HostResult KeepOwner(HostHandle file, const WriteTarget& target) override;
   HostResult Write(HostHandle file, std::string_view bytes) override;
+  HostResult Append(const WriteTarget& target, std::string_view bytes, Durable durable) override;
   HostResult Flush(HostHandle file) override;
   HostResult Close(HostHandle file) override;
   HostResult Rename(const WriteTarget& target, const std::string& tail, FileRole role) override;
