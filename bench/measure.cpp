@@ -10,6 +10,8 @@
 //     -s SRC:DEST   before each run, untimed, copy the next file of the
 //                   directory SRC (in name order, in turn) to DEST
 //     -e DIR        before each run, untimed, remove every file in DIR
+//     -y 1          after that, untimed, sync(): a large file copied by -s is
+//                   on the disk before the run, not written back during it
 //     -l N          with -j: sustained load instead of batches; each directory
 //                   runs the program N times back to back, all directories at
 //                   once, and a sample is one run (see Load below)
@@ -51,6 +53,7 @@ struct Options {
   std::string rotateSource;
   std::string rotateDest;
   std::string emptyDir;
+  bool sync = false;
   int loops = 0;
   std::vector<std::vector<char*>> commands;
 };
@@ -59,7 +62,7 @@ struct Options {
   std::fprintf(
       stderr,
       "usage: kst3x_measure [-n runs] [-w warmups] [-C dir | -j d1:d2:...] "
-      "[-s srcdir:dest] [-e dir] [-l loops] -- program [args...] [-- program [args...]]...\n");
+      "[-s srcdir:dest] [-e dir] [-y 1] [-l loops] -- program [args...] [-- program [args...]]...\n");
   std::exit(2);
 }
 
@@ -91,6 +94,8 @@ Options Parse(int argc, char** argv) {
       options.dirs = SplitColons(value);
     } else if (flag == "-e") {
       options.emptyDir = value;
+    } else if (flag == "-y") {
+      options.sync = value == "1";
     } else if (flag == "-l") {
       options.loops = std::atoi(value.c_str());
     } else if (flag == "-s") {
@@ -314,6 +319,7 @@ int main(int argc, char** argv) {
     if (rotation.empty()) return;
     CopyFile(rotation[next % rotation.size()], options.rotateDest);
     ++next;
+    if (options.sync) ::sync();
   };
 
   for (int n = 0; n < options.warmups; ++n) {

@@ -10,6 +10,9 @@
 # BENCH_NODE_LOOPS (default 15) the calls each node makes in a round of the
 # node loads; BENCH_BASELINE may name another kst3x binary (an older build),
 # measured beside the analyzer in the node loads and the failing start-up;
+# BENCH_ONLY=log runs only the caller log's cases and prints their figures
+# instead of writing the results (BENCH_ROLL_RUNS, default 11, sets the runs
+# of its day-rollover case, which copies a 150 MB log before each);
 # BENCH_NOTE adds a paragraph under the title of the results, and a
 # "## Notes" section at the end of the old results is carried over;
 # TMPDIR chooses where the board and the large input files go (about 200 MB
@@ -23,6 +26,8 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 runs=${BENCH_RUNS:-200}
 node_loops=${BENCH_NODE_LOOPS:-15}
 baseline=${BENCH_BASELINE:-}
+only=${BENCH_ONLY:-}
+roll_runs=${BENCH_ROLL_RUNS:-11}
 cd "$source_dir"
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
@@ -109,6 +114,9 @@ scale_row() {
   scale_rows+=("| $1 | $2 | $a ms | $(mb "$(field max_rss_kb "$3")") MB | $f ms | $(ratio "$3" "$4") | $per_mb ms | $(field failed "$3") |")
 }
 
+# spread PAIRS: "median (10th to 90th percentile)" of the run-by-run ratios.
+spread() { echo "$(field pair_ratio_median "$1") ($(field pair_ratio_p10 "$1") to $(field pair_ratio_p90 "$1"))"; }
+if [[ -z $only ]]; then
 # The analyzer and the floor alternate run by run (kst3x_measure with two
 # programs), so a slow moment of the disk falls on both alike.
 echo "normal call, analyzer and floor ($runs runs each)"
@@ -158,6 +166,7 @@ sync
 both=$("$measure" -n "$runs" -C "$work/rollover" -s "$work/rollover/recent:$work/rollover/data/kst30day.txt" -- \
   "$analyzer" --config days.cfg -- "$analyzer" --config plain.cfg)
 rollover=$(sed -n 1p <<<"$both"); rollover_off=$(sed -n 2p <<<"$both"); rollover_pairs=$(sed -n 3p <<<"$both")
+fi
 # The caller log. log_lines N: N lines of kstlog.txt dated today, each with
 # its own fingerprint. period_files DIR CALLERS: ksttots.txt and kstmonth.txt
 # of that many callers, the month today's.
@@ -193,7 +202,9 @@ log_board() {
 echo "caller log: 1,000,000 logged lines against 1,000; 5,000 callers this month against 50"
 make_board "$work/log"
 mkdir -p "$work/log/drops"
-for i in $(seq 1 64); do drop_file "$((i + 100))" >"$work/log/drops/$(printf '%03d' "$i")"; done
+# A caller of its own for each: a name seen again, a lap later, has the same
+# totals and gains nothing, never less.
+for i in $(seq 1 64); do drop_file "$((i + 100))" "LOG CALLER $i" >"$work/log/drops/$(printf '%03d' "$i")"; done
 log_board "$work/log" million 1000000 50
 log_board "$work/log" thousand 1000 50
 log_board "$work/log" many 1000 5000
@@ -205,6 +216,50 @@ log_million=$(sed -n 1p <<<"$both"); log_thousand=$(sed -n 2p <<<"$both"); log_p
 both=$("$measure" -n "$runs" -C "$work/log" -s "$work/log/drops:$work/log/node/DOOR.SYS" -- \
   "$analyzer" --config many.cfg -- "$analyzer" --config few.cfg)
 month_many=$(sed -n 1p <<<"$both"); month_few=$(sed -n 2p <<<"$both"); month_pairs=$(sed -n 3p <<<"$both")
+# The day's first call rewrites the log without its lines older than
+# CallLog = 400 days: 1,000,000 lines, the first 10,000 of them 401 days old
+# and the rest yesterday's, restored (and synced) before each run; against
+# dd copying the same log once, flushed (conv=fsync), into an emptied folder.
+echo "caller log: the day-rollover call against dd copying the log ($roll_runs runs each)"
+log_board "$work/log" roll 1000 50
+mkdir -p "$work/rollsrc" "$work/log/ddout"
+awk -v n=1000000 -v old="$(date -d '-401 days' +%m-%d-%Y)" -v d="$(date -d yesterday +%m-%d-%Y)" \
+  -v name="$(fill "JOHN SMITH" 25 right)" -v town="$(fill "SPRINGFIELD, IL" 30 left)" 'BEGIN {
+    for (i = 1; i <= n; i++)
+      printf "%s 21:30     1 %s %s    38400 %d 12 7 350 19 1200 %016x\r\n", i <= 10000 ? old : d, name, town, 40 + i, i
+  }' >"$work/rollsrc/kstlog.txt"
+roll_bytes=$(stat -c %s "$work/rollsrc/kstlog.txt")
+both=$("$measure" -n "$roll_runs" -w 1 -y 1 -C "$work/log" -s "$work/rollsrc:$work/log/roll/kstlog.txt" \
+  -e "$work/log/ddout" -- "$analyzer" --config roll.cfg -- \
+  "$(command -v dd)" if=roll/kstlog.txt of=ddout/copy.txt bs=1M conv=fsync status=none)
+roll=$(sed -n 1p <<<"$both"); roll_dd=$(sed -n 2p <<<"$both"); roll_pairs=$(sed -n 3p <<<"$both")
+roll_kept=$(wc -l <"$work/log/roll/kstlog.txt")
+# log_figures: the caller log's rows and ratios.
+log_figures() {
+  echo "Caller log, 1,000,000 lines ÷ 1,000 (ratio of the medians): **$(ratio "$log_million" "$log_thousand")**"
+  echo "(goal: at most 1.05), run by run $(spread "$log_pairs"); 5,000 callers this month ÷ 50:"
+  echo "**$(ratio "$month_many" "$month_few")** (goal: at most 1.3), run by run $(spread "$month_pairs");"
+  echo "the day-rollover call ($roll_bytes bytes, $roll_kept lines after it) ÷ dd copying the log with"
+  echo "conv=fsync: **$(ratio "$roll" "$roll_dd")** (goal: at most 1.5), run by run $(spread "$roll_pairs")."
+  echo "Peak RSS of every caller-log call at most 8 MB."
+}
+log_rows() {
+  row "caller log of 1,000,000 lines, 50 callers this month: kst3x" "$log_million"
+  row "caller log of 1,000 lines, 50 callers this month: kst3x" "$log_thousand"
+  row "caller log of 1,000 lines, 5,000 callers this month: kst3x" "$month_many"
+  row "caller log of 1,000 lines, 50 callers this month (again, beside 5,000): kst3x" "$month_few"
+  row "caller log, the day's first call drops 10,000 of 1,000,000 lines: kst3x" "$roll"
+  row "the same log copied by dd conv=fsync" "$roll_dd"
+}
+if [[ $only == log ]]; then
+  log_rows
+  echo "| case | median wall | peak RSS | runs | failed |"
+  echo "|---|---|---|---|---|"
+  printf '%s\n' "${rows[@]}"
+  echo
+  log_figures
+  exit 0
+fi
 echo "failing run (no kst3x.cfg)"
 mkdir -p "$work/nothing"
 failing_programs=(-- "$analyzer")
@@ -218,16 +273,12 @@ row "history by day, HistoryDays = 3660, full history: kst3x" "$history"
 row "the same board without history: kst3x" "$history_off"
 row "history by day, the first call of a date (days moved): kst3x" "$rollover"
 row "the same board without history: kst3x" "$rollover_off"
-row "caller log of 1,000,000 lines, 50 callers this month: kst3x" "$log_million"
-row "caller log of 1,000 lines, 50 callers this month: kst3x" "$log_thousand"
-row "caller log of 1,000 lines, 5,000 callers this month: kst3x" "$month_many"
+log_rows
 row "failing run, no kst3x.cfg: kst3x" "$failing"
 [[ -n $baseline ]] && row "failing run, no kst3x.cfg: baseline" "$failing_baseline"
 ratio=$(ratio "$normal" "$normal_floor")
 reset_ratio=$(ratio "$reset" "$reset_floor")
 fresh_ratio=$(ratio "$fresh" "$fresh_floor")
-# spread PAIRS: "median (10th to 90th percentile)" of the run-by-run ratios.
-spread() { echo "$(field pair_ratio_median "$1") ($(field pair_ratio_p10 "$1") to $(field pair_ratio_p90 "$1"))"; }
 
 # System calls and flushes of one call, counted by strace -c.
 # syscalls DIR [ARGS...]: "calls fsyncs stats unlinks chown+chmod" of one run.
@@ -390,9 +441,7 @@ notes=$(sed -n '/^## Notes/,$p' "$source_dir/bench/RESULTS.md" 2>/dev/null || tr
   echo "kstdays.txt and flushes the folder once more: $(ratio "$rollover" "$rollover_off"),"
   echo "run by run $(spread "$rollover_pairs")."
   echo
-  echo "Caller log, 1,000,000 lines ÷ 1,000 (ratio of the medians): **$(ratio "$log_million" "$log_thousand")**"
-  echo "(goal: at most 1.05), run by run $(spread "$log_pairs"); 5,000 callers this month ÷ 50:"
-  echo "**$(ratio "$month_many" "$month_few")** (goal: at most 1.3), run by run $(spread "$month_pairs")."
+  log_figures
   echo
   if ((${#count_rows[@]})); then
     echo "System calls of one call (\`strace -f -c\`; stats are every stat, lstat and fstat;"

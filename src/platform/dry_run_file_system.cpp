@@ -10,11 +10,22 @@ namespace kst3x {
 
 namespace {
 
-OpenResult FromMemory(const std::string& content) {
+OpenResult FromMemory(const std::shared_ptr<InputFile>& content, const std::string* appended) {
   OpenResult result;
   result.status = OpenStatus::Ok;
-  result.file = std::make_unique<MemoryInputFile>(content);
+  result.file = std::make_unique<SharedView>(content);
+  if (appended)
+    result.file = std::make_unique<AppendedInputFile>(std::move(result.file), *appended);
   return result;
+}
+
+// The whole of a small file the run made in memory.
+std::string ReadAll(InputFile& file) {
+  std::string all;
+  char buffer[4096];
+  for (std::size_t n; (n = file.ReadAt(all.size(), buffer, sizeof buffer)) > 0;)
+    all.append(buffer, n);
+  return all;
 }
 
 }  // namespace
@@ -37,16 +48,18 @@ Resolution DryRunFileSystem::Locate(const std::string& path) {
 
 OpenResult DryRunFileSystem::OpenForReading(const std::string& path) {
   auto unplaced = unplaced_.find(path);
-  if (unplaced != unplaced_.end()) return FromMemory(unplaced->second);
+  if (unplaced != unplaced_.end()) return FromMemory(unplaced->second, nullptr);
   Resolution where = Locate(path);
   if (where.kind == Resolution::Found) {
-    auto kept = written_.find(KeyOf(where.hostPath));
-    if (kept != written_.end()) return FromMemory(kept->second);
-    auto appended = appended_.find(KeyOf(where.hostPath));
-    if (appended != appended_.end()) {
+    const std::string key = KeyOf(where.hostPath);
+    auto appended = appended_.find(key);
+    const std::string* after = appended == appended_.end() ? nullptr : &appended->second;
+    auto kept = written_.find(key);
+    if (kept != written_.end()) return FromMemory(kept->second, after);
+    if (after) {
       OpenResult opened = real_.OpenForReading(path);
       if (opened.status == OpenStatus::Ok) {
-        opened.file = std::make_unique<AppendedInputFile>(std::move(opened.file), appended->second);
+        opened.file = std::make_unique<AppendedInputFile>(std::move(opened.file), *after);
       }
       return opened;
     }
@@ -91,23 +104,36 @@ std::string DryRunFileSystem::Forecast(const Resolution& where, FileRole role, b
 }
 
 void DryRunFileSystem::Keep(const std::string& path, const Resolution& where,
-                            std::string_view content, bool created, std::string failure) {
+                            std::shared_ptr<InputFile> content, std::uint64_t size, bool created,
+                            std::string failure) {
   if (where.kind == Resolution::Found || where.kind == Resolution::FileMissing) {
-    written_[KeyOf(where.hostPath)] = std::string(content);
+    const std::string key = KeyOf(where.hostPath);
+    written_[key] = std::move(content);
+    appended_.erase(key);
   } else {
-    unplaced_[path] = std::string(content);
+    unplaced_[path] = std::move(content);
   }
-  writes_.push_back({path, created, content.size(), std::move(failure)});
+  writes_.push_back({path, created, static_cast<std::size_t>(size), std::move(failure)});
 }
 
 Written DryRunFileSystem::ReplaceFile(const std::string& path, FileContent pieces, FileRole role) {
-  std::string content = pieces.Gather();
-  pieces.CloseInputs();
+  // Its pieces kept, not gathered: the rewrite of a large log costs no memory
+  // and no read here. A piece of a file only borrowed is gathered now.
+  std::uint64_t size = 0;
+  std::shared_ptr<InputFile> content;
+  if (std::shared_ptr<HeldContent> held = HeldContent::Hold(std::move(pieces))) {
+    size = held->size();
+    content = std::move(held);
+  } else {
+    std::string bytes = pieces.Gather();
+    size = bytes.size();
+    content = std::make_shared<MemoryInputFile>(std::move(bytes));
+  }
   Resolution where = Locate(path);
   bool created = where.kind != Resolution::Found && !unplaced_.count(path);
   bool device =
       where.kind == Resolution::Found && Access(where.hostPath).kind == HostAccess::Special;
-  Keep(path, where, content, created, Forecast(where, role, false));
+  Keep(path, where, std::move(content), size, created, Forecast(where, role, false));
   return device ? Written::Device : Written::File;
 }
 
@@ -130,16 +156,18 @@ void DryRunFileSystem::AppendToFile(const std::string& path, std::string_view by
       failure = std::strerror(EACCES);
     }
   }
-  const std::string key = KeyOf(where.hostPath);
   const bool created = where.kind != Resolution::Found && !unplaced_.count(path);
-  if (where.kind == Resolution::Found && !written_.count(key)) {
-    appended_[key].append(bytes);
+  if (where.kind == Resolution::Found) {
+    appended_[KeyOf(where.hostPath)].append(bytes);
   } else {
-    // A file this run made in memory, or makes: held whole, as small as its appends.
-    std::string content = where.kind == Resolution::Found ? written_[key]
-                          : unplaced_.count(path)         ? unplaced_[path]
-                                                          : std::string();
-    Keep(path, where, content.append(bytes), created, "");
+    // A file the run makes by its first append.
+    std::string content;
+    if (auto kept = unplaced_.find(path); kept != unplaced_.end()) {
+      content = ReadAll(*kept->second);
+    }
+    content.append(bytes);
+    std::uint64_t size = content.size();
+    Keep(path, where, std::make_shared<MemoryInputFile>(std::move(content)), size, created, "");
     writes_.pop_back();
   }
   writes_.push_back({path, created, bytes.size(), std::move(failure), true});
@@ -148,7 +176,8 @@ void DryRunFileSystem::AppendToFile(const std::string& path, std::string_view by
 bool DryRunFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {
   Resolution where = Locate(path);
   if (where.kind == Resolution::Found || unplaced_.count(path)) return false;
-  Keep(path, where, content, true, Forecast(where, FileRole::Statistics, true));
+  Keep(path, where, std::make_shared<MemoryInputFile>(std::string(content)), content.size(), true,
+       Forecast(where, FileRole::Statistics, true));
   return true;
 }
 

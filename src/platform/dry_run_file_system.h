@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,13 +61,16 @@ class DryRunFileSystem : public FileSystem {
  private:
   static std::string KeyOf(const std::string& hostPath);
   std::string Forecast(const Resolution& where, FileRole role, bool creating);
-  void Keep(const std::string& path, const Resolution& where, std::string_view content,
-            bool created, std::string failure);
+  void Keep(const std::string& path, const Resolution& where, std::shared_ptr<InputFile> content,
+            std::uint64_t size, bool created, std::string failure);
 
   FileSystem& real_;
-  std::map<std::string, std::string> written_;   // KeyOf(host path) -> content
-  std::map<std::string, std::string> unplaced_;  // program path -> content, where no host path was
-  std::map<std::string, std::string> appended_;  // KeyOf(host path) -> bytes after the real file's
+  // A file's content as the run left it, read through SharedView; the
+  // stretches of files in it are never held.
+  using Held = std::shared_ptr<InputFile>;
+  std::map<std::string, Held> written_;          // KeyOf(host path) -> content
+  std::map<std::string, Held> unplaced_;         // program path -> content, where no host path was
+  std::map<std::string, std::string> appended_;  // KeyOf(host path) -> bytes after its content
   std::vector<DryWrite> writes_;
 };
 

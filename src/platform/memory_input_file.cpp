@@ -37,4 +37,49 @@ std::size_t AppendedInputFile::ReadAt(std::uint64_t offset, char* buf, std::size
   return take;
 }
 
+std::shared_ptr<HeldContent> HeldContent::Hold(FileContent content) {
+  auto held = std::make_shared<HeldContent>();
+  held->files_ = content.TakeInputs();
+  for (const FileContent::Piece& piece : content.pieces()) {
+    Piece kept;
+    if (piece.input == nullptr) {
+      kept.bytes = std::string(piece.bytes);
+      kept.length = kept.bytes.size();
+    } else {
+      bool owned = std::any_of(held->files_.begin(), held->files_.end(),
+                               [&](const auto& file) { return file.get() == piece.input; });
+      if (!owned) return nullptr;
+      std::uint64_t size = SizeOfFile(*piece.input);
+      kept.input = piece.input;
+      kept.offset = std::min(piece.offset, size);
+      kept.length = std::min(piece.length, size - kept.offset);
+    }
+    held->size_ += kept.length;
+    held->pieces_.push_back(std::move(kept));
+  }
+  return held;
+}
+
+std::size_t HeldContent::Read(char* buf, std::size_t n) {
+  std::size_t got = ReadAt(pos_, buf, n);
+  pos_ += got;
+  return got;
+}
+
+std::size_t HeldContent::ReadAt(std::uint64_t offset, char* buf, std::size_t n) {
+  for (const Piece& piece : pieces_) {
+    if (offset >= piece.length) {
+      offset -= piece.length;
+      continue;
+    }
+    std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(n, piece.length - offset));
+    if (piece.input == nullptr) {
+      std::memcpy(buf, piece.bytes.data() + offset, take);
+      return take;
+    }
+    return piece.input->ReadAt(piece.offset + offset, buf, take);
+  }
+  return 0;
+}
+
 }  // namespace kst3x

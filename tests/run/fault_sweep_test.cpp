@@ -349,7 +349,9 @@ TEST_P(FaultSweepTest, EveryFileIsOldOrNewWhicheverOperationFails) {
     EXPECT_EQ(RunWritePath(ArgsOf(call), fake.platform), kExitOk) << fake.console.err;
     EXPECT_FALSE(AnyTemporary(fake.fs.files));
     // The call logged once, a torn line dropped.
-    if (clean.count(kLog)) EXPECT_EQ(fake.fs.files[kLog], clean.at(kLog));
+    if (clean.count(kLog)) {
+      EXPECT_EQ(fake.fs.files[kLog], clean.at(kLog));
+    }
     if (HasFailure()) break;  // one faulty operation is enough to look at
   }
   std::printf("swept %d operations\n", n - 1);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Twelve nodes of one board finishing calls at once: every call must be
+# Twelve nodes of one board finishing calls at once: every call must be
 # counted in ksttimes.txt, and with the history by day on in its two files
 # (twelve calls on a new board, and 64 at the first call of a date), none
 # lost to another run's rewrite; with every display form on, each of the
-# files a call writes is left whole; on Linux also 32 nodes on a data folder
-# the runs may search but not read, which holds the lock file all the same.
+# files a call writes is left whole; with the caller log on, 64 nodes log
+# every call once; on Linux also 32 nodes on a data folder the runs may
+# search but not read, which holds the lock file all the same.
 set -u
 . "$(dirname "$0")/lib.sh"
 bin=$(absolute_path "$1")
@@ -125,6 +127,42 @@ for round in 1 2; do
     fail "64 nodes, round $round: the day 30 days ago was not moved into kstdays.txt"
   [ -z "$(leftovers .)" ] || fail "64 nodes, round $round: temporaries left: $(leftovers .)"
 done
+# The caller log on: 64 nodes of one board (16 under wine), each with its own
+# folder, settings and caller, calling at once: the log holds every call
+# once, whole lines in one piece, and the month counts each caller's first
+# sighting once.
+nodes=64
+[ "${KST3X_TARGET_SYSTEM:-}" = Windows ] && nodes=16
+for round in 1 2; do
+  rm -rf "$scratch/board" && mkdir -p "$scratch/board" && cd "$scratch/board" || exit 1
+  mkdir -p data bull && : >data/KST3X.LST
+  pids=()
+  for node in $(seq 1 $nodes); do
+    mkdir -p "node$node/node"
+    printf '%s\r\n' YES ../data node ../bull/a ../bull/b ../bull/c ../bull/d ../bull/e ../bull/f x y \
+      "CallLog = 30" "Periods = month" >"node$node/kst3x.cfg"
+    drop_file "CALLER $node" "$node" >"node$node/node/DOOR.SYS"
+  done
+  for node in $(seq 1 $nodes); do
+    (cd "node$node" && exec "$bin" >out.txt 2>err.txt) &
+    pids+=($!)
+  done
+  for node in $(seq 1 $nodes); do
+    wait "${pids[$((node - 1))]}" ||
+      fail "log round $round, node $node: status $?: $(cat "node$node/err.txt")"
+  done
+  lines=$(wc -l <data/kstlog.txt)
+  [ "$lines" = $nodes ] || fail "log round $round: $lines lines in kstlog.txt for $nodes calls"
+  names=$(cut -c 25-49 data/kstlog.txt | LC_ALL=C sort -u | wc -l)
+  [ "$names" = $nodes ] || fail "log round $round: $names callers in the log for $nodes"
+  # Each line whole: its fingerprint and line end where a line written in one piece has them.
+  bad=$(LC_ALL=C grep -cv $'^[0-9][0-9]-[0-9][0-9]-[0-9]\{4\} .* [0-9a-f]\{16\}\r$' data/kstlog.txt)
+  [ "$bad" = 0 ] || fail "log round $round: $bad lines of the log are not whole"
+  calls=$(awk 'NR > 1 { calls += $(NF - 5) } END { print calls + 0 }' data/kstmonth.txt)
+  [ "$calls" = $nodes ] || fail "log round $round: the month counts $calls calls of $nodes"
+  [ -z "$(leftovers .)" ] || fail "log round $round: temporaries left: $(leftovers .)"
+done
+
 # A data folder the runs may search but not read (its files made first, by
 # one call), by a user whom its mode binds: 32 nodes at once, every call
 # counted.

@@ -59,10 +59,19 @@ check() {  # name, expected fate word, expected status, needs an unprivileged us
   [ "$dry_rc" = "$status" ] || fail "$name: dry run status $dry_rc: $(cat "$scratch/dry.out")"
   grep -q "^Caller: .*$fate" "$scratch/dry.out" ||
     fail "$name: dry run fate: $(grep -e '^Caller' -e '^Reset' "$scratch/dry.out")"
-  # path -> the last size listed for it, in "data/ksttimes.txt 42" form
-  local listed
-  listed=$(sed -n 's/^  \(create\|replace\) \+\(.*\), \([0-9]*\) bytes\?$/\2 \3/p' "$scratch/dry.out" |
-    tr '\\' / | awk '{ size[$1] = $2 } END { for (p in size) print p, size[p] }' | LC_ALL=C sort)
+  # path -> its size after the writes listed, in "data/ksttimes.txt 42" form:
+  # the size of the last one, or for an append, its bytes after the file's
+  local listed line verb path size
+  local -A sizes=()
+  while read -r verb path size; do
+    if [ "$verb" = append ] && [ -z "${sizes[$path]:-}" ]; then
+      sizes[$path]=$(stat -c %s "$board/$path" 2>/dev/null || echo 0)
+    fi
+    [ "$verb" = append ] && size=$((sizes[$path] + size))
+    sizes[$path]=$size
+  done < <(sed -n 's/^  \(create\|replace\|append\) \+\(.*\), \([0-9]*\) bytes\?$/\1 \2 \3/p' \
+    "$scratch/dry.out" | tr '\\' /)
+  listed=$(for path in "${!sizes[@]}"; do echo "$path ${sizes[$path]}"; done | LC_ALL=C sort)
   grep -q '^A full disk' "$scratch/dry.out" || fail "$name: the report does not name a full disk"
 
   (cd "$board" && "${run[@]}" "$bin" >"$scratch/real.out" 2>"$scratch/real.err")
@@ -98,6 +107,18 @@ grep -q '^  kst3x: Path not found: bulletins\\TOP10.BBS$' "$scratch/dry.out" ||
 new_board; chmod 555 "$scratch/board/data"; mark; check "unwritable data folder" "ranked" 255 yes
 new_board; sed -i '6s/.*/C:\\BBS\\ULS.BBS\r/' "$scratch/board/kst3x.cfg"; mark
 check "drive letter on a bulletin line" "ranked" 255 no
+# With the caller log on, a call appends its line to the log the first call made.
+log_board() {
+  new_board
+  printf '%s\r\n' "CallLog = 40" "Periods = month" >>"$scratch/board/kst3x.cfg"
+  (cd "$scratch/board" && "$bin" >/dev/null 2>&1) || fail "caller log: the first call failed"
+  set_drop_line 16 77
+}
+log_board; mark; check "caller log" "ranked" 0 no
+grep -Eq '^  append  data\\kstlog\.txt, [0-9]+ bytes$' "$scratch/dry.out" ||
+  fail "caller log: no append of its line listed: $(cat "$scratch/dry.out")"
+log_board; chmod 444 "$scratch/board/data/kstlog.txt"; mark
+check "caller log that cannot be written" "ranked" 255 yes
 new_board; set_drop_line 2 0; mark; check "local caller" "chart only" 0 no
 new_board; printf 'JOHN SMITH\r\n' >"$scratch/board/data/KST3X.LST"; mark
 check "locked-out caller" "chart only" 0 no
