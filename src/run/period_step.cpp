@@ -1,6 +1,7 @@
 #include "run/period_step.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/failure.h"
 #include "bulletin/bulletin_writer.h"
@@ -128,6 +129,80 @@ LogState AppendToLog(const std::string& path, const LoggedCall& call, long keepD
   return state;
 }
 
+// Where one caller stands in the latest totals, found by reading the file
+// through as a stream: only the lines that begin with the name are parsed, so
+// a board of thousands of callers costs a copy of the file, no more.
+struct LatestScan {
+  std::string fingerprint;           // on the first line, or none
+  std::uint64_t body = 0;            // where the callers' lines start
+  std::optional<CallTotals> totals;  // the caller's, on the first line that is theirs
+  std::uint64_t lineStart = 0;       // that line, its line end included
+  std::uint64_t lineEnd = 0;
+  std::uint64_t end = 0;  // the end of the lines read: a Ctrl-Z's line ends them
+  bool openEnd = false;   // the last line read has no line end
+};
+
+LatestScan ScanLatest(InputFile& file, std::string_view name) {
+  LatestScan scan;
+  // The start of the current line and its first bytes: enough for any line
+  // AppendLatestLine writes, and a longer line is none.
+  constexpr std::size_t kLongest = 160;
+  std::string line;
+  std::uint64_t start = 0;
+  bool first = true;
+  bool stopped = false;
+  auto take = [&](std::uint64_t next) {
+    std::string_view text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    if (text.find('\x1a') != std::string_view::npos) {
+      stopped = true;
+      return;
+    }
+    if (first) {
+      first = false;
+      if (IsLatestTotalsHead(text)) {
+        scan.fingerprint = std::string(text);
+        scan.body = next;
+        return;
+      }
+    }
+    if (scan.totals || line.size() > kLongest || !text.starts_with(name)) return;
+    scan.totals = LatestLineTotals(text);
+    scan.lineStart = start;
+    scan.lineEnd = next;
+  };
+  char buffer[65536];
+  std::uint64_t offset = 0;
+  for (std::size_t n; !stopped && (n = file.Read(buffer, sizeof buffer)) > 0; offset += n) {
+    std::size_t at = 0;
+    while (!stopped && at < n) {
+      const char* found = static_cast<const char*>(std::memchr(buffer + at, '\n', n - at));
+      std::size_t stop = found ? static_cast<std::size_t>(found - buffer) + 1 : n;
+      if (line.size() <= kLongest) {
+        line.append(buffer + at, std::min(stop - at, kLongest + 1 - line.size()));
+      }
+      at = stop;
+      if (!found) break;
+      take(offset + at);
+      if (!stopped) {
+        line.clear();
+        start = offset + at;
+      }
+    }
+    if (stopped) offset += at;
+  }
+  if (stopped) {
+    scan.end = start;
+  } else {
+    scan.end = offset;
+    if (!line.empty()) {
+      scan.openEnd = true;
+      take(offset);
+    }
+  }
+  return scan;
+}
+
 LoggedCall LoggedCallOf(const RunState& state, DayNumber day, const std::string& fingerprint) {
   LoggedCall call;
   call.date = day;
@@ -185,13 +260,15 @@ void LogCallInPeriods(RunState& state, const Platform& platform) {
   // gain is found against the totals before it, and a period file that has
   // the fingerprint already is not counted again.
   const std::string latestPath = InData(settings, kLatestTotalsFile);
-  std::optional<std::string> latestText = ReadIfThere(platform.fs, latestPath);
-  LatestTotals latest = ParseLatestTotals(latestText.value_or(""));
+  OpenResult latestFile = platform.fs.OpenForReading(latestPath);
+  if (latestFile.status == OpenStatus::Error) throw Failure(latestFile.reason, latestPath);
+  const std::string& name = call.name;  // 25 bytes, as the rankings hold it
+  LatestScan latest = latestFile.file ? ScanLatest(*latestFile.file, name) : LatestScan{};
   if (latest.fingerprint == fingerprint) {
     state.periodFigures = ReadPeriodFigures(settings, platform.fs);
     return;
   }
-  CallGain gain = GainOf(FindLatest(latest, call.name), call.totals);
+  CallGain gain = GainOf(latest.totals, call.totals);
   if (gain.wentDown) {
     platform.console.PrintErrorLine("kst3x: warning: " + WentDownWarning(call.name));
   }
@@ -207,12 +284,28 @@ void LogCallInPeriods(RunState& state, const Platform& platform) {
     }
     state.periodFigures.emplace_back(period, std::move(figures));
   }
-  SetLatest(latest, call.name, call.totals);
-  latest.fingerprint = fingerprint;
-  // A new file is made empty as the lock file is (the folder's owner and
-  // group, its mode), then replaced as every statistics file, which keeps them.
-  if (!latestText) platform.fs.AppendToFile(latestPath, "", Durable::Yes);
-  platform.fs.ReplaceFile(latestPath, LatestTotalsText(latest), FileRole::Statistics);
+  // The file again with the new fingerprint and the caller's new line in
+  // place of their old one (or after the others), the rest copied in blocks.
+  const std::string head = LatestTotalsHead(fingerprint);
+  std::string line;
+  AppendLatestLine(line, name, call.totals);
+  FileContent content;
+  content.Add(head);
+  if (!latestFile.file) {
+    // A new file is made empty as the lock file is (the folder's owner and
+    // group, its mode), then replaced as every statistics file, which keeps them.
+    platform.fs.AppendToFile(latestPath, "", Durable::Yes);
+    content.Add(line);
+  } else if (latest.totals) {
+    InputFile& file = *latestFile.file;
+    content.AddFrom(file, latest.body, latest.lineStart - latest.body).Add(line);
+    content.AddFrom(std::move(latestFile.file), latest.lineEnd, latest.end - latest.lineEnd);
+  } else {
+    content.AddFrom(std::move(latestFile.file), latest.body, latest.end - latest.body);
+    if (latest.openEnd && latest.end > latest.body) content.Add("\r\n");
+    content.Add(line);
+  }
+  platform.fs.ReplaceFile(latestPath, std::move(content), FileRole::Statistics);
 }
 
 void WritePeriodBulletins(const RunState& state, const Platform& platform) {

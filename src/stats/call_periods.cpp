@@ -66,10 +66,31 @@ class Words {
   std::size_t pos_ = 0;
 };
 
+// The six totals, one blank between them, after `out`: in place, since the
+// files of every caller of a period are written at each call.
+void AppendTotals(std::string& out, const CallTotals& t) {
+  char digits[24];
+  bool first = true;
+  for (std::uint64_t value :
+       {t.calls, t.messages, t.uploads, t.uploadKilobytes, t.downloads, t.downloadKilobytes}) {
+    if (!first) out += ' ';
+    first = false;
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+  }
+}
+
 std::string TotalsText(const CallTotals& t) {
-  return std::to_string(t.calls) + " " + std::to_string(t.messages) + " " +
-         std::to_string(t.uploads) + " " + std::to_string(t.uploadKilobytes) + " " +
-         std::to_string(t.downloads) + " " + std::to_string(t.downloadKilobytes);
+  std::string out;
+  AppendTotals(out, t);
+  return out;
+}
+
+// `text` cut or filled with blanks to `width`, after `out`.
+void AppendFitted(std::string& out, std::string_view text, std::size_t width) {
+  text = text.substr(0, width);
+  out.append(text);
+  out.append(width - text.size(), ' ');
 }
 
 std::optional<CallTotals> ReadTotals(Words& words) {
@@ -328,11 +349,33 @@ void SetLatest(LatestTotals& latest, std::string_view name, const CallTotals& to
 }
 
 std::string LatestTotalsText(const LatestTotals& latest) {
-  std::string out = FingerprintOrBlank(latest.fingerprint) + "\r\n";
-  for (const auto& [name, totals] : latest.callers) {
-    out += Fitted(name, kNameWidth) + " " + TotalsText(totals) + "\r\n";
-  }
+  std::string out = LatestTotalsHead(latest.fingerprint);
+  out.reserve(out.size() + latest.callers.size() * (kNameWidth + 32));
+  for (const auto& [name, totals] : latest.callers) AppendLatestLine(out, name, totals);
   return out;
+}
+
+std::string LatestTotalsHead(const std::string& fingerprint) {
+  return FingerprintOrBlank(fingerprint) + "\r\n";
+}
+
+void AppendLatestLine(std::string& out, std::string_view name, const CallTotals& totals) {
+  AppendFitted(out, name, kNameWidth);
+  out += ' ';
+  AppendTotals(out, totals);
+  out += "\r\n";
+}
+
+bool IsLatestTotalsHead(std::string_view line) {
+  return IsFingerprint(line);
+}
+
+std::optional<CallTotals> LatestLineTotals(std::string_view line) {
+  if (line.size() <= kNameWidth || line[kNameWidth] != ' ') return std::nullopt;
+  Words words(line.substr(kNameWidth));
+  std::optional<CallTotals> totals = ReadTotals(words);
+  if (!totals || !words.AtEnd()) return std::nullopt;
+  return totals;
 }
 
 LatestTotals ParseLatestTotals(std::string_view bytes) {
@@ -340,19 +383,19 @@ LatestTotals ParseLatestTotals(std::string_view bytes) {
   // A caller's first line counts; the names seen so far, found without a
   // walk through every caller before.
   std::unordered_set<std::string_view> seen;
+  seen.reserve(bytes.size() / 40);  // a caller's line is some 50 bytes
+  latest.callers.reserve(bytes.size() / 50);
   bool first = true;
   ForEachLine(bytes, [&](std::string_view line) {
     if (first) {
       first = false;
-      if (IsFingerprint(line)) {
+      if (IsLatestTotalsHead(line)) {
         latest.fingerprint = std::string(line);
         return;
       }
     }
-    if (line.size() <= kNameWidth || line[kNameWidth] != ' ') return;
-    Words words(line.substr(kNameWidth));
-    std::optional<CallTotals> totals = ReadTotals(words);
-    if (!totals || !words.AtEnd()) return;
+    std::optional<CallTotals> totals = LatestLineTotals(line);
+    if (!totals) return;
     std::string_view name = line.substr(0, kNameWidth);
     if (seen.insert(name).second) latest.callers.emplace_back(std::string(name), *totals);
   });
@@ -363,9 +406,23 @@ std::string PeriodFileText(const PeriodFigures& figures) {
   if (!figures.span) return FingerprintOrBlank(figures.fingerprint) + "\r\n";
   std::string out = DateText(figures.span->start) + " " + DateText(figures.span->end) + " " +
                     FingerprintOrBlank(figures.fingerprint) + "\r\n";
+  out.reserve(out.size() + figures.callers.size() * (kNameWidth + kTownWidth + 44));
+  // The callers of a period share few dates: each date's text is made once.
+  std::optional<DayNumber> day;
+  std::string date;
   for (const PeriodCaller& caller : figures.callers) {
-    out += Fitted(caller.name, kNameWidth) + " " + Fitted(caller.town, kTownWidth) + " " +
-           DateText(caller.last) + " " + TotalsText(caller.gain) + "\r\n";
+    if (day != caller.last) {
+      day = caller.last;
+      date = DateText(caller.last);
+    }
+    AppendFitted(out, caller.name, kNameWidth);
+    out += ' ';
+    AppendFitted(out, caller.town, kTownWidth);
+    out += ' ';
+    out += date;
+    out += ' ';
+    AppendTotals(out, caller.gain);
+    out += "\r\n";
   }
   return out;
 }
@@ -373,6 +430,11 @@ std::string PeriodFileText(const PeriodFigures& figures) {
 PeriodFigures ParsePeriodFile(std::string_view bytes) {
   PeriodFigures figures;
   std::unordered_set<std::string_view> seen;  // the names of the callers kept
+  // A caller's line is some 80 bytes, and the callers of a period share few dates.
+  seen.reserve(bytes.size() / 64);
+  figures.callers.reserve(bytes.size() / 80);
+  std::string_view lastText;
+  std::optional<DayNumber> lastDay;
   bool first = true;
   bool dropAll = false;
   ForEachLine(bytes, [&](std::string_view line) {
@@ -398,14 +460,16 @@ PeriodFigures ParsePeriodFile(std::string_view bytes) {
         line[kRest] != ' ') {
       return;
     }
-    std::optional<DayNumber> last = ParseDate(line.substr(kLast, 10));
+    if (line.substr(kLast, 10) != lastText) {
+      lastText = line.substr(kLast, 10);
+      lastDay = ParseDate(lastText);
+    }
     Words words(line.substr(kRest));
     std::optional<CallTotals> gain = ReadTotals(words);
-    if (!last || !gain || !words.AtEnd()) return;
-    PeriodCaller caller{std::string(line.substr(0, kNameWidth)),
-                        std::string(line.substr(kTown, kTownWidth)), *gain, *last};
-    if (seen.insert(line.substr(0, kNameWidth)).second)
-      figures.callers.push_back(std::move(caller));
+    if (!lastDay || !gain || !words.AtEnd()) return;
+    if (!seen.insert(line.substr(0, kNameWidth)).second) return;
+    figures.callers.push_back({std::string(line.substr(0, kNameWidth)),
+                               std::string(line.substr(kTown, kTownWidth)), *gain, *lastDay});
   });
   if (dropAll) return {};
   return figures;

@@ -117,6 +117,16 @@ std::optional<CallTotals> FindLatest(const LatestTotals& latest, std::string_vie
 void SetLatest(LatestTotals& latest, std::string_view name, const CallTotals& totals);
 
 std::string LatestTotalsText(const LatestTotals& latest);
+/// The first line of the latest totals: the fingerprint of the last call
+/// folded in, and the line end.
+std::string LatestTotalsHead(const std::string& fingerprint);
+/// Whether `line` (without its line end) is a first line as LatestTotalsHead writes it.
+bool IsLatestTotalsHead(std::string_view line);
+/// Appends a caller's line of the latest totals to `out`.
+void AppendLatestLine(std::string& out, std::string_view name, const CallTotals& totals);
+/// The totals on a caller's line (without its line end) as AppendLatestLine
+/// writes it, its name the first 25 bytes; none for any other line.
+std::optional<CallTotals> LatestLineTotals(std::string_view line);
 /// Lines that are not as LatestTotalsText writes them are dropped.
 LatestTotals ParseLatestTotals(std::string_view bytes);
 
