@@ -32,17 +32,25 @@ FileContent& FileContent::AddFrom(InputFile& input, std::uint64_t offset, std::u
 }
 
 void FileContent::ForEachBlock(const std::function<void(std::string_view)>& sink) const {
+  // Blocks of 64 KB, and of up to 1 MB for a long stretch (a large log's
+  // rewrite), whose copy then costs a sixteenth of the system calls.
   constexpr std::size_t kBlock = 65536;
+  constexpr std::size_t kLongBlock = 1 << 20;
   std::unique_ptr<char[]> buf;
+  std::size_t held = 0;
   for (const Piece& piece : pieces_) {
     if (piece.input == nullptr) {
       if (!piece.bytes.empty()) sink(piece.bytes);
       continue;
     }
-    if (!buf) buf = std::make_unique<char[]>(kBlock);
+    std::size_t block = piece.length >= 16 * kLongBlock ? kLongBlock : kBlock;
+    if (held < block) {
+      buf = std::make_unique<char[]>(block);
+      held = block;
+    }
     for (std::uint64_t done = 0; done < piece.length;) {
       std::size_t want =
-          static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, piece.length - done));
+          static_cast<std::size_t>(std::min<std::uint64_t>(held, piece.length - done));
       std::size_t got = piece.input->ReadAt(piece.offset + done, buf.get(), want);
       if (got == 0) break;  // the file ended sooner
       sink(std::string_view(buf.get(), got));

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -176,6 +177,37 @@ TYPED_TEST(FileSystemContractTest, ReplaceInAMissingDirectoryFailsNamingThePath)
     EXPECT_EQ(f.path(), path);
     EXPECT_EQ(f.reason(), kPathNotFound);
   }
+}
+
+// Flushed or not, an append creates a missing file and puts its bytes after
+// the old ones, found by any spelling of the name; a folder that takes no new
+// file and a read-only file refuse it, naming the path, and keep what was there.
+TYPED_TEST(FileSystemContractTest, AppendCreatesAndAddsAtTheEnd) {
+  std::string root = this->world.Root();
+  this->world.AddDirectory(root + "/data");
+  FileSystem& fs = this->world.fs();
+  fs.AppendToFile(root + "/data/log.txt", "one\r\n", Durable::Yes);
+  fs.AppendToFile(root + "\\DATA\\LOG.TXT", "two\r\n", Durable::No);
+  EXPECT_EQ(this->ReadAll(root + "/data/log.txt"), "one|two|");
+  fs.AppendToFile(root + "/data/log.txt", "", Durable::Yes);
+  EXPECT_EQ(this->world.Entries(root + "/data"), std::set<std::string>{"log.txt"});
+#ifndef _WIN32
+  // The superuser writes through modes.
+  if (std::is_same_v<TypeParam, PosixWorld> && ::geteuid() == 0) return;
+#endif
+  this->world.SetReadOnly(root + "/data/log.txt", true);
+  this->world.SetReadOnly(root + "/data", true);
+  for (const char* name : {"/data/log.txt", "/data/new.txt"}) {
+    try {
+      fs.AppendToFile(root + name, "three\r\n", Durable::Yes);
+      ADD_FAILURE() << name;
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.path(), root + name);
+    }
+  }
+  this->world.SetReadOnly(root + "/data", false);
+  EXPECT_EQ(this->ReadAll(root + "/data/log.txt"), "one|two|");
+  EXPECT_EQ(this->world.Entries(root + "/data"), std::set<std::string>{"log.txt"});
 }
 
 TYPED_TEST(FileSystemContractTest, CreateIfAbsentNeverTouchesAnExistingFile) {
