@@ -125,6 +125,40 @@ TEST(PeriodRunTest, ARunStoppedBetweenTheLogAndThePeriodsIsCountedOnceByItsRerun
   }
 }
 
+// A call of a date the log has already puts its line at the end in one
+// append, flushed before the run goes on; only a torn last line makes it
+// rewrite the log, the line dropped.
+TEST(PeriodRunTest, ACallAppendsItsLineFlushedAndATornLineIsMendedByAReplacement) {
+  FakePlatform fake;
+  AddPeriodBoard(fake, kOptions);
+  ASSERT_EQ(CallAt(fake, Totals("ANNE", 10, 1), {"03-01-2024", "10:00:00"}), 0);
+  const std::string key = fake.fs.Key(kLog);
+  std::vector<std::string> seenUnflushed;
+  fake.fs.beforeAppendFlush = [&](const std::string& appended) {
+    if (fake.fs.unflushed.count(appended)) seenUnflushed.push_back(appended);
+  };
+  auto logWrites = [&] {
+    std::vector<std::string> writes;
+    for (const std::string& entry : fake.fs.log) {
+      if (entry.ends_with(key) && !entry.starts_with("open")) writes.push_back(entry);
+    }
+    fake.fs.log.clear();
+    return writes;
+  };
+  logWrites();
+  ASSERT_EQ(CallAt(fake, Totals("BERT", 10, 1), {"03-01-2024", "11:00:00"}), 0);
+  EXPECT_EQ(logWrites(), std::vector<std::string>{"append " + key});
+  EXPECT_EQ(seenUnflushed, std::vector<std::string>{key});
+  EXPECT_TRUE(fake.fs.unflushed.empty());
+
+  fake.fs.AddFile(kLog, fake.fs.Content(kLog) + "03-01-2024 11:3");
+  ASSERT_EQ(CallAt(fake, Totals("CLEM", 10, 1), {"03-01-2024", "12:00:00"}), 0);
+  EXPECT_EQ(logWrites(), std::vector<std::string>{"replace " + key});
+  std::vector<LoggedCall> log = LogOf(fake);
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_TRUE(log[2].name.starts_with("CLEM"));
+}
+
 TEST(PeriodRunTest, AtANewDateTheOldLinesGoAndATornLastLineIsDropped) {
   FakePlatform fake;
   AddPeriodBoard(fake, {"CallLog = 3"});
