@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "platform/memory_input_file.h"
 #include "text/fields.h"
@@ -10,21 +11,34 @@ namespace kst3x {
 
 namespace {
 
-OpenResult FromMemory(const std::shared_ptr<InputFile>& content, const std::string* appended) {
+// `file` read through as if `tail` had been appended to it.
+std::unique_ptr<InputFile> WithAppended(std::unique_ptr<InputFile> file, const std::string& tail) {
+  FileContent content;
+  content.AddFrom(std::move(file), 0, std::numeric_limits<std::uint64_t>::max()).Add(tail);
+  return std::make_unique<SharedView>(HeldContent::Hold(content));
+}
+
+OpenResult FromMemory(const std::shared_ptr<const HeldContent>& content,
+                      const std::string* appended) {
   OpenResult result;
   result.status = OpenStatus::Ok;
   result.file = std::make_unique<SharedView>(content);
-  if (appended)
-    result.file = std::make_unique<AppendedInputFile>(std::move(result.file), *appended);
+  if (appended) result.file = WithAppended(std::move(result.file), *appended);
   return result;
 }
 
+std::shared_ptr<const HeldContent> HeldBytes(std::string_view bytes) {
+  FileContent content(bytes);
+  return HeldContent::Hold(content);
+}
+
 // The whole of a small file the run made in memory.
-std::string ReadAll(InputFile& file) {
+std::string ReadAll(const HeldContent& content) {
   std::string all;
   char buffer[4096];
-  for (std::size_t n; (n = file.ReadAt(all.size(), buffer, sizeof buffer)) > 0;)
+  for (std::size_t n; (n = content.ReadAt(all.size(), buffer, sizeof buffer)) > 0;) {
     all.append(buffer, n);
+  }
   return all;
 }
 
@@ -58,9 +72,8 @@ OpenResult DryRunFileSystem::OpenForReading(const std::string& path) {
     if (kept != written_.end()) return FromMemory(kept->second, after);
     if (after) {
       OpenResult opened = real_.OpenForReading(path);
-      if (opened.status == OpenStatus::Ok) {
-        opened.file = std::make_unique<AppendedInputFile>(std::move(opened.file), *after);
-      }
+      if (opened.status == OpenStatus::Ok)
+        opened.file = WithAppended(std::move(opened.file), *after);
       return opened;
     }
   }
@@ -103,9 +116,9 @@ std::string DryRunFileSystem::Forecast(const Resolution& where, FileRole role, b
   return std::strerror(EACCES);
 }
 
-void DryRunFileSystem::Keep(const std::string& path, const Resolution& where,
-                            std::shared_ptr<InputFile> content, std::uint64_t size, bool created,
-                            std::string failure) {
+void DryRunFileSystem::Keep(const std::string& path, const Resolution& where, Held content,
+                            bool created, std::string failure) {
+  std::size_t size = static_cast<std::size_t>(content->size());
   if (where.kind == Resolution::Found || where.kind == Resolution::FileMissing) {
     const std::string key = KeyOf(where.hostPath);
     written_[key] = std::move(content);
@@ -113,27 +126,22 @@ void DryRunFileSystem::Keep(const std::string& path, const Resolution& where,
   } else {
     unplaced_[path] = std::move(content);
   }
-  writes_.push_back({path, created, static_cast<std::size_t>(size), std::move(failure)});
+  writes_.push_back({path, created, size, std::move(failure)});
 }
 
 Written DryRunFileSystem::ReplaceFile(const std::string& path, FileContent pieces, FileRole role) {
   // Its pieces kept, not gathered: the rewrite of a large log costs no memory
   // and no read here. A piece of a file only borrowed is gathered now.
-  std::uint64_t size = 0;
-  std::shared_ptr<InputFile> content;
-  if (std::shared_ptr<HeldContent> held = HeldContent::Hold(std::move(pieces))) {
-    size = held->size();
-    content = std::move(held);
-  } else {
-    std::string bytes = pieces.Gather();
-    size = bytes.size();
-    content = std::make_shared<MemoryInputFile>(std::move(bytes));
+  Held content = HeldContent::Hold(pieces);
+  if (!content) {
+    content = HeldBytes(pieces.Gather());
+    pieces.CloseInputs();
   }
   Resolution where = Locate(path);
   bool created = where.kind != Resolution::Found && !unplaced_.count(path);
   bool device =
       where.kind == Resolution::Found && Access(where.hostPath).kind == HostAccess::Special;
-  Keep(path, where, std::move(content), size, created, Forecast(where, role, false));
+  Keep(path, where, std::move(content), created, Forecast(where, role, false));
   return device ? Written::Device : Written::File;
 }
 
@@ -166,8 +174,7 @@ void DryRunFileSystem::AppendToFile(const std::string& path, std::string_view by
       content = ReadAll(*kept->second);
     }
     content.append(bytes);
-    std::uint64_t size = content.size();
-    Keep(path, where, std::make_shared<MemoryInputFile>(std::move(content)), size, created, "");
+    Keep(path, where, HeldBytes(content), created, "");
     writes_.pop_back();
   }
   writes_.push_back({path, created, bytes.size(), std::move(failure), true});
@@ -176,8 +183,7 @@ void DryRunFileSystem::AppendToFile(const std::string& path, std::string_view by
 bool DryRunFileSystem::CreateIfAbsent(const std::string& path, std::string_view content) {
   Resolution where = Locate(path);
   if (where.kind == Resolution::Found || unplaced_.count(path)) return false;
-  Keep(path, where, std::make_shared<MemoryInputFile>(std::string(content)), content.size(), true,
-       Forecast(where, FileRole::Statistics, true));
+  Keep(path, where, HeldBytes(content), true, Forecast(where, FileRole::Statistics, true));
   return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/file_system.h"
 #include "platform/lock.h"
+#include "platform/memory_input_file.h"
 
 namespace kst3x {
 
@@ -61,13 +62,13 @@ class DryRunFileSystem : public FileSystem {
  private:
   static std::string KeyOf(const std::string& hostPath);
   std::string Forecast(const Resolution& where, FileRole role, bool creating);
-  void Keep(const std::string& path, const Resolution& where, std::shared_ptr<InputFile> content,
-            std::uint64_t size, bool created, std::string failure);
+  using Held = std::shared_ptr<const HeldContent>;
+  void Keep(const std::string& path, const Resolution& where, Held content, bool created,
+            std::string failure);
 
   FileSystem& real_;
   // A file's content as the run left it, read through SharedView; the
   // stretches of files in it are never held.
-  using Held = std::shared_ptr<InputFile>;
   std::map<std::string, Held> written_;          // KeyOf(host path) -> content
   std::map<std::string, Held> unplaced_;         // program path -> content, where no host path was
   std::map<std::string, std::string> appended_;  // KeyOf(host path) -> bytes after its content

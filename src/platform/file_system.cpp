@@ -83,6 +83,14 @@ std::string AccountName(std::string_view accounts, std::int64_t number) {
   return "";
 }
 
+bool FileContent::OwnsItsFiles() const {
+  return std::all_of(pieces_.begin(), pieces_.end(), [this](const Piece& piece) {
+    return piece.input == nullptr ||
+           std::any_of(owned_.begin(), owned_.end(),
+                       [&](const auto& file) { return file.get() == piece.input; });
+  });
+}
+
 std::string FileContent::Gather() const {
   std::string all;
   ForEachBlock([&all](std::string_view block) { all.append(block); });

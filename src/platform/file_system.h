@@ -116,6 +116,8 @@ class FileContent {
   /// system that cannot replace a file still open closes it before the
   /// move. The content is not read again.
   void CloseInputs() { owned_.clear(); }
+  /// Whether every file a piece reads was handed over to the content.
+  bool OwnsItsFiles() const;
   /// Hands over the files handed to the content: a keeper of the pieces
   /// keeps them open with it. The content's pieces still point into them.
   std::vector<std::unique_ptr<InputFile>> TakeInputs() { return std::move(owned_); }

@@ -19,25 +19,8 @@ std::size_t MemoryInputFile::ReadAt(std::uint64_t offset, char* buf, std::size_t
   return take;
 }
 
-std::size_t AppendedInputFile::Read(char* buf, std::size_t n) {
-  std::size_t got = ReadAt(pos_, buf, n);
-  pos_ += got;
-  return got;
-}
-
-std::size_t AppendedInputFile::ReadAt(std::uint64_t offset, char* buf, std::size_t n) {
-  if (offset < size_) {
-    return file_->ReadAt(offset, buf,
-                         static_cast<std::size_t>(std::min<std::uint64_t>(n, size_ - offset)));
-  }
-  std::uint64_t at = offset - size_;
-  if (at >= tail_.size()) return 0;
-  std::size_t take = std::min<std::size_t>(n, tail_.size() - static_cast<std::size_t>(at));
-  std::memcpy(buf, tail_.data() + at, take);
-  return take;
-}
-
-std::shared_ptr<HeldContent> HeldContent::Hold(FileContent content) {
+std::shared_ptr<const HeldContent> HeldContent::Hold(FileContent& content) {
+  if (!content.OwnsItsFiles()) return nullptr;
   auto held = std::make_shared<HeldContent>();
   held->files_ = content.TakeInputs();
   for (const FileContent::Piece& piece : content.pieces()) {
@@ -46,9 +29,6 @@ std::shared_ptr<HeldContent> HeldContent::Hold(FileContent content) {
       kept.bytes = std::string(piece.bytes);
       kept.length = kept.bytes.size();
     } else {
-      bool owned = std::any_of(held->files_.begin(), held->files_.end(),
-                               [&](const auto& file) { return file.get() == piece.input; });
-      if (!owned) return nullptr;
       std::uint64_t size = SizeOfFile(*piece.input);
       kept.input = piece.input;
       kept.offset = std::min(piece.offset, size);
@@ -60,13 +40,7 @@ std::shared_ptr<HeldContent> HeldContent::Hold(FileContent content) {
   return held;
 }
 
-std::size_t HeldContent::Read(char* buf, std::size_t n) {
-  std::size_t got = ReadAt(pos_, buf, n);
-  pos_ += got;
-  return got;
-}
-
-std::size_t HeldContent::ReadAt(std::uint64_t offset, char* buf, std::size_t n) {
+std::size_t HeldContent::ReadAt(std::uint64_t offset, char* buf, std::size_t n) const {
   for (const Piece& piece : pieces_) {
     if (offset >= piece.length) {
       offset -= piece.length;

@@ -1,8 +1,8 @@
 // A file opened for reading whose bytes are held in memory: what a dry run
 // reads back of the files it wrote, and what an in-memory file system or a
-// reader given text directly serves; a file with bytes held in memory after
-// its end, and a content of pieces, what a dry run reads back of a file it
-// appended to or replaced, without holding the stretches of files in it.
+// reader given text directly serves; and a content of pieces, what a dry run
+// reads back of a file it replaced or appended to, without holding the
+// stretches of files in it.
 #pragma once
 
 #include <cstddef>
@@ -27,32 +27,17 @@ class MemoryInputFile : public InputFile {
   std::size_t pos_ = 0;
 };
 
-/// `file`, then `tail`: the file read through as if `tail` had been appended.
-class AppendedInputFile : public InputFile {
- public:
-  AppendedInputFile(std::unique_ptr<InputFile> file, std::string tail)
-      : file_(std::move(file)), size_(SizeOfFile(*file_)), tail_(std::move(tail)) {}
-  std::size_t Read(char* buf, std::size_t n) override;
-  std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) override;
-
- private:
-  std::unique_ptr<InputFile> file_;
-  std::uint64_t size_;
-  std::string tail_;
-  std::uint64_t pos_ = 0;
-};
-
 /// A FileContent's pieces, readable again and again: its bytes copied, the
 /// files it was handed kept open and read only when asked, so a content of
-/// a large file's stretches costs no memory. SharedView gives each reader a
-/// position of its own.
-class HeldContent : public InputFile {
+/// a large file's stretches costs no memory.
+class HeldContent {
  public:
-  /// Null when a piece is of a file the content only borrows.
-  static std::shared_ptr<HeldContent> Hold(FileContent content);
+  /// Keeps `content`'s pieces and takes its files; null, and `content`
+  /// untouched, when a piece is of a file the content only borrows.
+  static std::shared_ptr<const HeldContent> Hold(FileContent& content);
   std::uint64_t size() const { return size_; }
-  std::size_t Read(char* buf, std::size_t n) override;
-  std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) override;
+  /// As InputFile::ReadAt.
+  std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) const;
 
  private:
   struct Piece {
@@ -64,24 +49,23 @@ class HeldContent : public InputFile {
   std::vector<Piece> pieces_;
   std::vector<std::unique_ptr<InputFile>> files_;
   std::uint64_t size_ = 0;
-  std::uint64_t pos_ = 0;
 };
 
-/// Reads `file` through ReadAt from its start, with a position of its own.
+/// A held content read from its start, with a position of its own.
 class SharedView : public InputFile {
  public:
-  explicit SharedView(std::shared_ptr<InputFile> file) : file_(std::move(file)) {}
+  explicit SharedView(std::shared_ptr<const HeldContent> content) : content_(std::move(content)) {}
   std::size_t Read(char* buf, std::size_t n) override {
-    std::size_t got = file_->ReadAt(pos_, buf, n);
+    std::size_t got = content_->ReadAt(pos_, buf, n);
     pos_ += got;
     return got;
   }
   std::size_t ReadAt(std::uint64_t offset, char* buf, std::size_t n) override {
-    return file_->ReadAt(offset, buf, n);
+    return content_->ReadAt(offset, buf, n);
   }
 
  private:
-  std::shared_ptr<InputFile> file_;
+  std::shared_ptr<const HeldContent> content_;
   std::uint64_t pos_ = 0;
 };
 
