@@ -191,6 +191,8 @@ TYPED_TEST(FileSystemContractTest, AppendCreatesAndAddsAtTheEnd) {
   EXPECT_EQ(this->ReadAll(root + "/data/log.txt"), "one|two|");
   fs.AppendToFile(root + "/data/log.txt", "", Durable::Yes);
   EXPECT_EQ(this->world.Entries(root + "/data"), std::set<std::string>{"log.txt"});
+  // Windows takes no folder's attribute as a refusal to create in it.
+  if (kWindowsWorld<TypeParam>) return;
 #ifndef _WIN32
   // The superuser writes through modes.
   if (std::is_same_v<TypeParam, PosixWorld> && ::geteuid() == 0) return;
