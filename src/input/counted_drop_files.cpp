@@ -212,7 +212,10 @@ DropFileCheck CheckDropFile(FileReader& files, std::int64_t now, const Settings&
   bool skipSame = settings.sameDropFile == SameDropFile::Skip;
   if (!skipSame && settings.dropFileAgeMinutes <= 0) return check;
   FileFacts facts = files.Facts(dropPath);
-  if (facts.status != OpenStatus::Ok) return check;
+  // A missing drop file is reported by its reading; one that is there but
+  // cannot be looked at would be counted, never remembered nor aged.
+  if (facts.status == OpenStatus::NotFound) return check;
+  if (facts.status != OpenStatus::Ok) throw Failure(facts.reason, dropPath);
   if (skipSame) {
     check.counted.fingerprint = DropFileFingerprint(files, dropPath, settings.host.dropFileLines);
     check.counted.where = AsRecordText(facts.where);

@@ -51,8 +51,9 @@ int RunWritePath(const std::vector<std::string>& args, const Platform& platform)
 enum class Mode { Once, FromThenOn, DiskFull };
 // MovedFromDos: a normal call on a populated board whose statistics files
 // have upper-case names, as a board moved from DOS has them. EveryFormat: a
-// normal call on a populated board with every twin, the pages and the JSON
-// file on, 56 files a call.
+// normal call on a populated board with every file of a call on (every twin,
+// the pages, the JSON file, the year's period file, period bulletins of each
+// kind and kstdrop.txt: EveryFileOptionLines), over a hundred files a call.
 enum class Call { Normal, Reset, FirstCall, MovedFromDos, EveryFormat };
 
 const char* kModeNames[] = {"Once", "FromThenOn", "DiskFull"};
@@ -127,8 +128,10 @@ std::vector<std::string> ArgsOf(Call call) {
 // days into kstdays.txt and drops the oldest date; and the caller log of
 // five days with a week's and a month's top tens, so the log, the latest
 // totals, the period files and a period bulletin are swept, the swept call
-// dropping the log's oldest days.
-Board StartingBoard(Call call) {
+// dropping the log's oldest days. Without `remembersDropFiles` the board of
+// every file leaves SameDropFile off: kstdrop.txt holds the drop file's
+// absolute name, which is another on the real file system than on the map.
+Board StartingBoard(Call call, bool remembersDropFiles = true) {
   FakePlatform fake;
   AddBoard(fake.fs);
   std::vector<std::string> settings = BoardSettingsLines();
@@ -138,7 +141,9 @@ Board StartingBoard(Call call) {
   settings.push_back("Periods = week, month");
   settings.push_back("PeriodBulletin week callers = BULL\\WEEKCALL.BBS");
   if (call == Call::EveryFormat) {
-    settings.push_back("Formats = ans, utf8ans, asc, pipe, pcb, ctrla, html, json");
+    for (const std::string& line : EveryFileOptionLines()) {
+      if (remembersDropFiles || !line.starts_with("SameDropFile")) settings.push_back(line);
+    }
   }
   fake.fs.AddFile("kst3x.cfg", DosLines(settings));
   if (call != Call::FirstCall) {
@@ -465,8 +470,12 @@ TEST_P(WrappedSweepTest, EveryFileIsOldOrNewWhicheverCallFails) {
   std::unique_ptr<SystemBoard> system;
   if (world == World::System) system = std::make_unique<SystemBoard>();
 #endif
-  Board start = StartingBoard(call);
+  Board start = StartingBoard(call, world == World::Map);
   Files clean = CleanRun(start, call);
+  // On the real file system, whose flushes are slow, the run of every file is
+  // swept at every other operation: the odd ones failing once, the even ones
+  // from then on, so that the two sweeps together fail each operation.
+  const std::size_t stride = world == World::System && call == Call::EveryFormat ? 2 : 1;
   // A run with operation `n` failing (0: none) through the wrapper, over
   // the map or the real files; `console` keeps what it printed.
   auto run = [&](std::size_t n, FakePlatform& fake) {
@@ -514,8 +523,8 @@ TEST_P(WrappedSweepTest, EveryFileIsOldOrNewWhicheverCallFails) {
   }
   std::set<FsOp> failedKinds;
   bool failedMidFile = false;
-  std::size_t n = 1;
-  for (;; ++n) {
+  std::size_t n = stride == 2 && persistence == Persistence::FromThenOn ? 2 : 1;
+  for (;; n += stride) {
     SCOPED_TRACE(testing::Message() << "operation " << n);
     FakePlatform fake;
     SweptRun swept = run(n, fake);
@@ -546,7 +555,7 @@ TEST_P(WrappedSweepTest, EveryFileIsOldOrNewWhicheverCallFails) {
     EXPECT_FALSE(AnyTemporary(rerun(fake)));
     if (HasFailure()) break;
   }
-  std::printf("swept %zu operations\n", n - 1);
+  std::printf("swept %zu operations, every %zu\n", n - 1, stride);
   // Every step of the shipped replacement was failed, on the map as on the real system.
   for (FsOp op : {FsOp::Target, FsOp::Create, FsOp::Keep, FsOp::Write, FsOp::Flush, FsOp::Close,
                   FsOp::Rename}) {

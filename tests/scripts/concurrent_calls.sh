@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Twelve nodes of one board finishing calls at once: every call must be
-# Twelve nodes of one board finishing calls at once: every call must be
 # counted in ksttimes.txt, and with the history by day on in its two files
 # (twelve calls on a new board, and 64 at the first call of a date), none
-# lost to another run's rewrite; with every display form on, each of the
-# files a call writes is left whole; with the caller log on, 64 nodes log
-# every call once; on Linux also 32 nodes on a data folder the runs may
-# search but not read, which holds the lock file all the same.
+# lost to another run's rewrite; with every file of a call on (every form,
+# the history, the caller log and the period files and bulletins), each of
+# the files a call writes is left whole and the one drop file is logged once;
+# with the caller log on, 64 nodes log every call once; on Linux also 32
+# nodes on a data folder the runs may search but not read, which holds the
+# lock file all the same.
 set -u
 . "$(dirname "$0")/lib.sh"
 bin=$(absolute_path "$1")
@@ -46,8 +47,8 @@ twelve_calls() {
   calls_at_once 12 "$1"
 }
 
-# What one call with every form on writes, to hold the concurrent rounds' files against.
-board_options=("$every_format")
+# What one call with every file on writes, to hold the concurrent rounds' files against.
+board_options=("${every_file[@]}")
 new_board
 "$bin" >/dev/null 2>&1 || fail "a single call with every form on failed"
 single=$(cd bull && find . -type f | LC_ALL=C sort)
@@ -55,7 +56,7 @@ single=$(cd bull && find . -type f | LC_ALL=C sort)
 zero=$' 0 \r'
 for round in 1 2 3 4; do
   board_options=()
-  [ $round -gt 2 ] && board_options=("$every_format")
+  [ $round -gt 2 ] && board_options=("${every_file[@]}")
   twelve_calls "round $round"
   expected=("$zero" "$zero" "$zero" "$zero" "$zero" "$zero" $' 12 \r' "$zero" $'\r')
   mapfile -t lines <data/ksttimes.txt
@@ -72,6 +73,11 @@ for round in 1 2 3 4; do
       fail "round $round: a page is torn"
     perl -MJSON::PP -e 'local $/; open(my $f, "<", "bull/kst3x.json") or die;
       decode_json(<$f>)' || fail "round $round: kst3x.json does not parse"
+    # Twelve runs of one drop file: its fingerprint is logged once.
+    [ "$(wc -l <data/kstlog.txt)" = 1 ] || fail "round $round: kstlog.txt: $(cat data/kstlog.txt)"
+    for f in ksttots.txt kstweek.txt kstmonth.txt kstyear.txt; do
+      [ -s "data/$f" ] || fail "round $round: no data/$f"
+    done
   fi
 done
 # The calls a history by day holds: each date once, as kst30day.txt has it

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real binary killed at every system call that creates, writes, flushes,
 # renames, links or removes, in turn (on a normal call, a reset and a first
-# call, and on a normal call with every display form on, several at once),
+# call, and on a normal call with every file of a call on, every_file in
+# lib.sh; several at once),
 # and after random short delays: after
 # each kill every statistics file and bulletin holds its old bytes or its new
 # ones, never a part, and is never missing; the next run succeeds and leaves
@@ -36,7 +37,7 @@ board_bulletins+=(bull/g bull/w)
 # After the next run: the call logged and counted once, as the clean run has it.
 check_counted_once() {
   local what=$1 f
-  for f in data/kstlog.txt data/kstweek.txt data/kstmonth.txt; do
+  for f in data/kstlog.txt data/kstweek.txt data/kstmonth.txt data/kstyear.txt; do
     [ -e "$clean/$f" ] || continue
     cmp -s "$work/$f" "$clean/$f" || fail "$what: $f differs from the clean run's after the next run"
   done
@@ -63,7 +64,7 @@ syscalls=(openat openat2 write fsync fdatasync fchown fchmod unlink unlinkat ren
 
 # The board, its arguments and its state before and after a clean run, for a
 # scenario: a normal call, a reset and a first call, and a normal call with
-# every display form on.
+# every file on.
 scenario_board() {
   scenario=$1 kind=populated forms= args=()
   [ "$scenario" = fresh ] && kind=fresh

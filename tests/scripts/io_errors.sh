@@ -5,8 +5,8 @@
 # is 0 (a failure the run absorbs, such as a console that went away) or 255
 # with a "kst3x: " message, every statistics file and bulletin is old or
 # wholly new (as in crash_kill.sh), and the next run succeeds and leaves no
-# temporary behind. Boards: populated, fresh, and populated with every display
-# form on; several sweeps run at once.
+# temporary behind. Boards: populated, fresh, and populated with every file of
+# a call on (every_file in lib.sh); several sweeps run at once.
 set -u
 . "$(dirname "$0")/lib.sh"
 bin=$(absolute_path "$1")
@@ -16,7 +16,7 @@ make_scratch
 syscalls=(write fsync rename renameat renameat2 link linkat unlink unlinkat openat openat2)
 restore() { rm -rf "$work" && cp -a "$old" "$work"; }
 
-# A board: populated, fresh, or populated with every display form on.
+# A board: populated, fresh, or populated with every file on.
 board_of() {
   board=$1 kind=populated forms=
   [ "$board" = fresh ] && kind=fresh

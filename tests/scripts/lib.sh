@@ -34,8 +34,18 @@ make_board() {
 board_options=()
 
 # The option line that turns every display form on: each twin, the pages and
-# kst3x.json, 56 files a call.
+# kst3x.json.
 every_format='Formats = ans, utf8ans, asc, pipe, pcb, ctrla, html, json'
+# The option lines that turn every file of a call on: every form, the history
+# by day and its bulletin, the caller log with all three periods and a period
+# bulletin of each period and each ranking kind (four of the twelve, which
+# share one writer), over a hundred files a call. SameDropFile = skip is left
+# to the in-memory sweeps: a run after a kill would skip the call these
+# scripts expect counted once.
+every_file=("$every_format" "HistoryDays = 30" "DaysBulletin = bull/g" "CallLog = 400"
+  "Periods = week, month, year" "PeriodBulletin week callers = bull/w"
+  "PeriodBulletin month messages = bull/m" "PeriodBulletin year uploads = bull/u"
+  "PeriodBulletin year downloads = bull/v")
 
 # DOOR.SYS of a remote caller on standard output: name $1; number $2 varies
 # the counts and the hour.
@@ -53,12 +63,12 @@ drop_file() {
 
 # A board in $1 for the runs of $bin: populated (eleven callers, so every ranking has ten real
 # lines, a lock-out list and all bulletins) or fresh (no statistics file and
-# no bulletin); with $3 = formats, every display form on. Then the drop file
-# of the call the kills hit.
+# no bulletin); with $3 = formats, every file of a call on (every_file). Then
+# the drop file of the call the kills hit.
 populate_board() {
   local dir=$1 kind=$2 forms=${3:-} k
   make_board "$dir"
-  [ "$forms" = formats ] && printf '%s\r\n' "$every_format" >>"$dir/kst3x.cfg"
+  [ "$forms" = formats ] && printf '%s\r\n' "${every_file[@]}" >>"$dir/kst3x.cfg"
   if [ "$kind" = populated ]; then
     printf 'SOMEONE ELSE\r\n' >"$dir/data/KST3X.LST"
     for k in $(seq 1 11); do

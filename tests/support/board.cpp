@@ -24,6 +24,19 @@ std::string BoardSettings(const std::string& localCallsFlag) {
   return DosLines(BoardSettingsLines(localCallsFlag));
 }
 
+std::vector<std::string> EveryFileOptionLines() {
+  return {"Formats = ans, utf8ans, asc, pipe, pcb, ctrla, html, json",
+          "HistoryDays = 10",
+          "DaysBulletin = BULL\\DAYS.BBS",
+          "CallLog = 5",
+          "Periods = week, month, year",
+          "PeriodBulletin week callers = BULL\\WEEKCALL.BBS",
+          "PeriodBulletin month messages = BULL\\MONTHMSG.BBS",
+          "PeriodBulletin year uploads = BULL\\YEARUL.BBS",
+          "PeriodBulletin year downloads = BULL\\YEARDL.BBS",
+          "SameDropFile = skip"};
+}
+
 std::string DropFile(const std::map<int, std::string>& values) {
   std::vector<std::string> lines(52);
   for (int n = 1; n <= 52; ++n) {

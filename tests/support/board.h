@@ -22,6 +22,14 @@ std::string BoardSettings(const std::string& localCallsFlag = "YES");
 /// Those settings as lines, one per setting, without line ends.
 std::vector<std::string> BoardSettingsLines(const std::string& localCallsFlag = "YES");
 
+/// The option lines that turn every file of a call on: every twin, the
+/// pages and kst3x.json (Formats), the history by day and its bulletin, the
+/// caller log with all three periods, a period bulletin of each period and of
+/// each ranking kind (four of the twelve: they share one writer), and the
+/// remembered drop files (SameDropFile = skip). The bulletins it adds are in
+/// BULL; the CallLog is shorter than a year, so every run warns of it.
+std::vector<std::string> EveryFileOptionLines();
+
 /// A 52-line drop file; `values` overrides lines by number (1 to 52).
 std::string DropFile(const std::map<int, std::string>& values);
 
