@@ -1,9 +1,10 @@
 // A whole run on the in-memory platform with its n-th allocation failing, for
-// every n (every one of the run's allocations is tried, or every `stride`-th
-// where a run makes more than kMostTried): the run ends with 255 and "Out of
-// memory", or succeeds; either way every file is as before or as a clean run
-// writes it, and the next run succeeds and leaves no temporary. This program replaces operator new,
-// so it is a binary of its own.
+// every n: the run ends with 255 and "Out of memory", or succeeds; either way
+// every file is as before or as a clean run writes it, and the next run
+// succeeds and leaves no temporary. The board has every file of a call on.
+// The allocations are shared out among kShards tests, the n-th to shard
+// n mod kShards, so that they run side by side. This program replaces
+// operator new, so it is a binary of its own.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -71,29 +72,33 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-// A populated board (eleven callers) with every display form on, and the
-// drop file of the call the sweep runs.
+// A populated board (eleven callers on days before the swept call's) with
+// every file of a call on, and the drop file of the call the sweep runs.
 FakePlatform& Populated(FakePlatform& fake) {
   AddBoard(fake.fs);
-  fake.fs.AddFile("kst3x.cfg", BoardSettings() +
-                                   "Formats = ans, utf8ans, asc, pipe, pcb, ctrla, html, json\r\n");
+  std::vector<std::string> settings = BoardSettingsLines();
+  for (const std::string& line : EveryFileOptionLines()) settings.push_back(line);
+  fake.fs.AddFile("kst3x.cfg", DosLines(settings));
   fake.fs.AddFile("DATA\\KST3X.LST", DosLines({"SOMEONE ELSE"}));
   for (int n = 1; n <= 11; ++n) {
     std::map<int, std::string> caller = RemoteCaller("CALLER " + std::to_string(n));
     caller[16] = std::to_string(10 + 7 * n);
     caller[28] = std::to_string(3 * n + 1);
     fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(caller));
+    fake.clock.reading = {"12-" + std::to_string(10 + n) + "-2024", "09:00:00"};
     EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitOk) << fake.console.err;
   }
+  fake.clock.reading = FakeClock().reading;
   fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller("JOHN SMITH")));
   return fake;
 }
 
-// The largest number of runs one sweep makes; a run with more allocations is
-// swept with a stride.
-constexpr long kMostTried = 5000;
+constexpr long kShards = 8;
 
-TEST(FailedAllocationTest, EveryFileIsOldOrNewWhicheverAllocationFails) {
+class FailedAllocationTest : public testing::TestWithParam<long> {};
+
+TEST_P(FailedAllocationTest, EveryFileIsOldOrNewWhicheverAllocationFails) {
+  const long shard = GetParam();
   FakePlatform start;
   Populated(start);
   const Files old = start.fs.files;
@@ -118,11 +123,10 @@ TEST(FailedAllocationTest, EveryFileIsOldOrNewWhicheverAllocationFails) {
   ASSERT_EQ(run(0, cleanRun), kExitOk);
   const long total = gCounted;
   const Files clean = cleanRun.fs.files;
-  const long stride = total > kMostTried ? (total + kMostTried - 1) / kMostTried : 1;
-  std::printf("a run makes %ld allocations; failing every %ld%s\n", total, stride,
-              stride == 1 ? "" : " (with a stride)");
+  std::printf("a run makes %ld allocations; this shard fails every %ldth from %ld\n", total,
+              kShards, shard + 1);
   long failed = 0;
-  for (long n = 1; n <= total; n += stride) {
+  for (long n = shard + 1; n <= total; n += kShards) {
     SCOPED_TRACE(testing::Message() << "allocation " << n);
     FakePlatform fake;
     int status = run(n, fake);
@@ -134,7 +138,8 @@ TEST(FailedAllocationTest, EveryFileIsOldOrNewWhicheverAllocationFails) {
     }
     for (const auto& [key, content] : fake.fs.files) {
       // A temporary may stay where memory ran out inside the in-memory
-      // platform's own steps; the next run removes it (below).
+      // platform's own steps; the next run that writes its file removes it
+      // (below).
       if (key.ends_with(kTemporarySuffix)) continue;
       auto before = old.find(key);
       auto after = clean.find(key);
@@ -144,15 +149,20 @@ TEST(FailedAllocationTest, EveryFileIsOldOrNewWhicheverAllocationFails) {
     }
     for (const auto& [key, content] : old) EXPECT_TRUE(fake.fs.files.count(key)) << key << " lost";
     fake.console.err.clear();
+    fake.console.out.clear();
     EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitOk) << "the next run: " << fake.console.err;
+    // A next run that skips the call remembered in kstdrop.txt writes nothing.
+    bool skipped = fake.console.out.find("Drop file already counted") != std::string::npos;
     for (const auto& [key, content] : fake.fs.files) {
-      EXPECT_FALSE(key.ends_with(kTemporarySuffix)) << key << " left by the next run";
+      EXPECT_FALSE(key.ends_with(kTemporarySuffix) && !skipped) << key << " left by the next run";
     }
     if (HasFailure()) break;
   }
   std::printf("%ld runs stopped with \"Out of memory\"\n", failed);
   EXPECT_GT(failed, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, FailedAllocationTest, testing::Range(0L, kShards));
 
 }  // namespace
 }  // namespace kst3x
