@@ -72,7 +72,7 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-// A populated board (eleven callers on days before the swept call's) with
+// A populated board (RunElevenCallers) with
 // every file of a call on, and the drop file of the call the sweep runs.
 FakePlatform& Populated(FakePlatform& fake) {
   AddBoard(fake.fs);
@@ -80,15 +80,7 @@ FakePlatform& Populated(FakePlatform& fake) {
   for (const std::string& line : EveryFileOptionLines()) settings.push_back(line);
   fake.fs.AddFile("kst3x.cfg", DosLines(settings));
   fake.fs.AddFile("DATA\\KST3X.LST", DosLines({"SOMEONE ELSE"}));
-  for (int n = 1; n <= 11; ++n) {
-    std::map<int, std::string> caller = RemoteCaller("CALLER " + std::to_string(n));
-    caller[16] = std::to_string(10 + 7 * n);
-    caller[28] = std::to_string(3 * n + 1);
-    fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(caller));
-    fake.clock.reading = {"12-" + std::to_string(10 + n) + "-2024", "09:00:00"};
-    EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitOk) << fake.console.err;
-  }
-  fake.clock.reading = FakeClock().reading;
+  EXPECT_EQ(RunElevenCallers(fake), "");
   fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(RemoteCaller("JOHN SMITH")));
   return fake;
 }

@@ -97,16 +97,6 @@ const Files kSeeds = {
     {kLog, ""},
 };
 
-std::map<int, std::string> Caller(int n, const std::string& name) {
-  std::map<int, std::string> lines = RemoteCaller(name);
-  lines[16] = std::to_string(10 + 7 * n);
-  lines[28] = std::to_string(3 * n + 1);
-  lines[29] = std::to_string(50 - 2 * n);
-  lines[45] = (n % 24 < 10 ? "0" : "") + std::to_string(n % 24) + ":15";
-  lines[52] = std::to_string(n * n);
-  return lines;
-}
-
 void Load(FakePlatform& fake, const Board& board) {
   fake.fs.files = board.files;
   fake.fs.directories = board.directories;
@@ -148,15 +138,10 @@ Board StartingBoard(Call call, bool remembersDropFiles = true) {
   fake.fs.AddFile("kst3x.cfg", DosLines(settings));
   if (call != Call::FirstCall) {
     fake.fs.AddFile("DATA\\KST3X.LST", DosLines({"SOMEONE ELSE", "ANOTHER ONE"}));
-    for (int n = 1; n <= 11; ++n) {
-      fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(Caller(n, "CALLER " + std::to_string(n))));
-      std::string second = std::to_string(n % 10);
-      fake.clock.reading = {"12-" + std::to_string(10 + n) + "-2024", "09:00:0" + second};
-      EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitOk) << fake.console.err;
-    }
+    EXPECT_EQ(RunElevenCallers(fake), "");
     EXPECT_EQ(fake.fs.Content("DATA\\kstcalls.txt").find("New generation"), std::string::npos);
   }
-  fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(Caller(20, "JOHN SMITH")));
+  fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(NumberedCaller(20, "JOHN SMITH")));
   Board board = Save(fake);
   if (call == Call::MovedFromDos) {
     Files upper;

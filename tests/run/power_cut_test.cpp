@@ -51,23 +51,12 @@ void PrintTo(Variant v, std::ostream* os) {
 
 const std::string kDataDir = "/board/DATA/";
 
-std::map<int, std::string> Caller(int n, const std::string& name) {
-  std::map<int, std::string> lines = RemoteCaller(name);
-  lines[16] = std::to_string(10 + 7 * n);
-  lines[28] = std::to_string(3 * n + 1);
-  lines[29] = std::to_string(50 - 2 * n);
-  lines[45] = (n % 24 < 10 ? "0" : "") + std::to_string(n % 24) + ":15";
-  lines[52] = std::to_string(n * n);
-  return lines;
-}
-
 struct Start {
   Files files;
   std::set<std::string> directories;
 };
 
-// Eleven callers on days before the swept call's, so every ranking holds ten
-// real lines and the swept call drops the log's and the history's oldest days.
+// Eleven callers on days before the swept call's (RunElevenCallers).
 Start StartingBoard(Variant variant) {
   FakePlatform fake;
   AddBoard(fake.fs);
@@ -79,14 +68,9 @@ Start StartingBoard(Variant variant) {
   fake.fs.AddFile("kst3x.cfg", DosLines(settings));
   if (variant != Variant::FirstCall) {
     fake.fs.AddFile("DATA\\KST3X.LST", DosLines({"SOMEONE ELSE"}));
-    for (int n = 1; n <= 11; ++n) {
-      fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(Caller(n, "CALLER " + std::to_string(n))));
-      fake.clock.reading = {"12-" + std::to_string(10 + n) + "-2024",
-                            "09:00:0" + std::to_string(n % 10)};
-      EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitOk) << fake.console.err;
-    }
+    EXPECT_EQ(RunElevenCallers(fake), "");
   }
-  fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(Caller(20, "JOHN SMITH")));
+  fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(NumberedCaller(20, "JOHN SMITH")));
   return {fake.fs.files, fake.fs.directories};
 }
 

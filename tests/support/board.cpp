@@ -52,6 +52,28 @@ std::map<int, std::string> RemoteCaller(const std::string& name) {
           {45, "21:30"}, {48, "350"},  {49, "1200"}, {52, "12"}};
 }
 
+std::map<int, std::string> NumberedCaller(int n, const std::string& name) {
+  std::map<int, std::string> lines = RemoteCaller(name);
+  lines[16] = std::to_string(10 + 7 * n);
+  lines[28] = std::to_string(3 * n + 1);
+  lines[29] = std::to_string(50 - 2 * n);
+  lines[45] = (n % 24 < 10 ? "0" : "") + std::to_string(n % 24) + ":15";
+  lines[52] = std::to_string(n * n);
+  return lines;
+}
+
+std::string RunElevenCallers(FakePlatform& fake) {
+  std::string failed;
+  for (int n = 1; n <= 11; ++n) {
+    fake.fs.AddFile("NODE1\\DOOR.SYS", DropFile(NumberedCaller(n, "CALLER " + std::to_string(n))));
+    fake.clock.reading = {"12-" + std::to_string(10 + n) + "-2024",
+                          "09:00:0" + std::to_string(n % 10)};
+    if (RunAnalyzer({}, fake.platform) != 0 && failed.empty()) failed = fake.console.err + " ";
+  }
+  fake.clock.reading = FakeClock().reading;
+  return failed;
+}
+
 std::string HostFile(const std::map<int, std::string>& changes, int count, const std::string& eol) {
   std::map<int, std::string> lines = RemoteCaller();
   for (const auto& [n, text] : changes) lines[n] = text;

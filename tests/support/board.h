@@ -30,6 +30,17 @@ std::vector<std::string> BoardSettingsLines(const std::string& localCallsFlag = 
 /// BULL; the CallLog is shorter than a year, so every run warns of it.
 std::vector<std::string> EveryFileOptionLines();
 
+/// RemoteCaller(name) with counts, a call time and a password line that
+/// grow with `n`, so each of a board's callers takes its own places.
+std::map<int, std::string> NumberedCaller(int n, const std::string& name);
+
+/// Runs eleven calls on `fake`'s board, NumberedCaller(n, "CALLER n") on
+/// December 10 + n, 2024, so that every ranking holds ten real lines and a
+/// call on the clock's default date drops the oldest days of a history or
+/// log kept five or ten days; the clock is then set back to its default.
+/// The error output of the first run that failed, or "".
+std::string RunElevenCallers(FakePlatform& fake);
+
 /// A 52-line drop file; `values` overrides lines by number (1 to 52).
 std::string DropFile(const std::map<int, std::string>& values);
 

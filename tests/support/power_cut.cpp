@@ -184,34 +184,26 @@ HostResult PowerCutHost::Close(HostHandle file) {
   return inner_.Close(file);
 }
 
-HostResult PowerCutHost::Rename(const WriteTarget& target, const std::string& tail, FileRole role) {
-  HostResult result = inner_.Rename(target, tail, role);
+HostResult PowerCutHost::Placed(HostResult result, Change change, const WriteTarget& target,
+                                const std::string& tail) {
   if (result.ok()) {
     std::string file = Child(target.dir, target.name);
-    Note(Change::Move, target.dir, file, Child(target.dir, target.name + tail), file);
-    Changed(Change::Move);
+    Note(change, target.dir, file, Child(target.dir, target.name + tail), file);
+    Changed(change);
   }
   return result;
+}
+
+HostResult PowerCutHost::Rename(const WriteTarget& target, const std::string& tail, FileRole role) {
+  return Placed(inner_.Rename(target, tail, role), Change::Move, target, tail);
 }
 
 HostResult PowerCutHost::Link(const WriteTarget& target, const std::string& tail) {
-  HostResult result = inner_.Link(target, tail);
-  if (result.ok()) {
-    std::string file = Child(target.dir, target.name);
-    Note(Change::Link, target.dir, file, Child(target.dir, target.name + tail), file);
-    Changed(Change::Link);
-  }
-  return result;
+  return Placed(inner_.Link(target, tail), Change::Link, target, tail);
 }
 
 HostResult PowerCutHost::RenameExclusive(const WriteTarget& target, const std::string& tail) {
-  HostResult result = inner_.RenameExclusive(target, tail);
-  if (result.ok()) {
-    std::string file = Child(target.dir, target.name);
-    Note(Change::Move, target.dir, file, Child(target.dir, target.name + tail), file);
-    Changed(Change::Move);
-  }
-  return result;
+  return Placed(inner_.RenameExclusive(target, tail), Change::Move, target, tail);
 }
 
 HostResult PowerCutHost::Remove(const WriteTarget& target, const std::string& tail) {

@@ -61,6 +61,8 @@ class PowerCutHost : public HostSystem {
     return inner_.Open(hostPath, path);
   }
   FileFacts Facts(const std::string& hostPath) override { return inner_.Facts(hostPath); }
+  std::string Identity(const std::string& path) override { return inner_.Identity(path); }
+  bool WasRead(const WriteTarget& target) override { return inner_.WasRead(target); }
   HostAccess Access(const std::string& hostPath) override { return inner_.Access(hostPath); }
   WriteTarget FindWriteTarget(const std::string& hostPath, const std::string& path) override {
     return inner_.FindWriteTarget(hostPath, path);
@@ -96,6 +98,10 @@ class PowerCutHost : public HostSystem {
   void Note(Change change, const std::string& dir, const std::string& file, const std::string& key,
             const std::string& to = "", HostHandle handle = kNoHandle);
   void Changed(Change change);
+  /// Notes the temporary (target plus `tail`) moved or linked into the
+  /// target's place, when `result` says it was.
+  HostResult Placed(HostResult result, Change change, const WriteTarget& target,
+                    const std::string& tail);
 
   FakeFileSystem& fake_;
   HostSystem& inner_;
