@@ -305,6 +305,10 @@ void LogCallInPeriods(RunState& state, const Platform& platform) {
     if (latest.openEnd && latest.end > latest.body) content.Add("\r\n");
     content.Add(line);
   }
+  // The period files reach the disk before the totals that say the call is
+  // folded in: a power cut that kept only the totals would lose the call's
+  // gain from every period, the next run taking it as folded.
+  if (!state.periodFigures.empty()) platform.fs.FlushStatisticsFolders(state.dataDirLock.get());
   platform.fs.ReplaceFile(latestPath, std::move(content), FileRole::Statistics);
 }
 

@@ -4,8 +4,8 @@
 // pending steps (a file's steps kept or dropped together), the other files'
 // (bulletins, twins, pages) all kept and all dropped; then 100 seeded random
 // subsets of every pending step, one by one. Each statistics file must then
-// hold a state some run wrote, whole, and the next run must succeed and log
-// the call at most once.
+// hold a state some run wrote, whole, and the next run must succeed, log the
+// call at most once and fold it into every period its latest totals say.
 //
 // The next run is made once for each distinct state the combinations leave,
 // which repeat from point to point; of the random subsets, whose bulletins
@@ -133,6 +133,15 @@ TEST_P(PowerCutTest, EveryStatisticsFileIsOneSomeRunWroteAndTheNextRunSucceeds) 
     EXPECT_TRUE(asBefore || (log != next.fs.files.end() && log->second == clean.at(logKey)))
         << what << ": the log after the next run:\n"
         << (log == next.fs.files.end() ? "(none)" : log->second);
+    // A call the latest totals hold is folded into every period file.
+    auto latest = next.fs.files.find(kDataDir + kLatestTotalsFile);
+    if (latest == next.fs.files.end() || latest->second != clean.at(latest->first)) return;
+    for (const char* name : {kWeekFile, kMonthFile, kYearFile}) {
+      auto period = clean.find(kDataDir + name);
+      if (period != clean.end()) {
+        EXPECT_EQ(next.fs.files[period->first], period->second) << what << ": " << name;
+      }
+    }
   };
   auto check = [&](const Files& left, const std::string& what) {
     for (const auto& [key, states] : wrote) {
