@@ -9,8 +9,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <new>
+#include <set>
 #include <string>
 
 #include "platform/file_system.h"
@@ -118,6 +120,8 @@ TEST_P(FailedAllocationTest, EveryFileIsOldOrNewWhicheverAllocationFails) {
   std::printf("a run makes %ld allocations; this shard fails every %ldth from %ld\n", total,
               kShards, shard + 1);
   long failed = 0;
+  // The states a next run started from: the same state makes the same run.
+  std::set<std::size_t> nextFrom;
   for (long n = shard + 1; n <= total; n += kShards) {
     SCOPED_TRACE(testing::Message() << "allocation " << n);
     FakePlatform fake;
@@ -140,6 +144,12 @@ TEST_P(FailedAllocationTest, EveryFileIsOldOrNewWhicheverAllocationFails) {
           << key << " is neither old nor new";
     }
     for (const auto& [key, content] : old) EXPECT_TRUE(fake.fs.files.count(key)) << key << " lost";
+    std::size_t state = 0;
+    for (const auto& [key, content] : fake.fs.files) {
+      state = state * 1000003 ^ std::hash<std::string>{}(key);
+      state = state * 1000003 ^ std::hash<std::string>{}(content);
+    }
+    if (!nextFrom.insert(state).second) continue;
     fake.console.err.clear();
     fake.console.out.clear();
     EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitOk) << "the next run: " << fake.console.err;
@@ -150,7 +160,8 @@ TEST_P(FailedAllocationTest, EveryFileIsOldOrNewWhicheverAllocationFails) {
     }
     if (HasFailure()) break;
   }
-  std::printf("%ld runs stopped with \"Out of memory\"\n", failed);
+  std::printf("%ld runs stopped with \"Out of memory\", %zu states run from\n", failed,
+              nextFrom.size());
   EXPECT_GT(failed, 0);
 }
 

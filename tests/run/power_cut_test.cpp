@@ -118,7 +118,13 @@ TEST_P(PowerCutTest, EveryStatisticsFileIsOneSomeRunWroteAndTheNextRunSucceeds) 
   // The next run on what a cut left: it succeeds, and logs the call once at
   // most (the log is the old one or the clean run's, never one more line).
   auto nextRun = [&](const Files& left, const std::string& what) {
-    if (!ranAfter.insert(Hash(left)).second) return;
+    // A temporary's content does not change the next run, which removes or
+    // passes over it: the state is known by its name alone.
+    Files known = left;
+    for (auto& [key, content] : known) {
+      if (key.ends_with(kTemporarySuffix)) content.clear();
+    }
+    if (!ranAfter.insert(Hash(known)).second) return;
     ++nextRuns;
     FakePlatform next;
     next.fs.files = left;
