@@ -59,10 +59,10 @@ struct Options {
 };
 
 [[noreturn]] void Usage() {
-  std::fprintf(
-      stderr,
-      "usage: kst3x_measure [-n runs] [-w warmups] [-C dir | -j d1:d2:...] "
-      "[-s srcdir:dest] [-e dir] [-y 1] [-l loops] -- program [args...] [-- program [args...]]...\n");
+  std::fprintf(stderr,
+               "usage: kst3x_measure [-n runs] [-w warmups] [-C dir | -j d1:d2:...] "
+               "[-s srcdir:dest] [-e dir] [-y 1] [-l loops] -- program [args...] [-- program "
+               "[args...]]...\n");
   std::exit(2);
 }
 

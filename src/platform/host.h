@@ -95,8 +95,6 @@ class HostSystem : public NameLookup {
   virtual WriteTarget FindWriteTarget(const std::string& hostPath, const std::string& path) = 0;
   /// Lets go of what FindWriteTarget holds for `target`.
   virtual void ReleaseTarget(WriteTarget& target) = 0;
-  /// Creates the target's name plus `tail`, exclusively, for writing; it starts
-  /// with `mode` (the host's permission bits, where it has them).
   /// Appends `bytes` to the target in one write, creating a missing file as
   /// the node lock is (FileSystem::AppendToFile), and with Durable::Yes
   /// flushes it to the disk before closing it; the storage of a host
@@ -105,6 +103,8 @@ class HostSystem : public NameLookup {
                             Durable /*durable*/) {
     return HostResult{HostResult::Unsupported, "Operation not supported"};
   }
+  /// Creates the target's name plus `tail`, exclusively, for writing; it starts
+  /// with `mode` (the host's permission bits, where it has them).
   virtual HostResult Create(const WriteTarget& target, const std::string& tail, std::uint32_t mode,
                             HostHandle& file) = 0;
   /// Opens the target itself for writing in place, cut to nothing, without

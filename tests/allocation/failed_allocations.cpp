@@ -140,7 +140,8 @@ TEST_P(FailedAllocationTest, EveryFileIsOldOrNewWhicheverAllocationFails) {
       auto before = old.find(key);
       auto after = clean.find(key);
       EXPECT_TRUE((before != old.end() && before->second == content) ||
-                  (after != clean.end() && after->second == content))
+                  (after != clean.end() && after->second == content) ||
+                  (after != clean.end() && CountedInPart(key, content, after->second)))
           << key << " is neither old nor new";
     }
     for (const auto& [key, content] : old) EXPECT_TRUE(fake.fs.files.count(key)) << key << " lost";
@@ -155,8 +156,15 @@ TEST_P(FailedAllocationTest, EveryFileIsOldOrNewWhicheverAllocationFails) {
     EXPECT_EQ(RunAnalyzer({}, fake.platform), kExitOk) << "the next run: " << fake.console.err;
     // A next run that skips the call remembered in kstdrop.txt writes nothing.
     bool skipped = fake.console.out.find("Drop file already counted") != std::string::npos;
+    // One that finishes a call counted in part writes only the steps left;
+    // the temporaries of the others go when their files are next written.
+    skipped = skipped || fake.console.out.find("counted in part") != std::string::npos;
     for (const auto& [key, content] : fake.fs.files) {
-      EXPECT_FALSE(key.ends_with(kTemporarySuffix) && !skipped) << key << " left by the next run";
+      // kstdays.txt is written only at a date's first call, so its temporary
+      // waits for the next one.
+      bool waits = key.ends_with(std::string("kstdays.txt") + kTemporarySuffix);
+      EXPECT_FALSE(key.ends_with(kTemporarySuffix) && !skipped && !waits)
+          << key << " left by the next run";
     }
     if (HasFailure()) break;
   }

@@ -282,7 +282,8 @@ void ExpectOldOrNew(const Files& now, const Board& start, const Files& clean, Ca
       ok = (before != start.files.end() && found->second == before->second) ||
            (after != clean.end() && found->second == after->second) ||
            (call == Call::FirstCall && kSeeds.count(key) && found->second == kSeeds.at(key)) ||
-           (key == kLog && after != clean.end() && TornAppend(found->second, after->second));
+           (key == kLog && after != clean.end() && TornAppend(found->second, after->second)) ||
+           (after != clean.end() && CountedInPart(key, found->second, after->second));
     }
     EXPECT_TRUE(ok) << key << (found == now.end() ? " missing" : " torn: " + found->second);
   }

@@ -155,8 +155,12 @@ TEST_P(PowerCutTest, EveryStatisticsFileIsOneSomeRunWroteAndTheNextRunSucceeds) 
       if (found == left.end()) {
         EXPECT_FALSE(start.files.count(key)) << what << ": " << key << " lost";
       } else {
-        EXPECT_TRUE(states.count(found->second)) << what << ": " << key << " torn:\n"
-                                                 << found->second;
+        // A log made by the call's append may be left empty: the new entry
+        // kept, the line not flushed yet; the next call appends to it.
+        bool emptyNewLog =
+            key == kDataDir + kLogFile && !start.files.count(key) && found->second.empty();
+        EXPECT_TRUE(states.count(found->second) || emptyNewLog) << what << ": " << key << " torn:\n"
+                                                                << found->second;
       }
     }
     for (const auto& [key, content] : left) {
@@ -177,7 +181,9 @@ TEST_P(PowerCutTest, EveryStatisticsFileIsOneSomeRunWroteAndTheNextRunSucceeds) 
   host.afterChange = [&] {
     if (testing::Test::HasFailure()) return;
     ++points;
-    if (host.last == PowerCutHost::Change::Move || host.last == PowerCutHost::Change::Link) {
+    // A file put in place, or the caller log appended to: a state the run wrote.
+    if (host.last == PowerCutHost::Change::Move || host.last == PowerCutHost::Change::Link ||
+        host.last == PowerCutHost::Change::Append) {
       for (const auto& [key, content] : live.fs.files) {
         if (IsStatistics(key)) wrote[key].insert(content);
       }

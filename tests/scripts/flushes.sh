@@ -86,7 +86,14 @@ fail_each() {
       fail "$board: $call #$n failing: $(cat "$work.err")"
     grep -qiF "$(basename "$target")" "$work.err" ||
       fail "$board: $call #$n failing on $target: the message names another file: $(cat "$work.err")"
-    if [ -e "$old/$target" ]; then
+    if [ "$target" = data/kstlog.txt ]; then
+      # The log is appended to: a failed flush leaves its old lines, and the
+      # line written may stay after them (its fingerprint keeps a rerun from
+      # logging the call twice).
+      [ ! -e "$old/$target" ] ||
+        cmp -s -n "$(stat -c %s "$old/$target")" "$old/$target" "$work/$target" ||
+        fail "$board: $call #$n failing: the log lost old lines"
+    elif [ -e "$old/$target" ]; then
       cmp -s "$old/$target" "$work/$target" ||
         fail "$board: $call #$n failing: $target did not keep its old bytes"
     elif [[ $line != *.kst3x-new* ]]; then

@@ -125,4 +125,23 @@ std::string Board::Err() const {
   return fake.console.err;
 }
 
+bool CountedInPart(const std::string& key, const std::string& now, const std::string& whole) {
+  if (!key.ends_with("kstdrop.txt")) return false;
+  // Each line's fingerprint is 16 digits; a call counted in part has ":" and
+  // its steps after them, before the blank and the path.
+  std::string stripped;
+  for (std::size_t at = 0; at < now.size();) {
+    std::size_t end = now.find('\n', at);
+    end = end == std::string::npos ? now.size() : end + 1;
+    std::string line = now.substr(at, end - at);
+    if (line.size() > 16 && line[16] == ':') {
+      std::size_t blank = line.find(' ', 16);
+      if (blank != std::string::npos) line.erase(16, blank - 16);
+    }
+    stripped += line;
+    at = end;
+  }
+  return stripped != now && stripped == whole;
+}
+
 }  // namespace kst3x

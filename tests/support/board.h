@@ -52,6 +52,12 @@ std::map<int, std::string> RemoteCaller(const std::string& name = "JOHN SMITH");
 std::string HostFile(const std::map<int, std::string>& changes, int count = 52,
                      const std::string& eol = "\r\n");
 
+/// Whether `now`, the record of counted drop files at `key`, is `whole` as a
+/// run writes it part way through a call under SameDropFile = skip: an
+/// entry marked with the steps done so far, which a sweep takes as a state
+/// some run wrote.
+bool CountedInPart(const std::string& key, const std::string& now, const std::string& whole);
+
 /// Sets up the board's settings and directories in `fake`.
 void AddBoard(FakeFileSystem& fs, const std::string& localCallsFlag = "YES");
 

@@ -77,6 +77,19 @@ void PowerCutHost::Note(Change change, const std::string& dir, const std::string
       contentStep(node);
       break;
     }
+    case Change::Append: {
+      // An append to a missing file makes it, an entry of its folder.
+      auto named = names_.find(key);
+      int node = named != names_.end() ? named->second : -1;
+      if (node < 0) {
+        node = static_cast<int>(nodes_.size());
+        nodes_.push_back({});
+        namesStep({{key, node}});
+      }
+      nodes_[static_cast<std::size_t>(node)].current = fake_.files[key];
+      contentStep(node);
+      break;
+    }
     case Change::Flush: {
       int node = names_.at(key);
       Node& n = nodes_[static_cast<std::size_t>(node)];
@@ -165,6 +178,23 @@ HostResult PowerCutHost::Write(HostHandle file, std::string_view bytes) {
     const auto& [key, target] = open_.at(file);
     Note(Change::Write, "", target, key);
     Changed(Change::Write);
+  }
+  return result;
+}
+
+// The appended bytes and their flush are two steps, so a cut can fall
+// between them and lose the line.
+HostResult PowerCutHost::Append(const WriteTarget& target, std::string_view bytes,
+                                Durable durable) {
+  HostResult result = inner_.Append(target, bytes, durable);
+  if (result.ok()) {
+    const std::string key = Child(target.dir, target.name);
+    Note(Change::Append, target.dir, key, key);
+    Changed(Change::Append);
+    if (durable == Durable::Yes) {
+      Note(Change::Flush, "", key, key);
+      Changed(Change::Flush);
+    }
   }
   return result;
 }

@@ -38,7 +38,7 @@ class PowerCutHost : public HostSystem {
   /// The changes a primitive makes, in the terms durability is decided in.
   /// A primitive a host gains (an exchange of two names) is a kind here and
   /// a case of Note.
-  enum class Change { Create, Rewrite, Write, Flush, Move, Link, Unlink, FlushFolder };
+  enum class Change { Create, Rewrite, Write, Append, Flush, Move, Link, Unlink, FlushFolder };
 
   /// Wraps `fake`'s map; every file there now is durable.
   explicit PowerCutHost(FakeFileSystem& fake);
@@ -75,6 +75,7 @@ class PowerCutHost : public HostSystem {
     return inner_.KeepOwner(file, target);
   }
   HostResult Write(HostHandle file, std::string_view bytes) override;
+  HostResult Append(const WriteTarget& target, std::string_view bytes, Durable durable) override;
   HostResult Flush(HostHandle file) override;
   HostResult Close(HostHandle file) override;
   HostResult Rename(const WriteTarget& target, const std::string& tail, FileRole role) override;
