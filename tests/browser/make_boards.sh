@@ -38,7 +38,10 @@ call() {  # folder date(yyyy-mm-dd or "") name town speed time calls
   shift 2
   drop "$@" >"$dir/node/DOOR.SYS"
   if [ -n "$date" ] && command -v faketime >/dev/null 2>&1; then
-    (cd "$dir" && faketime "$date 12:00:00" "$bin" >/dev/null 2>&1)
+    # faketime's library loads before a sanitized build's runtime, which
+    # would refuse to start without being told that is fine.
+    (cd "$dir" && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
+      faketime "$date 12:00:00" "$bin" >/dev/null 2>&1)
   else
     (cd "$dir" && "$bin" >/dev/null 2>&1)
   fi
