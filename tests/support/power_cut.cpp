@@ -50,6 +50,16 @@ void PowerCutHost::Note(Change change, const std::string& dir, const std::string
     }
     pending_.push_back(std::move(step));
   };
+  // The node `key` names, made (with its entry) when it names none: a rewrite
+  // in place or an append may make the file they write.
+  auto nodeOf = [&] {
+    auto named = names_.find(key);
+    if (named != names_.end() && named->second >= 0) return named->second;
+    int node = static_cast<int>(nodes_.size());
+    nodes_.push_back({});
+    namesStep({{key, node}});
+    return node;
+  };
   switch (change) {
     case Change::Create: {
       int node = static_cast<int>(nodes_.size());
@@ -59,13 +69,7 @@ void PowerCutHost::Note(Change change, const std::string& dir, const std::string
       break;
     }
     case Change::Rewrite: {
-      auto named = names_.find(key);
-      int node = named != names_.end() ? named->second : -1;
-      if (node < 0) {
-        node = static_cast<int>(nodes_.size());
-        nodes_.push_back({});
-        namesStep({{key, node}});
-      }
+      int node = nodeOf();
       nodes_[static_cast<std::size_t>(node)].current.clear();
       open_[handle] = {key, file};
       contentStep(node);
@@ -79,13 +83,7 @@ void PowerCutHost::Note(Change change, const std::string& dir, const std::string
     }
     case Change::Append: {
       // An append to a missing file makes it, an entry of its folder.
-      auto named = names_.find(key);
-      int node = named != names_.end() ? named->second : -1;
-      if (node < 0) {
-        node = static_cast<int>(nodes_.size());
-        nodes_.push_back({});
-        namesStep({{key, node}});
-      }
+      int node = nodeOf();
       nodes_[static_cast<std::size_t>(node)].current = fake_.files[key];
       contentStep(node);
       break;
